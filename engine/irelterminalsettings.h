@@ -18,9 +18,9 @@ struct HeaderSettings {
 struct TerminalSettings {
     bool IsStart;
     int32_t LogoEffect; // 0..3
-    int32_t LogoColor;  // 0..11
-    int32_t Monitor;    // 0..6
-    int32_t StripLeft;  // header index 0..3 for each screen edge
+    int32_t LogoColor; // 0..11
+    int32_t Monitor; // 0..6
+    int32_t StripLeft; // header index 0..3 for each screen edge
     int32_t StripTop;
     int32_t StripRight;
     int32_t StripBottom;

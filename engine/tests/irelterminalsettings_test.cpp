@@ -72,7 +72,7 @@ TEST(TerminalSettings, LedIndexOutsideTheMapChangesNothing)
     HeaderSettings h;
     IrelTerminal_HeaderDefaults(h);
     HeaderSettings before = h;
-    for (int led : {-1, 96, 1000, -1000}) {
+    for (int led : { -1, 96, 1000, -1000 }) {
         IrelTerminal_LedMapClear(h, led);
         EXPECT_FALSE(IrelTerminal_LedMapTest(h, led)) << led;
     }

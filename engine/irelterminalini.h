@@ -1,0 +1,12 @@
+#pragma once
+
+#include "irelterminalsettings.h"
+
+// Text form of an LED map: its 12 bytes, byte 0 first, as upper-case hex.
+constexpr int IrelTerminal_LedMapTextLength = IrelTerminal_LedMapBytes * 2;
+
+void IrelTerminal_LedMapToText(const HeaderSettings& header, char (&text)[IrelTerminal_LedMapTextLength + 1]);
+// Takes only a text of exactly 24 characters (false otherwise, map unchanged).
+// A bad digit counts as all bits set: a bad high digit sets the upper four
+// bits of its byte, a bad low digit the whole byte.
+bool IrelTerminal_LedMapFromText(HeaderSettings& header, const char* text);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "quonobject.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+class clLedStrip;
+class clLedStripController;
+
+// Which part of its terminal's headers a monitor lights.
+enum MonitorRole : int32_t {
+    MonitorRole_None = 0,
+    MonitorRole_Single = 1,
+    MonitorRole_LeftOfTwo = 2,
+    MonitorRole_RightOfTwo = 3,
+    MonitorRole_LeftOfThree = 4,
+    MonitorRole_MiddleOfThree = 5,
+    MonitorRole_RightOfThree = 6,
+};
+
+// The lighting engine's view of one display output. The lock guards the four
+// strips against the monitor's LED thread; a thread holding it may take the
+// terminal's lock, never the reverse.
+class clLedMonitor : public clQuonObject {
+public:
+    clLedMonitor();
+    ~clLedMonitor() override;
+
+    virtual bool IsClass(const char* name) const;
+    void Lock();
+    void Unlock();
+
+    clLedStripController* Terminal = nullptr; // not owned
+    int32_t Role = MonitorRole_None;
+    clLedStrip* TopStrip = nullptr; // the strips are owned
+    clLedStrip* BottomStrip = nullptr;
+    clLedStrip* LeftStrip = nullptr;
+    clLedStrip* RightStrip = nullptr;
+
+private:
+    void InitLock();
+
+    CRITICAL_SECTION LockSection;
+};
+
+class LedMonitorLock {
+public:
+    explicit LedMonitorLock(clLedMonitor& monitor)
+        : Monitor(monitor)
+    {
+        Monitor.Lock();
+    }
+    ~LedMonitorLock() { Monitor.Unlock(); }
+    LedMonitorLock(const LedMonitorLock&) = delete;
+    LedMonitorLock& operator=(const LedMonitorLock&) = delete;
+
+private:
+    clLedMonitor& Monitor;
+};

@@ -1,0 +1,62 @@
+#include "ledstripcontroller.h"
+
+#include <cstring>
+
+clLedStripController::clLedStripController()
+{
+    IrelTerminal_SettingsInit(Settings);
+    InitializeCriticalSection(&LockSection);
+}
+
+clLedStripController::~clLedStripController()
+{
+    DeleteCriticalSection(&LockSection);
+}
+
+bool clLedStripController::IsClass(const char* name) const
+{
+    return name && std::strcmp(name, "clLedStripController") == 0;
+}
+
+bool clLedStripController::OwnsDevice(const clDevice*) const
+{
+    return false;
+}
+
+bool clLedStripController::ResetHeader(int)
+{
+    return false;
+}
+
+bool clLedStripController::Open()
+{
+    return false;
+}
+
+void clLedStripController::Close() { }
+
+bool clLedStripController::SendColors(int, int, const LedColor*, int)
+{
+    return false;
+}
+
+bool clLedStripController::SendColorsReversed(int, int, const LedColor*, int)
+{
+    return false;
+}
+
+void clLedStripController::ResetAllHeaders()
+{
+    for (int header = 0; header < HeaderCount; ++header)
+        ResetHeader(header);
+}
+
+void clLedStripController::Lock()
+{
+    EnterCriticalSection(&LockSection);
+}
+
+void clLedStripController::Unlock()
+{
+    LeaveCriticalSection(&LockSection);
+}
