@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// One argument of SysUtil_FormatTextW: a UTF-16 text or a number. Each
+// argument is written in its own form whatever the placeholder says, so a
+// translated text with a wrong placeholder still gives readable output.
+struct FormatArg {
+    FormatArg(const wchar_t* text) : Text(text ? text : L"") {}
+    FormatArg(int number) : Number(number), IsNumber(true) {}
+
+    const wchar_t* Text = L"";
+    int Number = 0;
+    bool IsNumber = false;
+};
+
+constexpr size_t kFormatTextMaxChars = 1024;
+
+// Fills "%s" and "%i" of a table text in order and turns "%%" into "%";
+// any other percent sign, and a placeholder without argument, stays as it is.
+// At most kFormatTextMaxChars characters.
+std::wstring SysUtil_FormatTextW(const wchar_t* format, FormatArg arg);
+std::wstring SysUtil_FormatTextW2(const wchar_t* format, FormatArg arg1, FormatArg arg2);
+
+// "major.minor.patch" of a number mmmmnnpp: 10201 gives "1.02.01".
+std::string StrUtil_FormatVersionA(int version);
+std::string SysUtil_FormatVersion(int version);
+
+int NumUtil_HexDigitValue(int ch);
+int NumUtil_DecDigitValue(int ch);
+
+void* SysUtil_AllocZeroed(size_t bytes);
+void SysUtil_FreeMem(void* block);

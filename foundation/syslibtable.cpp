@@ -1,0 +1,59 @@
+#include "syslibtable.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex& TableLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Only from System32: a DLL of the same name planted beside the program or
+// in the current folder must not be loaded instead.
+HMODULE LoadSystemModule(const char* name)
+{
+    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+FARPROC FindEntry(const SysLibTable& table, const char* name)
+{
+    for (HMODULE module : table.Modules) {
+        if (!module)
+            continue;
+        if (FARPROC entry = GetProcAddress(module, name))
+            return entry;
+    }
+    return nullptr;
+}
+
+bool LoadTable(SysLibTable& table)
+{
+    for (size_t i = 0; i < kSysLibMaxModules; ++i) {
+        const char* name = table.ModuleNames[i];
+        table.Modules[i] = name ? LoadSystemModule(name) : nullptr;
+        if (i == 0 && !table.Modules[0])
+            return false;
+    }
+    for (size_t i = 0; i < table.EntryCount; ++i)
+        table.Entries[i] = FindEntry(table, table.EntryNames[i]);
+    return true;
+}
+
+} // namespace
+
+bool SysLibTable_Ensure(SysLibTable& table)
+{
+    std::lock_guard<std::mutex> guard(TableLock());
+    if (!table.Loaded)
+        table.Loaded = LoadTable(table);
+    return table.Loaded;
+}
+
+FARPROC SysLibTable_Entry(SysLibTable& table, size_t index)
+{
+    if (index >= table.EntryCount || !SysLibTable_Ensure(table))
+        return nullptr;
+    return table.Entries[index];
+}
