@@ -1,0 +1,411 @@
+// Desktop duplication: frames taken from the real screen through GDI, or
+// answered from the script a test gives.
+#include "standin.h"
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace standin {
+
+// ---- script ----
+namespace {
+
+struct Script {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE pushed = CONDITION_VARIABLE_INIT;
+    bool on = false;
+    std::deque<ScriptedFrame> frames;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+// Only one duplication per output at a time, as on the real system.
+std::mutex dupLock;
+std::vector<int> dupActive;
+
+bool ClaimOutput(int ordinal)
+{
+    std::lock_guard<std::mutex> hold(dupLock);
+    for (int o : dupActive)
+        if (o == ordinal)
+            return false;
+    dupActive.push_back(ordinal);
+    return true;
+}
+
+void FreeOutput(int ordinal)
+{
+    std::lock_guard<std::mutex> hold(dupLock);
+    for (size_t i = 0; i < dupActive.size(); ++i)
+        if (dupActive[i] == ordinal) {
+            dupActive.erase(dupActive.begin() + long(i));
+            return;
+        }
+}
+
+} // namespace
+
+bool ScriptedMode()
+{
+    Script& s = TheScript();
+    AcquireSRWLockShared(&s.lock);
+    bool on = s.on;
+    ReleaseSRWLockShared(&s.lock);
+    return on;
+}
+
+bool TakeScriptedFrame(DWORD ms, ScriptedFrame* frame)
+{
+    Script& s = TheScript();
+    const ULONGLONG start = GetTickCount64();
+    AcquireSRWLockExclusive(&s.lock);
+    while (s.frames.empty()) {
+        ULONGLONG spent = GetTickCount64() - start;
+        if (ms != INFINITE && spent >= ms) {
+            ReleaseSRWLockExclusive(&s.lock);
+            return false;
+        }
+        SleepConditionVariableSRW(&s.pushed, &s.lock, ms == INFINITE ? INFINITE : DWORD(ms - spent), 0);
+    }
+    *frame = std::move(s.frames.front());
+    s.frames.pop_front();
+    ReleaseSRWLockExclusive(&s.lock);
+    return true;
+}
+
+// ---- screen ----
+namespace {
+
+// A 32-bit top-down copy of one screen rectangle.
+class ScreenGrab {
+public:
+    ScreenGrab(int width, int height) : width_(width), height_(height)
+    {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        if (bitmap_)
+            old_ = SelectObject(dc_, bitmap_);
+    }
+    ~ScreenGrab()
+    {
+        if (old_)
+            SelectObject(dc_, old_);
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        if (dc_)
+            DeleteDC(dc_);
+    }
+    ScreenGrab(const ScreenGrab&) = delete;
+    ScreenGrab& operator=(const ScreenGrab&) = delete;
+
+    // Copies the rectangle into out (0xFFRRGGBB, width x height).
+    bool Take(const RECT& rect, std::vector<uint32_t>& out)
+    {
+        if (!bits_)
+            return false;
+        HDC screen = GetDC(nullptr);
+        BOOL ok = BitBlt(dc_, 0, 0, width_, height_, screen, rect.left, rect.top, SRCCOPY | CAPTUREBLT);
+        ReleaseDC(nullptr, screen);
+        GdiFlush();
+        if (!ok)
+            return false;
+        out.resize(size_t(width_) * height_);
+        const auto* src = static_cast<const uint32_t*>(bits_);
+        // GDI leaves alpha 0; the desktop image is opaque.
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = src[i] | 0xFF000000u;
+        return true;
+    }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+const int kTile = 64;
+
+// Changed tiles, merged into runs along each row of tiles.
+std::vector<RECT> DirtyTiles(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width,
+                             int height)
+{
+    std::vector<RECT> rects;
+    for (int ty = 0; ty < height; ty += kTile) {
+        const int th = ty + kTile < height ? kTile : height - ty;
+        int runStart = -1;
+        for (int tx = 0; tx <= width; tx += kTile) {
+            bool changed = false;
+            if (tx < width) {
+                const int tw = tx + kTile < width ? kTile : width - tx;
+                for (int y = ty; y < ty + th && !changed; ++y) {
+                    const size_t at = size_t(y) * width + tx;
+                    changed = memcmp(&before[at], &after[at], size_t(tw) * 4) != 0;
+                }
+            }
+            if (changed && runStart < 0)
+                runStart = tx;
+            if (!changed && runStart >= 0) {
+                rects.push_back({runStart, ty, tx < width ? tx : width, ty + th});
+                runStart = -1;
+            }
+        }
+    }
+    return rects;
+}
+
+class Duplication final : public NotImpl_IDXGIOutputDuplication {
+public:
+    Duplication(IDXGIOutput1* output, const OutputSlot& slot, Device* device, Texture* frame)
+        : output_(AddRefed(output)), slot_(slot), device_(AddRefed(device)), frame_(frame),
+          width_(slot.rect.right - slot.rect.left), height_(slot.rect.bottom - slot.rect.top), grab_(width_, height_)
+    {
+    }
+    ~Duplication()
+    {
+        FreeOutput(slot_.ordinal);
+        frame_->Release();
+        device_->Release();
+        output_->Release();
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
+    {
+        return QueryAs<Duplication, IDXGIOutputDuplication, IDXGIObject, IUnknown>(this, riid, out);
+    }
+    STANDIN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return output_->QueryInterface(riid, out); }
+    void STDMETHODCALLTYPE GetDesc(DXGI_OUTDUPL_DESC* desc) override
+    {
+        *desc = {};
+        desc->ModeDesc.Width = UINT(width_);
+        desc->ModeDesc.Height = UINT(height_);
+        desc->ModeDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+        desc->Rotation = DXGI_MODE_ROTATION_IDENTITY;
+        desc->DesktopImageInSystemMemory = FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE AcquireNextFrame(UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource) override;
+    HRESULT STDMETHODCALLTYPE GetFrameDirtyRects(UINT size, RECT* rects, UINT* required) override
+    {
+        return CopyOut(dirty_.data(), UINT(dirty_.size() * sizeof(RECT)), size, rects, required);
+    }
+    HRESULT STDMETHODCALLTYPE GetFrameMoveRects(UINT size, DXGI_OUTDUPL_MOVE_RECT* rects, UINT* required) override
+    {
+        return CopyOut(moves_.data(), UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT)), size, rects, required);
+    }
+    HRESULT STDMETHODCALLTYPE ReleaseFrame() override
+    {
+        if (lost_)
+            return DXGI_ERROR_ACCESS_LOST;
+        if (!held_)
+            return DXGI_ERROR_INVALID_CALL;
+        held_ = false;
+        return S_OK;
+    }
+
+private:
+    HRESULT CopyOut(const void* data, UINT bytes, UINT size, void* out, UINT* required)
+    {
+        if (lost_)
+            return DXGI_ERROR_ACCESS_LOST;
+        if (!held_ || !required)
+            return DXGI_ERROR_INVALID_CALL;
+        *required = bytes;
+        if (size < bytes)
+            return DXGI_ERROR_MORE_DATA;
+        if (bytes)
+            memcpy(out, data, bytes);
+        return S_OK;
+    }
+    HRESULT AcquireScripted(UINT ms);
+    HRESULT AcquireScreen(UINT ms);
+    void Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource);
+
+    IDXGIOutput1* output_;
+    OutputSlot slot_;
+    Device* device_;
+    Texture* frame_;
+    int width_, height_;
+    ScreenGrab grab_;
+    std::vector<uint32_t> last_, next_;
+    std::vector<RECT> dirty_;
+    std::vector<DXGI_OUTDUPL_MOVE_RECT> moves_;
+    bool held_ = false, lost_ = false;
+};
+
+HRESULT Duplication::AcquireNextFrame(UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource)
+{
+    if (!info || !resource)
+        return E_INVALIDARG;
+    *resource = nullptr;
+    if (lost_)
+        return DXGI_ERROR_ACCESS_LOST;
+    if (held_)
+        return DXGI_ERROR_INVALID_CALL;
+    HRESULT hr = ScriptedMode() ? AcquireScripted(ms) : AcquireScreen(ms);
+    if (hr == S_OK)
+        Deliver(next_, info, resource);
+    return hr;
+}
+
+HRESULT Duplication::AcquireScripted(UINT ms)
+{
+    ScriptedFrame frame;
+    if (!TakeScriptedFrame(ms, &frame))
+        return DXGI_ERROR_WAIT_TIMEOUT;
+    if (frame.result == DXGI_ERROR_ACCESS_LOST)
+        lost_ = true;
+    if (frame.result != S_OK)
+        return frame.result;
+    if (frame.pixels.size() == size_t(width_) * height_)
+        next_ = std::move(frame.pixels);
+    else if (!grab_.Take(slot_.rect, next_))
+        return DXGI_ERROR_ACCESS_LOST;
+    moves_ = std::move(frame.moves);
+    dirty_ = std::move(frame.dirty);
+    return S_OK;
+}
+
+HRESULT Duplication::AcquireScreen(UINT ms)
+{
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        if (!grab_.Take(slot_.rect, next_))
+            return DXGI_ERROR_ACCESS_LOST;
+        // The first frame is the whole desktop image.
+        if (last_.empty()) {
+            dirty_.assign(1, RECT{0, 0, width_, height_});
+            break;
+        }
+        dirty_ = DirtyTiles(last_, next_, width_, height_);
+        if (!dirty_.empty())
+            break;
+        ULONGLONG spent = GetTickCount64() - start;
+        if (ms != INFINITE && spent >= ms)
+            return DXGI_ERROR_WAIT_TIMEOUT;
+        Sleep(DWORD(ms == INFINITE || ms - spent > 15 ? 15 : ms - spent));
+    }
+    moves_.clear();
+    last_ = next_;
+    return S_OK;
+}
+
+void Duplication::Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info,
+                          IDXGIResource** resource)
+{
+    TextureData& t = frame_->Data();
+    for (int y = 0; y < height_; ++y)
+        memcpy(t.Row(UINT(y)), &pixels[size_t(y) * width_], size_t(width_) * 4);
+    *info = {};
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    info->LastPresentTime = now;
+    info->AccumulatedFrames = 1;
+    info->TotalMetadataBufferSize =
+        UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT) + dirty_.size() * sizeof(RECT));
+    held_ = true;
+    ++Stats().frames;
+    frame_->QueryInterface(__uuidof(IDXGIResource), reinterpret_cast<void**>(resource));
+}
+
+} // namespace
+
+HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* device, IDXGIOutputDuplication** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    Device* own = AsDevice(device);
+    if (!own || !slot.attached)
+        return E_INVALIDARG;
+    if (!ClaimOutput(slot.ordinal))
+        return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
+    D3D11_TEXTURE2D_DESC desc{};
+    desc.Width = UINT(slot.rect.right - slot.rect.left);
+    desc.Height = UINT(slot.rect.bottom - slot.rect.top);
+    desc.MipLevels = 1;
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_DEFAULT;
+    desc.BindFlags = D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE;
+    std::shared_ptr<TextureData> data;
+    HRESULT hr = NewTextureData(desc, &data);
+    if (FAILED(hr)) {
+        FreeOutput(slot.ordinal);
+        return hr;
+    }
+    *out = new Duplication(output, slot, own, own->Wrap(std::move(data)));
+    return S_OK;
+}
+
+} // namespace standin
+
+// ---- control functions for tests ----
+extern "C" void WINAPI StandinDxgi_SetScripted(BOOL scripted)
+{
+    standin::Script& s = standin::TheScript();
+    AcquireSRWLockExclusive(&s.lock);
+    s.on = scripted != FALSE;
+    s.frames.clear();
+    ReleaseSRWLockExclusive(&s.lock);
+}
+
+extern "C" HRESULT WINAPI StandinDxgi_PushFrame(const StandinDxgiFrame* frame)
+{
+    if (!frame || (frame->MoveCount && !frame->Moves) || (frame->DirtyCount && !frame->Dirty) ||
+        (frame->PixelCount && !frame->Pixels))
+        return E_INVALIDARG;
+    standin::ScriptedFrame f;
+    f.result = frame->Result;
+    f.moves.assign(frame->Moves, frame->Moves + frame->MoveCount);
+    f.dirty.assign(frame->Dirty, frame->Dirty + frame->DirtyCount);
+    f.pixels.assign(frame->Pixels, frame->Pixels + frame->PixelCount);
+    standin::Script& s = standin::TheScript();
+    AcquireSRWLockExclusive(&s.lock);
+    s.frames.push_back(std::move(f));
+    ReleaseSRWLockExclusive(&s.lock);
+    WakeAllConditionVariable(&s.pushed);
+    return S_OK;
+}
+
+extern "C" UINT WINAPI StandinDxgi_PendingFrames()
+{
+    standin::Script& s = standin::TheScript();
+    AcquireSRWLockShared(&s.lock);
+    UINT n = UINT(s.frames.size());
+    ReleaseSRWLockShared(&s.lock);
+    return n;
+}
+
+extern "C" void WINAPI StandinDxgi_GetCounters(StandinDxgiCounters* counters)
+{
+    standin::Counters& c = standin::Stats();
+    counters->FramesDelivered = c.frames;
+    counters->BytesCopied = c.copied;
+    counters->BytesMapped = c.mapped;
+    counters->StagingTexturesCreated = c.staging;
+}
+
+extern "C" void WINAPI StandinDxgi_ResetCounters()
+{
+    standin::Counters& c = standin::Stats();
+    c.frames = 0;
+    c.copied = 0;
+    c.mapped = 0;
+    c.staging = 0;
+}

@@ -1,0 +1,195 @@
+// Factory, adapters and outputs of the stand-in screen.
+#include "standin.h"
+
+#include <cstdio>
+#include <string>
+
+namespace standin {
+
+std::vector<std::vector<OutputSlot>> ReadLayout()
+{
+    char text[64] = "a";
+    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        strcpy(text, "a");
+    std::vector<std::vector<OutputSlot>> adapters(1);
+    int attached = 0, ordinal = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == ',') {
+            adapters.emplace_back();
+            continue;
+        }
+        OutputSlot slot;
+        slot.attached = *p != 'd';
+        slot.ordinal = ordinal++;
+        attached += slot.attached;
+        adapters.back().push_back(slot);
+    }
+    // The attached outputs share the screen side by side, the last one taking the rest.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    int index = 0;
+    for (auto& outputs : adapters) {
+        for (OutputSlot& slot : outputs) {
+            if (!slot.attached)
+                continue;
+            const int part = width / attached;
+            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
+            ++index;
+        }
+    }
+    return adapters;
+}
+
+namespace {
+
+// {0c3f6a52-91d4-4b7e-8a65-3e1f5d7c2b90}
+const GUID kAdapterIdentity = {0x0c3f6a52, 0x91d4, 0x4b7e, {0x8a, 0x65, 0x3e, 0x1f, 0x5d, 0x7c, 0x2b, 0x90}};
+
+class Factory final : public NotImpl_IDXGIFactory2 {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
+    {
+        return QueryAs<Factory, IDXGIFactory2, IDXGIFactory1, IDXGIFactory, IDXGIObject, IUnknown>(this, riid, out);
+    }
+    STANDIN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE EnumAdapters1(UINT index, IDXGIAdapter1** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = nullptr;
+        auto layout = ReadLayout();
+        if (index >= layout.size())
+            return DXGI_ERROR_NOT_FOUND;
+        *out = NewAdapter(this, index, layout[index]);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAdapters(UINT index, IDXGIAdapter** out) override
+    {
+        return EnumAdapters1(index, reinterpret_cast<IDXGIAdapter1**>(out));
+    }
+    WINBOOL STDMETHODCALLTYPE IsCurrent() override { return TRUE; }
+};
+
+class Adapter final : public NotImpl_IDXGIAdapter1 {
+public:
+    Adapter(IDXGIFactory2* factory, UINT index, std::vector<OutputSlot> outputs)
+        : factory_(AddRefed(factory)), index_(index), outputs_(std::move(outputs)) {}
+    ~Adapter() { factory_->Release(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
+    {
+        if (out && riid == kAdapterIdentity) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        return QueryAs<Adapter, IDXGIAdapter1, IDXGIAdapter, IDXGIObject, IUnknown>(this, riid, out);
+    }
+    STANDIN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return factory_->QueryInterface(riid, out); }
+    HRESULT STDMETHODCALLTYPE EnumOutputs(UINT index, IDXGIOutput** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = nullptr;
+        if (index >= outputs_.size())
+            return DXGI_ERROR_NOT_FOUND;
+        *out = NewOutput(this, outputs_[index]);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDesc1(DXGI_ADAPTER_DESC1* desc) override
+    {
+        if (!desc)
+            return E_INVALIDARG;
+        *desc = {};
+        swprintf(desc->Description, 128, L"Software adapter %u", index_);
+        desc->AdapterLuid.LowPart = 0x5100 + index_;
+        desc->Flags = DXGI_ADAPTER_FLAG_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDesc(DXGI_ADAPTER_DESC* desc) override
+    {
+        DXGI_ADAPTER_DESC1 full;
+        HRESULT hr = GetDesc1(&full);
+        if (SUCCEEDED(hr))
+            memcpy(desc, &full, sizeof *desc);
+        return hr;
+    }
+
+private:
+    IDXGIFactory2* factory_;
+    UINT index_;
+    std::vector<OutputSlot> outputs_;
+};
+
+class Output final : public NotImpl_IDXGIOutput1 {
+public:
+    Output(IDXGIAdapter1* adapter, const OutputSlot& slot) : adapter_(AddRefed(adapter)), slot_(slot) {}
+    ~Output() { adapter_->Release(); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
+    {
+        return QueryAs<Output, IDXGIOutput1, IDXGIOutput, IDXGIObject, IUnknown>(this, riid, out);
+    }
+    STANDIN_REFCOUNT
+
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return adapter_->QueryInterface(riid, out); }
+    HRESULT STDMETHODCALLTYPE GetDesc(DXGI_OUTPUT_DESC* desc) override
+    {
+        if (!desc)
+            return E_INVALIDARG;
+        *desc = {};
+        swprintf(desc->DeviceName, 32, L"\\\\.\\DISPLAY%d", slot_.ordinal + 1);
+        desc->DesktopCoordinates = slot_.rect;
+        desc->AttachedToDesktop = slot_.attached;
+        desc->Rotation = DXGI_MODE_ROTATION_IDENTITY;
+        if (slot_.attached) {
+            POINT centre = {(slot_.rect.left + slot_.rect.right) / 2, (slot_.rect.top + slot_.rect.bottom) / 2};
+            desc->Monitor = MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DuplicateOutput(IUnknown* device, IDXGIOutputDuplication** out) override
+    {
+        return NewDuplication(this, slot_, device, out);
+    }
+
+private:
+    IDXGIAdapter1* adapter_;
+    OutputSlot slot_;
+};
+
+} // namespace
+
+IDXGIFactory2* NewFactory() { return new Factory; }
+
+IDXGIAdapter1* NewAdapter(IDXGIFactory2* factory, UINT index, std::vector<OutputSlot> outputs)
+{
+    return new Adapter(factory, index, std::move(outputs));
+}
+
+bool IsOurAdapter(IUnknown* adapter)
+{
+    void* self = nullptr;
+    if (!adapter || FAILED(adapter->QueryInterface(kAdapterIdentity, &self)))
+        return false;
+    static_cast<IUnknown*>(self)->Release();
+    return true;
+}
+
+IDXGIOutput1* NewOutput(IDXGIAdapter1* adapter, const OutputSlot& slot) { return new Output(adapter, slot); }
+
+} // namespace standin
+
+extern "C" HRESULT WINAPI CreateDXGIFactory1(REFIID riid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    IDXGIFactory2* factory = standin::NewFactory();
+    HRESULT hr = factory->QueryInterface(riid, out);
+    factory->Release();
+    return hr;
+}
+
+extern "C" HRESULT WINAPI CreateDXGIFactory(REFIID riid, void** out) { return CreateDXGIFactory1(riid, out); }

@@ -1,0 +1,83 @@
+#pragma once
+// Control interface of the software DXGI stand-in, for test programs only.
+// The product never sees it: tests reach it through GetProcAddress on the
+// dxgi.dll that the harness loads in place of the system's.
+
+#include <windows.h>
+#include <dxgi1_2.h>
+
+#include <cstdint>
+
+// Process-wide counters, summed over every device and duplication.
+struct StandinDxgiCounters {
+    uint64_t FramesDelivered;
+    uint64_t BytesCopied;   // copies and draws into textures
+    uint64_t BytesMapped;   // pitch x height of every successful Map
+    uint64_t StagingTexturesCreated;
+};
+
+// One scripted answer of AcquireNextFrame. Result S_OK delivers a frame with
+// the given rectangles; DXGI_ERROR_WAIT_TIMEOUT answers one call with the
+// time-out; DXGI_ERROR_ACCESS_LOST ends the duplication. Pixels (width x
+// height of the output, 0xAARRGGBB, top row first) become the frame image;
+// without them the frame shows the screen.
+struct StandinDxgiFrame {
+    HRESULT Result;
+    UINT MoveCount;
+    const DXGI_OUTDUPL_MOVE_RECT* Moves;
+    UINT DirtyCount;
+    const RECT* Dirty;
+    const uint32_t* Pixels;
+    UINT PixelCount;
+};
+
+extern "C" {
+typedef void(WINAPI* StandinDxgi_SetScriptedFn)(BOOL scripted);
+typedef HRESULT(WINAPI* StandinDxgi_PushFrameFn)(const StandinDxgiFrame* frame);
+typedef UINT(WINAPI* StandinDxgi_PendingFramesFn)();
+typedef void(WINAPI* StandinDxgi_GetCountersFn)(StandinDxgiCounters* counters);
+typedef void(WINAPI* StandinDxgi_ResetCountersFn)();
+}
+
+// Binds the control functions of the loaded stand-in; Ok() is false when the
+// process runs against another dxgi.dll.
+class StandinDxgi {
+public:
+    StandinDxgi()
+    {
+        HMODULE dll = LoadLibraryA("dxgi.dll");
+        if (!dll)
+            return;
+        SetScripted = Bind<StandinDxgi_SetScriptedFn>(dll, "StandinDxgi_SetScripted");
+        PushFrame = Bind<StandinDxgi_PushFrameFn>(dll, "StandinDxgi_PushFrame");
+        PendingFrames = Bind<StandinDxgi_PendingFramesFn>(dll, "StandinDxgi_PendingFrames");
+        GetCounters = Bind<StandinDxgi_GetCountersFn>(dll, "StandinDxgi_GetCounters");
+        ResetCounters = Bind<StandinDxgi_ResetCountersFn>(dll, "StandinDxgi_ResetCounters");
+    }
+    bool Ok() const { return SetScripted && PushFrame && PendingFrames && GetCounters && ResetCounters; }
+
+    StandinDxgiCounters Counters() const
+    {
+        StandinDxgiCounters c{};
+        GetCounters(&c);
+        return c;
+    }
+
+    StandinDxgi_SetScriptedFn SetScripted = nullptr;
+    StandinDxgi_PushFrameFn PushFrame = nullptr;
+    StandinDxgi_PendingFramesFn PendingFrames = nullptr;
+    StandinDxgi_GetCountersFn GetCounters = nullptr;
+    StandinDxgi_ResetCountersFn ResetCounters = nullptr;
+
+private:
+    template <class F> static F Bind(HMODULE dll, const char* name)
+    {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    }
+};
+
+// Environment variable read at each adapter enumeration: one group of letters
+// per adapter, separated by commas, one letter per output: 'a' attached to the
+// desktop, 'd' detached. The attached outputs split the screen side by side in
+// order. Unset means "a": one adapter with one output covering the screen.
+#define STANDIN_DXGI_OUTPUTS_VAR "RIMO_DXGI_OUTPUTS"
