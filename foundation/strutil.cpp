@@ -107,3 +107,28 @@ void SysUtil_FreeMem(void* block)
 {
     std::free(block);
 }
+
+bool StrUtil_HasEscapesW(const wchar_t* text)
+{
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p != L'\\' && *p != L'%')
+            continue;
+        if (p[1] != *p)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+void StrUtil_ExpandEscapesW(wchar_t* out, const wchar_t* text)
+{
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p == L'\\' && (p[1] == L'n' || p[1] == L'r')) {
+            *out++ = p[1] == L'n' ? L'\n' : L'\r';
+            ++p;
+            continue;
+        }
+        *out++ = *p;
+    }
+    *out = 0;
+}

@@ -32,3 +32,10 @@ int NumUtil_DecDigitValue(int ch);
 
 void* SysUtil_AllocZeroed(size_t bytes);
 void SysUtil_FreeMem(void* block);
+
+// Language-table escapes: "\n" and "\r" stand for line breaks. True when the
+// text holds a backslash or percent sign that is not doubled.
+bool StrUtil_HasEscapesW(const wchar_t* text);
+// Writes the text with "\n" and "\r" turned into LF and CR; the output is
+// never longer than the input.
+void StrUtil_ExpandEscapesW(wchar_t* out, const wchar_t* text);

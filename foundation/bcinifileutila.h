@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One value of an ini file per call. Reads give the default when the file,
+// section or key is missing; a write that finds the value already stored
+// leaves the file untouched, and after a real write the file is opened to
+// the local Users group.
+std::string BcIniFile_ReadString(const std::string& path, const std::string& section, const std::string& key,
+                                 const std::string& defaultValue);
+// True exactly for "TRUE" in any letter case.
+bool BcIniFile_ReadBool(const std::string& path, const std::string& section, const std::string& key,
+                        bool defaultValue);
+int32_t BcIniFile_ReadInteger(const std::string& path, const std::string& section, const std::string& key,
+                              int32_t defaultValue);
+// True when the file holds the value afterwards. Refuses a linked target.
+bool BcIniFile_WriteString(const std::string& path, const std::string& section, const std::string& key,
+                           const std::string& value);
+bool BcIniFile_WriteBool(const std::string& path, const std::string& section, const std::string& key, bool value);
+bool BcIniFile_WriteInteger(const std::string& path, const std::string& section, const std::string& key,
+                            int32_t value);
+// Upper case by the system's ANSI rules.
+std::string BcIniFile_UpperCase(const std::string& text);

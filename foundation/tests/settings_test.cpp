@@ -1,0 +1,183 @@
+#include "appsetupiniutil.h"
+#include "bcinifileutila.h"
+#include "msglangcreateutil.h"
+#include "syslibutil.h"
+#include "testfolder.h"
+#include "winmsglistutil.h"
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+namespace {
+
+FILETIME LastWrite(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// Puts the file's time stamp far in the past, so any write shows.
+void Age(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SYSTEMTIME old{2001, 1, 1, 1, 0, 0, 0, 0};
+    FILETIME stamp{};
+    SystemTimeToFileTime(&old, &stamp);
+    SetFileTime(file, nullptr, nullptr, &stamp);
+    CloseHandle(file);
+}
+
+bool SameTime(const FILETIME& a, const FILETIME& b)
+{
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+TEST(IniAccess, ReadsGiveDefaultsForWhatIsMissing)
+{
+    TestFolder folder;
+    std::string ini = folder.Path("t.ini");
+    ASSERT_TRUE(WriteTestFile(ini, "[General]\r\n=under empty key\r\nLang=DEU\r\nCount=12\r\nBad=12abc\r\n"));
+    EXPECT_EQ(BcIniFile_ReadString(ini, "General", "", "dflt"), "dflt");
+    EXPECT_EQ(BcIniFile_ReadString(ini, "General", "Lang", "dflt"), "DEU");
+    EXPECT_EQ(BcIniFile_ReadString(ini, "General", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(BcIniFile_ReadString(ini, "Other", "Lang", "dflt"), "dflt");
+    EXPECT_EQ(BcIniFile_ReadString(folder.Path("none.ini"), "General", "Lang", "dflt"), "dflt");
+    EXPECT_EQ(BcIniFile_ReadString("", "General", "Lang", "dflt"), "dflt");
+    EXPECT_EQ(BcIniFile_ReadInteger(ini, "General", "Count", 7), 12);
+    EXPECT_EQ(BcIniFile_ReadInteger(ini, "General", "Bad", 7), 7);
+    EXPECT_EQ(BcIniFile_ReadInteger(ini, "General", "Lang", 7), 7);
+    EXPECT_EQ(BcIniFile_ReadInteger(folder.Path("none.ini"), "General", "Count", 7), 7);
+}
+
+TEST(IniAccess, BooleansAreTrueOnlyForTheWordTrue)
+{
+    TestFolder folder;
+    std::string ini = folder.Path("b.ini");
+    ASSERT_TRUE(WriteTestFile(ini, "[S]\r\na=true\r\nb=True\r\nc=TRUE\r\nd=1\r\ne=yes\r\nf=FALSE\r\ng=\r\n"));
+    struct Case {
+        const char* key;
+        bool expected;
+    };
+    for (const Case& c : {Case{"a", true}, Case{"b", true}, Case{"c", true}, Case{"d", false}, Case{"e", false},
+                          Case{"f", false}, Case{"g", false}}) {
+        EXPECT_EQ(BcIniFile_ReadBool(ini, "S", c.key, !c.expected), c.expected) << c.key;
+    }
+    EXPECT_TRUE(BcIniFile_ReadBool(ini, "S", "absent", true));
+    EXPECT_FALSE(BcIniFile_ReadBool(ini, "S", "absent", false));
+
+    ASSERT_TRUE(BcIniFile_WriteBool(ini, "S", "h", true));
+    ASSERT_TRUE(BcIniFile_WriteBool(ini, "S", "i", false));
+    EXPECT_EQ(BcIniFile_ReadString(ini, "S", "h", ""), "TRUE");
+    EXPECT_EQ(BcIniFile_ReadString(ini, "S", "i", ""), "FALSE");
+}
+
+TEST(IniAccess, UnchangedValuesLeaveTheFileUntouched)
+{
+    TestFolder folder;
+    std::string ini = folder.Path("w.ini");
+    ASSERT_TRUE(WriteTestFile(ini, "[General]\r\nLang=ENG\r\nBrightness=50\r\nOther=eng\r\n"));
+    Age(ini);
+    FILETIME aged = LastWrite(ini);
+    EXPECT_TRUE(BcIniFile_WriteString(ini, "General", "Lang", "ENG"));
+    EXPECT_TRUE(BcIniFile_WriteInteger(ini, "General", "Brightness", 50));
+    EXPECT_TRUE(BcIniFile_WriteString(ini, "General", "Absent", "")) << "an empty value for an absent key";
+    EXPECT_TRUE(SameTime(LastWrite(ini), aged));
+
+    EXPECT_TRUE(BcIniFile_WriteString(ini, "General", "Other", "ENG")) << "letter case counts";
+    EXPECT_FALSE(SameTime(LastWrite(ini), aged));
+    EXPECT_EQ(BcIniFile_ReadString(ini, "General", "Other", ""), "ENG");
+}
+
+TEST(IniAccess, IntegersAreWrittenForAbsentKeys)
+{
+    TestFolder folder;
+    std::string ini = folder.Path("n.ini");
+    EXPECT_TRUE(BcIniFile_WriteInteger(ini, "T", "Zero", 0));
+    EXPECT_TRUE(BcIniFile_WriteInteger(ini, "T", "Five", 5));
+    EXPECT_TRUE(BcIniFile_WriteInteger(ini, "T", "Minus", -1));
+    EXPECT_EQ(BcIniFile_ReadString(ini, "T", "Zero", "absent"), "0");
+    EXPECT_EQ(BcIniFile_ReadString(ini, "T", "Five", "absent"), "5");
+    EXPECT_EQ(BcIniFile_ReadInteger(ini, "T", "Minus", 0), -1);
+}
+
+TEST(IniAccess, RefusedWritesReturnFalse)
+{
+    TestFolder folder;
+    EXPECT_FALSE(BcIniFile_WriteString(folder.Path("missing\\x.ini"), "S", "k", "v"));
+    EXPECT_FALSE(BcIniFile_WriteInteger(folder.Path("missing\\x.ini"), "S", "k", 3));
+    EXPECT_FALSE(BcIniFile_WriteString("", "S", "k", "v"));
+    EXPECT_EQ(GetFileAttributesA(folder.Path("missing").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A settings file hard-linked to another file is not written through.
+    std::string protectedFile = folder.Path("protected.txt");
+    ASSERT_TRUE(WriteTestFile(protectedFile, "keep"));
+    std::string planted = folder.Path("planted.ini");
+    ASSERT_TRUE(CreateHardLinkA(planted.c_str(), protectedFile.c_str(), nullptr));
+    EXPECT_FALSE(BcIniFile_WriteString(planted, "S", "k", "v"));
+    EXPECT_FALSE(BcIniFile_WriteInteger(planted, "S", "k", 3));
+    EXPECT_EQ(ReadTestFile(protectedFile), "keep");
+}
+
+TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
+{
+    EXPECT_EQ(BcIniFile_UpperCase("True"), "TRUE");
+    EXPECT_EQ(BcIniFile_UpperCase("a1-z"), "A1-Z");
+    EXPECT_EQ(BcIniFile_UpperCase(""), "");
+}
+
+class AppSettings : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppSetupIni_CreateFolders();
+        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
+    }
+    void TearDown() override
+    {
+        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
+        WinMsgList_FreeAll();
+    }
+};
+
+TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
+{
+    std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
+    ASSERT_FALSE(common.empty());
+    EXPECT_EQ(AppSetupIni_GetQuonFolder(), common + "\\QUON");
+    EXPECT_EQ(AppSetupIni_GetProductFolder("RIMO"), common + "\\QUON\\RIMO");
+    EXPECT_EQ(AppSetupIni_GetMainIniPath(), common + "\\QUON\\RIMO\\RIMO.ini");
+    EXPECT_EQ(AppSetupIni_GetTerminalIniPath(), common + "\\QUON\\RIMO\\Terminal.ini");
+    EXPECT_TRUE(IsFolder(common + "\\QUON\\RIMO"));
+}
+
+TEST_F(AppSettings, BrightnessIsKeptInRange)
+{
+    EXPECT_EQ(AppSetupIni_ReadBrightness(), 100) << "no settings file";
+    struct Case {
+        const char* stored;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{"55", 55}, Case{"10", 10}, Case{"5", 10}, Case{"-40", 10}, Case{"250", 100},
+                          Case{"abc", 100}, Case{"", 100}, Case{"99999999999", 100}}) {
+        ASSERT_TRUE(BcIniFile_WriteString(AppSetupIni_GetMainIniPath(), "General", "Brightness", c.stored));
+        EXPECT_EQ(AppSetupIni_ReadBrightness(), c.expected) << "stored " << c.stored;
+    }
+    EXPECT_TRUE(AppSetupIni_WriteBrightness(70));
+    EXPECT_EQ(AppSetupIni_ReadBrightness(), 70);
+}
+
+TEST_F(AppSettings, LanguageChoiceIsTheCurrentTable)
+{
+    AppSetupIni_WriteLang();
+    EXPECT_EQ(AppSetupIni_ReadLang(), "") << "nothing written without tables";
+    ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "ENG"));
+    ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
+    AppSetupIni_WriteLang();
+    EXPECT_EQ(AppSetupIni_ReadLang(), "DEU");
+}
+
+} // namespace
