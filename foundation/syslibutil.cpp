@@ -4,6 +4,10 @@
 
 #include <cctype>
 
+#ifdef RIMO_32BIT
+static_assert(sizeof(SHFILEINFOA) == 352, "SHFILEINFOA as the shell expects it");
+#endif
+
 namespace {
 
 const char* const kKernel32Names[kK32EntryCount] = {

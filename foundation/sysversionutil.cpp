@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#ifdef RIMO_32BIT
+static_assert(sizeof(OSVERSIONINFOA) == 148 && sizeof(OSVERSIONINFOEXA) == 156, "version records");
+#endif
+
 namespace {
 
 struct DetectedVersion {
