@@ -1,5 +1,9 @@
 #include "irelterminalini.h"
 
+#include "monitorarrangementutil.h"
+#include "terminalreportutil.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,6 +17,11 @@ unsigned HexDigit(char c)
     if (c >= 'a' && c <= 'f')
         return static_cast<unsigned>(c - 'a' + 10);
     return 0xFFu;
+}
+
+int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
+{
+    return value >= low && value <= high ? value : fallback;
 }
 
 } // namespace
@@ -37,4 +46,20 @@ bool IrelTerminal_LedMapFromText(HeaderSettings& header, const char* text)
         header.LedMap[k] = static_cast<uint8_t>(((high << 4) | low) & 0xFFu);
     }
     return true;
+}
+
+void IrelTerminal_CorrectSettings(TerminalSettings& settings)
+{
+    TerminalSettings defaults;
+    IrelTerminal_SettingsInit(defaults);
+    const int32_t lastHeader = IrelTerminal_HeaderCount - 1;
+    settings.LogoEffect = InRangeOr(settings.LogoEffect, 0, LogoEffect_Off, defaults.LogoEffect);
+    settings.LogoColor = InRangeOr(settings.LogoColor, 0, IrelTerminal_LogoColorCount - 1, defaults.LogoColor);
+    settings.Monitor = InRangeOr(settings.Monitor, 0, MonitorArrangement_Monitors123, defaults.Monitor);
+    settings.StripLeft = InRangeOr(settings.StripLeft, 0, lastHeader, defaults.StripLeft);
+    settings.StripTop = InRangeOr(settings.StripTop, 0, lastHeader, defaults.StripTop);
+    settings.StripRight = InRangeOr(settings.StripRight, 0, lastHeader, defaults.StripRight);
+    settings.StripBottom = InRangeOr(settings.StripBottom, 0, lastHeader, defaults.StripBottom);
+    for (HeaderSettings& header : settings.Headers)
+        header.LedCount = std::clamp<int32_t>(header.LedCount, 0, IrelTerminal_MaxLedCount);
 }

@@ -10,3 +10,7 @@ void IrelTerminal_LedMapToText(const HeaderSettings& header, char (&text)[IrelTe
 // A bad digit counts as all bits set: a bad high digit sets the upper four
 // bits of its byte, a bad low digit the whole byte.
 bool IrelTerminal_LedMapFromText(HeaderSettings& header, const char* text);
+
+// Values read from Terminal.ini that lie outside their ranges: LedCount is
+// clamped to 0..90, every other field goes back to its default.
+void IrelTerminal_CorrectSettings(TerminalSettings& settings);

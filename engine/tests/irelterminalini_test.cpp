@@ -70,3 +70,47 @@ TEST(LedMapText, EncodesUpperCaseByteZeroFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TerminalSettingsRanges, ValuesOutsideTheirRangesAreCorrected)
+{
+    const int32_t huge = 2147483647;
+    const int32_t tiny = -2147483647 - 1;
+    // field, value read, value kept
+    const struct {
+        int32_t TerminalSettings::*Field;
+        const char* Name;
+        int32_t Read, Kept;
+    } cases[] = {
+        {&TerminalSettings::LogoEffect, "LogoEffect", 4, 2},   {&TerminalSettings::LogoEffect, "LogoEffect", -1, 2},
+        {&TerminalSettings::LogoEffect, "LogoEffect", 3, 3},   {&TerminalSettings::LogoEffect, "LogoEffect", 0, 0},
+        {&TerminalSettings::LogoColor, "LogoColor", 12, 0},    {&TerminalSettings::LogoColor, "LogoColor", 11, 11},
+        {&TerminalSettings::LogoColor, "LogoColor", tiny, 0},  {&TerminalSettings::Monitor, "Monitor", 7, 0},
+        {&TerminalSettings::Monitor, "Monitor", 6, 6},         {&TerminalSettings::Monitor, "Monitor", huge, 0},
+        {&TerminalSettings::StripLeft, "StripLeft", 4, 0},     {&TerminalSettings::StripLeft, "StripLeft", 3, 3},
+        {&TerminalSettings::StripTop, "StripTop", 7, 1},       {&TerminalSettings::StripTop, "StripTop", -5, 1},
+        {&TerminalSettings::StripRight, "StripRight", huge, 2}, {&TerminalSettings::StripRight, "StripRight", 0, 0},
+        {&TerminalSettings::StripBottom, "StripBottom", tiny, 3}, {&TerminalSettings::StripBottom, "StripBottom", 2, 2},
+    };
+    for (const auto& c : cases) {
+        TerminalSettings s;
+        IrelTerminal_SettingsInit(s);
+        s.*c.Field = c.Read;
+        IrelTerminal_CorrectSettings(s);
+        EXPECT_EQ(s.*c.Field, c.Kept) << c.Name << " read as " << c.Read;
+    }
+
+    const struct {
+        int32_t Read, Kept;
+    } counts[] = {{120, 90}, {-5, 0}, {90, 90}, {0, 0}, {huge, 90}, {tiny, 0}, {91, 90}, {37, 37}};
+    for (const auto& c : counts) {
+        TerminalSettings s;
+        IrelTerminal_SettingsInit(s);
+        s.Headers[3].LedCount = c.Read;
+        IrelTerminal_CorrectSettings(s);
+        EXPECT_EQ(s.Headers[3].LedCount, c.Kept) << "LedCount read as " << c.Read;
+    }
+}
+
+} // namespace
