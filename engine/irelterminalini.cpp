@@ -1,10 +1,13 @@
 #include "irelterminalini.h"
 
+#include "appsetupiniutil.h"
+#include "bcinifileutila.h"
 #include "monitorarrangementutil.h"
 #include "terminalreportutil.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -54,7 +57,8 @@ void IrelTerminal_CorrectSettings(TerminalSettings& settings)
     IrelTerminal_SettingsInit(defaults);
     const int32_t lastHeader = IrelTerminal_HeaderCount - 1;
     settings.LogoEffect = InRangeOr(settings.LogoEffect, 0, LogoEffect_Off, defaults.LogoEffect);
-    settings.LogoColor = InRangeOr(settings.LogoColor, 0, IrelTerminal_LogoColorCount - 1, defaults.LogoColor);
+    settings.LogoColor
+        = InRangeOr(settings.LogoColor, 0, IrelTerminal_LogoColorCount - 1, defaults.LogoColor);
     settings.Monitor = InRangeOr(settings.Monitor, 0, MonitorArrangement_Monitors123, defaults.Monitor);
     settings.StripLeft = InRangeOr(settings.StripLeft, 0, lastHeader, defaults.StripLeft);
     settings.StripTop = InRangeOr(settings.StripTop, 0, lastHeader, defaults.StripTop);
@@ -62,4 +66,98 @@ void IrelTerminal_CorrectSettings(TerminalSettings& settings)
     settings.StripBottom = InRangeOr(settings.StripBottom, 0, lastHeader, defaults.StripBottom);
     for (HeaderSettings& header : settings.Headers)
         header.LedCount = std::clamp<int32_t>(header.LedCount, 0, IrelTerminal_MaxLedCount);
+}
+
+namespace {
+
+struct IntegerKey {
+    const char* Key;
+    int32_t TerminalSettings::*Field;
+};
+
+// In the order of the file's keys.
+const IntegerKey IntegerKeys[] = {
+    { "LogoEffect", &TerminalSettings::LogoEffect },
+    { "LogoColor", &TerminalSettings::LogoColor },
+    { "Monitor", &TerminalSettings::Monitor },
+    { "StripLeft", &TerminalSettings::StripLeft },
+    { "StripTop", &TerminalSettings::StripTop },
+    { "StripRight", &TerminalSettings::StripRight },
+    { "StripBottom", &TerminalSettings::StripBottom },
+};
+
+// Thirty characters: never taken as a map, so a missing key keeps the map.
+const char MissingMap[] = "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
+
+std::string HeaderKey(const char* stem, int i)
+{
+    return stem + std::to_string(i);
+}
+
+} // namespace
+
+void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, const char* name)
+{
+    settings.IsStart = BcIniFile_ReadBool(file, name, "IsStart", false);
+}
+
+void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name)
+{
+    BcIniFile_WriteBool(file, name, "IsStart", settings.IsStart);
+}
+
+void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name)
+{
+    IrelTerminal_ReadIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
+}
+
+void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name)
+{
+    IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
+}
+
+void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name)
+{
+    header.LedCount = BcIniFile_ReadInteger(file, name, HeaderKey("LedCount", i).c_str(), 15);
+    header.Reverse = BcIniFile_ReadBool(file, name, HeaderKey("LedReverse", i).c_str(), false);
+    const std::string map = BcIniFile_ReadString(file, name, HeaderKey("LedMap", i).c_str(), MissingMap);
+    IrelTerminal_LedMapFromText(header, map.c_str());
+}
+
+void IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name)
+{
+    char map[IrelTerminal_LedMapTextLength + 1];
+    IrelTerminal_LedMapToText(header, map);
+    BcIniFile_WriteInteger(file, name, HeaderKey("LedCount", i).c_str(), header.LedCount);
+    BcIniFile_WriteBool(file, name, HeaderKey("LedReverse", i).c_str(), header.Reverse);
+    BcIniFile_WriteString(file, name, HeaderKey("LedMap", i).c_str(), map);
+}
+
+void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name)
+{
+    TerminalSettings defaults;
+    IrelTerminal_SettingsInit(defaults);
+    for (const IntegerKey& key : IntegerKeys)
+        settings.*key.Field = BcIniFile_ReadInteger(file, name, key.Key, defaults.*key.Field);
+    for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
+        IrelTerminal_ReadHeader(file, settings.Headers[i - 1], i, name);
+    IrelTerminal_CorrectSettings(settings);
+}
+
+void IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name)
+{
+    for (const IntegerKey& key : IntegerKeys)
+        BcIniFile_WriteInteger(file, name, key.Key, settings.*key.Field);
+    for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
+        IrelTerminal_WriteHeader(file, settings.Headers[i - 1], i, name);
+}
+
+void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name)
+{
+    IrelTerminal_ReadSettingsFile(AppSetupIni_GetTerminalIniPath().c_str(), settings, name);
+}
+
+void IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name)
+{
+    IrelTerminal_WriteSettingsFile(AppSetupIni_GetTerminalIniPath().c_str(), settings, name);
 }

@@ -14,3 +14,20 @@ bool IrelTerminal_LedMapFromText(HeaderSettings& header, const char* text);
 // Values read from Terminal.ini that lie outside their ranges: LedCount is
 // clamped to 0..90, every other field goes back to its default.
 void IrelTerminal_CorrectSettings(TerminalSettings& settings);
+
+// "IsStart" of the terminal's section in RIMO.ini.
+void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name);
+void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name);
+
+// The terminal's section in Terminal.ini; reading corrects what lies outside
+// its range. The forms with a file path serve both and the tests.
+void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name);
+void IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name);
+void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name);
+void IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name);
+void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, const char* name);
+void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name);
+
+// "LedCount%i", "LedReverse%i" and "LedMap%i" of header i - 1.
+void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name);
+void IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name);

@@ -83,15 +83,24 @@ TEST(TerminalSettingsRanges, ValuesOutsideTheirRangesAreCorrected)
         const char* Name;
         int32_t Read, Kept;
     } cases[] = {
-        {&TerminalSettings::LogoEffect, "LogoEffect", 4, 2},   {&TerminalSettings::LogoEffect, "LogoEffect", -1, 2},
-        {&TerminalSettings::LogoEffect, "LogoEffect", 3, 3},   {&TerminalSettings::LogoEffect, "LogoEffect", 0, 0},
-        {&TerminalSettings::LogoColor, "LogoColor", 12, 0},    {&TerminalSettings::LogoColor, "LogoColor", 11, 11},
-        {&TerminalSettings::LogoColor, "LogoColor", tiny, 0},  {&TerminalSettings::Monitor, "Monitor", 7, 0},
-        {&TerminalSettings::Monitor, "Monitor", 6, 6},         {&TerminalSettings::Monitor, "Monitor", huge, 0},
-        {&TerminalSettings::StripLeft, "StripLeft", 4, 0},     {&TerminalSettings::StripLeft, "StripLeft", 3, 3},
-        {&TerminalSettings::StripTop, "StripTop", 7, 1},       {&TerminalSettings::StripTop, "StripTop", -5, 1},
-        {&TerminalSettings::StripRight, "StripRight", huge, 2}, {&TerminalSettings::StripRight, "StripRight", 0, 0},
-        {&TerminalSettings::StripBottom, "StripBottom", tiny, 3}, {&TerminalSettings::StripBottom, "StripBottom", 2, 2},
+        { &TerminalSettings::LogoEffect, "LogoEffect", 4, 2 },
+        { &TerminalSettings::LogoEffect, "LogoEffect", -1, 2 },
+        { &TerminalSettings::LogoEffect, "LogoEffect", 3, 3 },
+        { &TerminalSettings::LogoEffect, "LogoEffect", 0, 0 },
+        { &TerminalSettings::LogoColor, "LogoColor", 12, 0 },
+        { &TerminalSettings::LogoColor, "LogoColor", 11, 11 },
+        { &TerminalSettings::LogoColor, "LogoColor", tiny, 0 },
+        { &TerminalSettings::Monitor, "Monitor", 7, 0 },
+        { &TerminalSettings::Monitor, "Monitor", 6, 6 },
+        { &TerminalSettings::Monitor, "Monitor", huge, 0 },
+        { &TerminalSettings::StripLeft, "StripLeft", 4, 0 },
+        { &TerminalSettings::StripLeft, "StripLeft", 3, 3 },
+        { &TerminalSettings::StripTop, "StripTop", 7, 1 },
+        { &TerminalSettings::StripTop, "StripTop", -5, 1 },
+        { &TerminalSettings::StripRight, "StripRight", huge, 2 },
+        { &TerminalSettings::StripRight, "StripRight", 0, 0 },
+        { &TerminalSettings::StripBottom, "StripBottom", tiny, 3 },
+        { &TerminalSettings::StripBottom, "StripBottom", 2, 2 },
     };
     for (const auto& c : cases) {
         TerminalSettings s;
@@ -103,7 +112,8 @@ TEST(TerminalSettingsRanges, ValuesOutsideTheirRangesAreCorrected)
 
     const struct {
         int32_t Read, Kept;
-    } counts[] = {{120, 90}, {-5, 0}, {90, 90}, {0, 0}, {huge, 90}, {tiny, 0}, {91, 90}, {37, 37}};
+    } counts[]
+        = { { 120, 90 }, { -5, 0 }, { 90, 90 }, { 0, 0 }, { huge, 90 }, { tiny, 0 }, { 91, 90 }, { 37, 37 } };
     for (const auto& c : counts) {
         TerminalSettings s;
         IrelTerminal_SettingsInit(s);
