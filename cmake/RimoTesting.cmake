@@ -3,11 +3,13 @@
 #   rimo_add_test(NAME SOURCES src... [LIBS lib...] [DLL_OVERRIDES dll...]
 #                 [SCREEN] [TIMEOUT seconds])
 #     builds a GoogleTest program and registers it with CTest.
-#     DLL_OVERRIDES: DLLs the program loads from the bin folder (stand-ins).
+#     DLL_OVERRIDES: DLLs the program loads from the bin folder (stand-ins);
+#       an entry dll=disabled makes the program find no such DLL at all.
 #     SCREEN: the test paints on or reads the shared display; such tests run one at a time.
 #
 #   rimo_wine_overrides(PROGRAM dll...)
-#     the same overrides for any other program run under the harness (PROGRAM with .exe).
+#     the same overrides for any other program run under the harness (PROGRAM with .exe);
+#     several calls for one program add up.
 #
 #   rimo_wine_setup_command(NAME program [args...])
 #     a program run in the prefix at every harness start (registrations).
@@ -16,7 +18,9 @@ set(RIMO_WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
 
 function(rimo_wine_overrides program)
   string(REPLACE ";" " " dlls "${ARGN}")
-  file(WRITE ${RIMO_WINE_ROOT}/overrides/${program}.txt "${dlls}\n")
+  string(REPLACE ";" "_" key "${ARGN}")
+  string(REPLACE "=" "-" key "${key}")
+  file(WRITE ${RIMO_WINE_ROOT}/overrides/${program}@${key}.txt "${dlls}\n")
 endfunction()
 
 function(rimo_wine_setup_command name)

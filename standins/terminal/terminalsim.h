@@ -1,0 +1,130 @@
+#pragma once
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simtable.h"
+
+// Plays USB HID devices for the setupapi.dll and hid.dll stand-ins: each device
+// is served as a named pipe in message mode, one output report per message, and
+// every report is recorded with its arrival time. All pipe work runs on one
+// server thread; the control calls below are carried out there and return once
+// done, so their effects are visible to the caller at return.
+class TerminalSimulator {
+public:
+    struct Spec {
+        uint16_t VendorId;
+        uint16_t ProductId;
+        uint16_t Version;
+        uint16_t InputReportLength;
+        uint16_t OutputReportLength;
+        bool Started = true;      // the devnode is started
+        bool HasInterface = true; // the devnode exposes its HID interface
+    };
+    static Spec TerminalSpec();
+    static Spec OtherSpec(); // some other HID device: other ids, 64-byte reports
+
+    enum class Refusal {
+        None,
+        AccessDenied, // both the read/write and the read-only open fail with ERROR_ACCESS_DENIED
+        NotFound,     // listed, but every open fails with ERROR_FILE_NOT_FOUND
+    };
+
+    struct Report {
+        int Device;
+        std::vector<uint8_t> Bytes;
+        double TimeMs; // since Start
+    };
+    using ReportSink = std::function<void(const Report&)>;
+
+    // An empty tag gives one of this process's own ("p" and the process id).
+    explicit TerminalSimulator(std::string tag = {});
+    TerminalSimulator(const TerminalSimulator&) = delete;
+    TerminalSimulator& operator=(const TerminalSimulator&) = delete;
+    ~TerminalSimulator();
+
+    // Publishes the device table and sets RIMO_TERMSIM in this process's
+    // environment, so that the stand-ins loaded here (and child processes) find it.
+    bool Start();
+    void Stop();
+    const std::string& Tag() const { return SimTag; }
+
+    // Devices are added unplugged; the index names them in every later call.
+    int AddDevice(const Spec& spec);
+    // Plug and Unplug broadcast WM_DEVICECHANGE/DBT_DEVNODES_CHANGED to the top-level windows.
+    bool Plug(int device);
+    bool Unplug(int device);
+    // Gone without notice: still listed, but its pipe is closed, so open handles
+    // fail their writes and new opens fail, as on a surprise removal.
+    bool Disappear(int device);
+    // Takes effect at the next Plug.
+    bool SetRefusal(int device, Refusal refusal);
+    // While on, every connected handle is cut off, so its writes fail.
+    bool SetFailWrites(int device, bool on);
+    // Every write to the device blocks until this many milliseconds from now have passed.
+    bool StallWrites(int device, DWORD milliseconds);
+    void SetBroadcast(bool on) { Broadcast = on; }
+
+    std::string InterfacePath(int device) const; // "\\?\pipe\hid#vid_...#{...}"
+    DWORD DevInst(int device) const { return simtable::DevInstOf(device); }
+
+    void SetReportSink(ReportSink sink);
+    std::vector<Report> Reports() const;
+    std::vector<Report> ReportsOf(int device) const;
+    size_t ReportCount() const;
+    bool WaitForReports(size_t count, DWORD timeoutMs) const;
+    void ClearReports();
+
+private:
+    struct Instance;
+    struct Device;
+
+    bool Run(std::function<void()> command);
+    bool RunOnDevice(int device, std::function<void(Device&)> command);
+    void ServerLoop();
+    void RunCommands();
+    void Service(Device& d, Instance& in);
+    void Listen(Device& d, Instance& in);
+    void Connected(Device& d, Instance& in);
+    void StartRead(Device& d, Instance& in);
+    void Finished(Device& d, Instance& in, DWORD bytes);
+    void Hold(Device& d, Instance& in);
+    void Drop(Device& d, Instance& in);
+    void OpenPipes(Device& d);
+    void ClosePipes(Device& d);
+    void ReleaseStalls();
+    DWORD NextStallTimeout() const;
+    void Record(int device, std::vector<uint8_t> bytes);
+    void Publish(const Device& d);
+    void BroadcastChange() const;
+
+    std::string SimTag;
+    simtable::Writer Table;
+    std::vector<std::unique_ptr<Device>> Devices;
+    std::thread Server;
+    HANDLE Wake = nullptr;
+    bool Quit = false;
+    bool Broadcast = true;
+    LARGE_INTEGER Origin {};
+    LARGE_INTEGER Frequency {};
+
+    std::mutex CommandLock;
+    std::condition_variable CommandDone;
+    std::deque<std::function<void()>> Commands;
+    uint64_t CommandsQueued = 0;
+    uint64_t CommandsRun = 0;
+
+    mutable std::mutex ReportLock;
+    mutable std::condition_variable ReportArrived;
+    std::vector<Report> Recorded;
+    ReportSink Sink;
+};

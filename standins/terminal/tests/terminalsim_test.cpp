@@ -1,0 +1,430 @@
+// Drives the simulator through the real Win32 API, as the device code will.
+#include <windows.h>
+
+#include <cfgmgr32.h>
+// This header declares its functions without C linkage.
+extern "C" {
+#include <hidsdi.h>
+}
+#include <setupapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "irelterminalid.h"
+#include "terminalsim.h"
+
+namespace {
+
+struct Handle {
+    HANDLE H = INVALID_HANDLE_VALUE;
+    Handle() = default;
+    explicit Handle(HANDLE h)
+        : H(h)
+    {
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle()
+    {
+        if (H != INVALID_HANDLE_VALUE && H)
+            CloseHandle(H);
+    }
+    bool Valid() const { return H != INVALID_HANDLE_VALUE && H; }
+};
+
+template <class T> T Sized()
+{
+    T data {};
+    data.cbSize = sizeof data;
+    return data;
+}
+
+struct Interface {
+    std::string Path;
+    DWORD DevInst;
+};
+
+GUID HidGuid()
+{
+    GUID guid {};
+    HidD_GetHidGuid(&guid);
+    return guid;
+}
+
+std::string DetailPath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& data)
+{
+    DWORD needed = 0;
+    if (SetupDiGetDeviceInterfaceDetailA(set, &data, nullptr, 0, &needed, nullptr)
+        || GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return "(no size)";
+    std::vector<char> buffer(needed);
+    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
+    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+    if (!SetupDiGetDeviceInterfaceDetailA(set, &data, detail, needed, nullptr, nullptr))
+        return "(no detail)";
+    return detail->DevicePath;
+}
+
+// Every present HID interface, each asked for with its own device record.
+std::vector<Interface> Enumerate()
+{
+    std::vector<Interface> found;
+    GUID guid = HidGuid();
+    HDEVINFO set = SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    if (set == INVALID_HANDLE_VALUE)
+        return found;
+    for (DWORD i = 0;; ++i) {
+        auto info = Sized<SP_DEVINFO_DATA>();
+        if (!SetupDiEnumDeviceInfo(set, i, &info))
+            break;
+        auto data = Sized<SP_DEVICE_INTERFACE_DATA>();
+        if (SetupDiEnumDeviceInterfaces(set, &info, &guid, 0, &data))
+            found.push_back({ DetailPath(set, data), info.DevInst });
+    }
+    SetupDiDestroyDeviceInfoList(set);
+    return found;
+}
+
+std::vector<std::string> Paths()
+{
+    std::vector<std::string> paths;
+    for (const Interface& i : Enumerate())
+        paths.push_back(i.Path);
+    return paths;
+}
+
+// The device layer's open: prefix stripped, upper case, opened as "\\.\" + path.
+HANDLE OpenAsDeviceLayer(const std::string& interfacePath, bool readOnly = false)
+{
+    std::string path = interfacePath.substr(4);
+    for (char& c : path)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    DWORD access = readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    DWORD share = readOnly ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    return CreateFileA(("\\\\.\\" + path).c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+std::vector<uint8_t> Report(uint8_t fill)
+{
+    std::vector<uint8_t> report(IrelTerminal_ReportLength, fill);
+    report[0] = 0xEC;
+    return report;
+}
+
+DWORD Write(HANDLE h, const std::vector<uint8_t>& bytes)
+{
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return GetLastError();
+    return written == bytes.size() ? 0 : ERROR_WRITE_FAULT;
+}
+
+class Simulator : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Sim.Start()); }
+    int Add(const TerminalSimulator::Spec& spec)
+    {
+        int device = Sim.AddDevice(spec);
+        EXPECT_GE(device, 0);
+        return device;
+    }
+    int Plugged(const TerminalSimulator::Spec& spec)
+    {
+        int device = Add(spec);
+        EXPECT_TRUE(Sim.Plug(device));
+        return device;
+    }
+    TerminalSimulator Sim;
+};
+
+TEST_F(Simulator, EnumerationListsExactlyThePluggedDevicesAsStarted)
+{
+    int a = Plugged(TerminalSimulator::TerminalSpec());
+    Add(TerminalSimulator::TerminalSpec());
+    int other = Plugged(TerminalSimulator::OtherSpec());
+
+    std::vector<Interface> found = Enumerate();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].Path, Sim.InterfacePath(a));
+    EXPECT_EQ(found[1].Path, Sim.InterfacePath(other));
+    EXPECT_EQ(found[0].Path.rfind("\\\\?\\pipe\\hid#vid_3a5c&pid_0e21#", 0), 0u) << found[0].Path;
+    for (const Interface& i : found) {
+        ULONG status = 0, problem = 0;
+        EXPECT_EQ(CM_Get_DevNode_Status(&status, &problem, i.DevInst, 0), CR_SUCCESS);
+        EXPECT_TRUE(status & DN_STARTED) << std::hex << status;
+    }
+}
+
+TEST_F(Simulator, UnplugRemovesTheDeviceAndCutsItsOpenHandle)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Handle h(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    ASSERT_TRUE(h.Valid()) << GetLastError();
+    ASSERT_EQ(Write(h.H, Report(1)), 0u);
+
+    ASSERT_TRUE(Sim.Unplug(device));
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_NE(Write(h.H, Report(2)), 0u);
+    HIDD_ATTRIBUTES attributes {};
+    attributes.Size = sizeof attributes;
+    EXPECT_FALSE(HidD_GetAttributes(h.H, &attributes));
+    ULONG status = 0, problem = 0;
+    EXPECT_EQ(CM_Get_DevNode_Status(&status, &problem, Sim.DevInst(device), 0), static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
+
+    ASSERT_TRUE(Sim.Plug(device));
+    Handle again(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    EXPECT_TRUE(again.Valid());
+    EXPECT_EQ(Write(again.H, Report(3)), 0u);
+    EXPECT_TRUE(Sim.WaitForReports(2, 2000));
+}
+
+TEST_F(Simulator, HidCallsAnswerWithTheDeviceValues)
+{
+    struct Case {
+        TerminalSimulator::Spec Spec;
+        USHORT InputLength, OutputLength;
+    };
+    const Case cases[] = {
+        { TerminalSimulator::TerminalSpec(), 65, 65 },
+        { TerminalSimulator::OtherSpec(), 64, 64 },
+    };
+    for (const Case& c : cases) {
+        int device = Plugged(c.Spec);
+        Handle h(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+        ASSERT_TRUE(h.Valid()) << GetLastError();
+        HIDD_ATTRIBUTES attributes {};
+        attributes.Size = sizeof attributes;
+        ASSERT_TRUE(HidD_GetAttributes(h.H, &attributes));
+        EXPECT_EQ(attributes.VendorID, c.Spec.VendorId);
+        EXPECT_EQ(attributes.ProductID, c.Spec.ProductId);
+        EXPECT_EQ(attributes.VersionNumber, c.Spec.Version);
+        PHIDP_PREPARSED_DATA preparsed = nullptr;
+        ASSERT_TRUE(HidD_GetPreparsedData(h.H, &preparsed));
+        HIDP_CAPS caps {};
+        EXPECT_EQ(HidP_GetCaps(preparsed, &caps), HIDP_STATUS_SUCCESS);
+        EXPECT_EQ(caps.InputReportByteLength, c.InputLength);
+        EXPECT_EQ(caps.OutputReportByteLength, c.OutputLength);
+        EXPECT_TRUE(HidD_FreePreparsedData(preparsed));
+        EXPECT_EQ(HidP_GetCaps(preparsed, &caps), HIDP_STATUS_INVALID_PREPARSED_DATA);
+        EXPECT_FALSE(HidD_FreePreparsedData(preparsed));
+    }
+}
+
+TEST_F(Simulator, HidCallsFailForOtherHandles)
+{
+    char file[MAX_PATH];
+    GetModuleFileNameA(nullptr, file, sizeof file);
+    Handle plain(CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(plain.Valid());
+    for (HANDLE h : { plain.H, INVALID_HANDLE_VALUE }) {
+        HIDD_ATTRIBUTES attributes {};
+    attributes.Size = sizeof attributes;
+        EXPECT_FALSE(HidD_GetAttributes(h, &attributes));
+        PHIDP_PREPARSED_DATA preparsed = nullptr;
+        EXPECT_FALSE(HidD_GetPreparsedData(h, &preparsed));
+        EXPECT_EQ(preparsed, nullptr);
+    }
+    EXPECT_EQ(HidP_GetCaps(nullptr, nullptr), HIDP_STATUS_INVALID_PREPARSED_DATA);
+}
+
+TEST_F(Simulator, WrittenReportsAreRecordedWholeAndInOrder)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Handle h(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    ASSERT_TRUE(h.Valid());
+    ASSERT_EQ(Write(h.H, Report(0x11)), 0u);
+    ASSERT_EQ(Write(h.H, Report(0x22)), 0u);
+    ASSERT_TRUE(Sim.WaitForReports(2, 2000));
+    std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(device);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Bytes, Report(0x11));
+    EXPECT_EQ(reports[1].Bytes, Report(0x22));
+    EXPECT_LE(reports[0].TimeMs, reports[1].TimeMs);
+}
+
+TEST_F(Simulator, ReportsOfConcurrentWritersAreNeverInterleaved)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Handle shared(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    Handle own(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    ASSERT_TRUE(shared.Valid() && own.Valid());
+    constexpr int PerThread = 40;
+    // Two threads share one handle, as the LED threads share a terminal's; one has its own.
+    HANDLE handles[] = { shared.H, shared.H, own.H };
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < PerThread; ++i)
+                Write(handles[t], Report(static_cast<uint8_t>(t + 1)));
+        });
+    }
+    for (std::thread& w : writers)
+        w.join();
+    ASSERT_TRUE(Sim.WaitForReports(3 * PerThread, 5000));
+    int perWriter[3] = {};
+    for (const TerminalSimulator::Report& r : Sim.Reports()) {
+        ASSERT_EQ(r.Bytes.size(), IrelTerminal_ReportLength);
+        uint8_t fill = r.Bytes[1];
+        ASSERT_GE(fill, 1);
+        ASSERT_LE(fill, 3);
+        EXPECT_EQ(r.Bytes, Report(fill));
+        ++perWriter[fill - 1];
+    }
+    for (int count : perWriter)
+        EXPECT_EQ(count, PerThread);
+}
+
+TEST_F(Simulator, RefusedOpensFailWithTheirErrorCode)
+{
+    struct Case {
+        TerminalSimulator::Refusal Refusal;
+        DWORD Error;
+    };
+    const Case cases[] = {
+        { TerminalSimulator::Refusal::AccessDenied, ERROR_ACCESS_DENIED },
+        { TerminalSimulator::Refusal::NotFound, ERROR_FILE_NOT_FOUND },
+    };
+    for (const Case& c : cases) {
+        int device = Add(TerminalSimulator::TerminalSpec());
+        ASSERT_TRUE(Sim.SetRefusal(device, c.Refusal));
+        ASSERT_TRUE(Sim.Plug(device));
+        std::vector<std::string> paths = Paths();
+        EXPECT_NE(std::find(paths.begin(), paths.end(), Sim.InterfacePath(device)), paths.end());
+        for (bool readOnly : { false, true }) {
+            Handle h(OpenAsDeviceLayer(Sim.InterfacePath(device), readOnly));
+            EXPECT_FALSE(h.Valid());
+            EXPECT_EQ(GetLastError(), c.Error) << "read-only " << readOnly;
+        }
+    }
+}
+
+TEST_F(Simulator, FailingAndVanishedDevicesFailTheirWrites)
+{
+    int failing = Plugged(TerminalSimulator::TerminalSpec());
+    int vanished = Plugged(TerminalSimulator::TerminalSpec());
+    Handle early(OpenAsDeviceLayer(Sim.InterfacePath(failing)));
+    Handle gone(OpenAsDeviceLayer(Sim.InterfacePath(vanished)));
+    ASSERT_TRUE(early.Valid() && gone.Valid());
+
+    ASSERT_TRUE(Sim.SetFailWrites(failing, true));
+    EXPECT_NE(Write(early.H, Report(1)), 0u);
+    Handle late(OpenAsDeviceLayer(Sim.InterfacePath(failing)));
+    ASSERT_TRUE(late.Valid());
+    EXPECT_NE(Write(late.H, Report(2)), 0u);
+    ASSERT_TRUE(Sim.SetFailWrites(failing, false));
+    Handle healed(OpenAsDeviceLayer(Sim.InterfacePath(failing)));
+    EXPECT_EQ(Write(healed.H, Report(3)), 0u);
+
+    ASSERT_TRUE(Sim.Disappear(vanished));
+    EXPECT_NE(Write(gone.H, Report(4)), 0u);
+    Handle reopened(OpenAsDeviceLayer(Sim.InterfacePath(vanished)));
+    EXPECT_FALSE(reopened.Valid());
+    EXPECT_EQ(Paths().size(), 2u) << "a vanished device stays listed until it is unplugged";
+
+    ASSERT_TRUE(Sim.WaitForReports(1, 2000));
+    std::vector<TerminalSimulator::Report> reports = Sim.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Bytes, Report(3));
+}
+
+TEST_F(Simulator, StalledWriteBlocksForTheSetTime)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Handle h(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    ASSERT_TRUE(h.Valid());
+    ASSERT_TRUE(Sim.StallWrites(device, 400));
+    ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(Write(h.H, Report(5)), 0u);
+    ULONGLONG blocked = GetTickCount64() - start;
+    EXPECT_GE(blocked, 350u);
+    ASSERT_TRUE(Sim.WaitForReports(1, 2000));
+    EXPECT_EQ(Sim.Reports()[0].Bytes, Report(5));
+}
+
+TEST_F(Simulator, InterfacesAreListedPerDeviceRecord)
+{
+    TerminalSimulator::Spec bare = TerminalSimulator::OtherSpec();
+    bare.HasInterface = false;
+    Plugged(bare);
+    int terminal = Plugged(TerminalSimulator::TerminalSpec());
+    TerminalSimulator::Spec stopped = TerminalSimulator::TerminalSpec();
+    stopped.Started = false;
+    int halted = Plugged(stopped);
+
+    std::vector<Interface> found = Enumerate();
+    ASSERT_EQ(found.size(), 2u) << "the device without an interface has none of its own";
+    EXPECT_EQ(found[0].Path, Sim.InterfacePath(terminal));
+    EXPECT_EQ(found[0].DevInst, Sim.DevInst(terminal));
+    ULONG status = 0, problem = 0;
+    ASSERT_EQ(CM_Get_DevNode_Status(&status, &problem, Sim.DevInst(halted), 0), CR_SUCCESS);
+    EXPECT_FALSE(status & DN_STARTED);
+
+    // Without a device record the walk covers the interfaces of the whole set.
+    GUID guid = HidGuid();
+    HDEVINFO set = SetupDiGetClassDevsA(&guid, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+    ASSERT_NE(set, INVALID_HANDLE_VALUE);
+    auto data = Sized<SP_DEVICE_INTERFACE_DATA>();
+    ASSERT_TRUE(SetupDiEnumDeviceInterfaces(set, nullptr, &guid, 0, &data));
+    EXPECT_EQ(DetailPath(set, data), Sim.InterfacePath(terminal));
+    EXPECT_FALSE(SetupDiEnumDeviceInterfaces(set, nullptr, &guid, 2, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    auto info = Sized<SP_DEVINFO_DATA>();
+    EXPECT_FALSE(SetupDiEnumDeviceInfo(set, 3, &info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    EXPECT_TRUE(SetupDiDestroyDeviceInfoList(set));
+}
+
+TEST_F(Simulator, DeviceDescriptionFollowsTheBufferProtocol)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    ULONG type = 0, length = 0;
+    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &length, 0),
+        static_cast<CONFIGRET>(CR_BUFFER_SMALL));
+    EXPECT_EQ(type, static_cast<ULONG>(REG_SZ));
+    std::vector<char> narrow(length);
+    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, narrow.data(),
+                  &length, 0),
+        CR_SUCCESS);
+    EXPECT_EQ(std::strlen(narrow.data()) + 1, length);
+    ULONG wideLength = 0;
+    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyW(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &wideLength,
+                  0),
+        static_cast<CONFIGRET>(CR_BUFFER_SMALL));
+    EXPECT_EQ(wideLength, 2 * length);
+    EXPECT_EQ(CM_Get_DevNode_Registry_PropertyA(0, CM_DRP_DEVICEDESC, &type, nullptr, &length, 0),
+        static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
+}
+
+TEST_F(Simulator, PlugIsBroadcastToWindowsOfAnotherProcess)
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string listener(exe);
+    listener = listener.substr(0, listener.find_last_of('\\') + 1) + "devchange_listener.exe";
+    std::string eventName = "Local\\RimoListenerReady." + std::to_string(GetCurrentProcessId());
+    Handle ready(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    std::string commandLine = "\"" + listener + "\" " + eventName;
+    STARTUPINFOA si {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi {};
+    ASSERT_TRUE(CreateProcessA(listener.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+        &pi))
+        << GetLastError();
+    Handle process(pi.hProcess), thread(pi.hThread);
+    ASSERT_EQ(WaitForSingleObject(ready.H, 10000), WAIT_OBJECT_0);
+
+    Plugged(TerminalSimulator::TerminalSpec());
+    ASSERT_EQ(WaitForSingleObject(process.H, 15000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(process.H, &code);
+    EXPECT_EQ(code, 0u) << "the listener's window saw no DBT_DEVNODES_CHANGED";
+}
+
+} // namespace
