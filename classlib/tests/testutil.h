@@ -1,0 +1,89 @@
+#pragma once
+
+#include "application.h"
+#include "controls.h"
+#include "forms.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Lets messages through for about ms milliseconds.
+inline void Pump(DWORD ms) {
+    DWORD start = GetTickCount();
+    do {
+        Application->ProcessMessages();
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+}
+
+// Pumps until pred() holds or ms pass; the result of pred().
+template <typename Pred>
+bool PumpUntil(Pred pred, DWORD ms) {
+    DWORD start = GetTickCount();
+    while (!pred()) {
+        if (GetTickCount() - start >= ms)
+            return false;
+        Application->ProcessMessages();
+        Sleep(5);
+    }
+    return true;
+}
+
+inline void MoveCursor(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    Pump(60);
+}
+
+inline void SendButton(DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+    Pump(60);
+}
+
+inline void LeftDown() { SendButton(MOUSEEVENTF_LEFTDOWN); }
+inline void LeftUp() { SendButton(MOUSEEVENTF_LEFTUP); }
+
+// A windowless control filled with one colour.
+class TSolid : public TGraphicControl {
+public:
+    TSolid(TComponent* owner, TWinControl* parent, TColor fill, RECT bounds) : TGraphicControl(owner), Fill(fill) {
+        SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+        SetParent(parent);
+    }
+    TColor Fill;
+
+protected:
+    void Paint() override {
+        GetCanvas()->Brush.Color = Fill;
+        RECT r = {0, 0, GetWidth() + 50, GetHeight() + 50}; // overdraw: the clip must hold it
+        GetCanvas()->FillRect(r);
+    }
+};
+
+// A borderless form at a fixed place, shown and in front.
+inline TForm* NewShownForm(int left, int top, int width, int height) {
+    TForm* form = new TForm(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(left, top, width, height);
+    form->SetColor(clWhite);
+    form->Show();
+    SetForegroundWindow(form->GetHandle());
+    Pump(100);
+    return form;
+}
+
+// Records event names in order.
+struct EventLog {
+    std::vector<std::string> Entries;
+    void Add(const std::string& entry) { Entries.push_back(entry); }
+    std::string Joined() const {
+        std::string all;
+        for (const auto& e : Entries)
+            all += (all.empty() ? "" : " ") + e;
+        return all;
+    }
+};
