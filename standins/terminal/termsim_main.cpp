@@ -7,15 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "terminalprotocolsim.h"
 #include "terminalsim.h"
 
 namespace {
 
 HANDLE QuitEvent = nullptr;
 FILE* Log = nullptr;
+// What each device shows; the reports arrive on the simulator's thread.
+std::mutex ShownLock;
+std::map<int, TerminalProtocolState> Shown;
 
 BOOL WINAPI OnConsoleControl(DWORD)
 {
@@ -25,6 +31,10 @@ BOOL WINAPI OnConsoleControl(DWORD)
 
 void PrintReport(const TerminalSimulator::Report& report)
 {
+    {
+        std::lock_guard<std::mutex> lock(ShownLock);
+        Shown[report.Device].Apply(report.Bytes.data(), report.Bytes.size());
+    }
     std::string line;
     char piece[64];
     std::snprintf(piece, sizeof piece, "%10.3f ms  device %d  %zu bytes:", report.TimeMs, report.Device,
@@ -46,15 +56,16 @@ void Usage()
 {
     std::fprintf(stderr,
         "usage: termsim [--tag TAG] [--terminals N] [--others N] [--log FILE]\n"
-        "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list | quit\n");
+        "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list\n"
+        "          | show I (what its LEDs show) | png I FILE (a picture of them) | quit\n");
 }
 
 void Execute(TerminalSimulator& sim, const char* line, int devices)
 {
     char verb[32] = {};
-    char arg[32] = {};
+    char arg[MAX_PATH] = {};
     int device = -1;
-    int fields = std::sscanf(line, "%31s %d %31s", verb, &device, arg);
+    int fields = std::sscanf(line, "%31s %d %259s", verb, &device, arg);
     std::string command = verb;
     bool ok = true;
     if (command == "quit") {
@@ -72,6 +83,13 @@ void Execute(TerminalSimulator& sim, const char* line, int devices)
         ok = sim.SetFailWrites(device, std::strcmp(arg, "on") == 0);
     } else if (command == "stall" && fields == 3) {
         ok = sim.StallWrites(device, static_cast<DWORD>(std::atoi(arg)));
+    } else if (command == "show" && fields >= 2) {
+        std::lock_guard<std::mutex> lock(ShownLock);
+        std::printf("device %d\n%s", device, Shown[device].Describe().c_str());
+    } else if (command == "png" && fields == 3) {
+        std::lock_guard<std::mutex> lock(ShownLock);
+        if (!Shown[device].WritePng(arg))
+            std::printf("cannot write %s\n", arg);
     } else if (!command.empty()) {
         Usage();
         return;
