@@ -178,6 +178,7 @@ public:
     ~Duplication()
     {
         FreeOutput(slot_.ordinal);
+        SafeRelease(plain_);
         frame_->Release();
         device_->Release();
         output_->Release();
@@ -233,6 +234,7 @@ private:
     }
     HRESULT AcquireScripted(UINT ms);
     HRESULT AcquireScreen(UINT ms);
+    Texture* PlainTexture();
     void Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource);
 
     IDXGIOutput1* output_;
@@ -244,7 +246,8 @@ private:
     std::vector<uint32_t> last_, next_;
     std::vector<RECT> dirty_;
     std::vector<DXGI_OUTDUPL_MOVE_RECT> moves_;
-    bool held_ = false, lost_ = false;
+    Texture* plain_ = nullptr; // frame texture without bindings, made on demand
+    bool held_ = false, lost_ = false, unviewable_ = false;
 };
 
 HRESULT Duplication::AcquireNextFrame(UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource)
@@ -277,6 +280,7 @@ HRESULT Duplication::AcquireScripted(UINT ms)
         return DXGI_ERROR_ACCESS_LOST;
     moves_ = std::move(frame.moves);
     dirty_ = std::move(frame.dirty);
+    unviewable_ = (frame.flags & STANDIN_FRAME_UNVIEWABLE) != 0;
     return S_OK;
 }
 
@@ -300,6 +304,7 @@ HRESULT Duplication::AcquireScreen(UINT ms)
         Sleep(DWORD(ms == INFINITE || ms - spent > 15 ? 15 : ms - spent));
     }
     moves_.clear();
+    unviewable_ = false;
     last_ = next_;
     return S_OK;
 }
@@ -307,7 +312,8 @@ HRESULT Duplication::AcquireScreen(UINT ms)
 void Duplication::Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info,
                           IDXGIResource** resource)
 {
-    TextureData& t = frame_->Data();
+    Texture* texture = unviewable_ ? PlainTexture() : frame_;
+    TextureData& t = texture->Data();
     for (int y = 0; y < height_; ++y)
         memcpy(t.Row(UINT(y)), &pixels[size_t(y) * width_], size_t(width_) * 4);
     *info = {};
@@ -319,7 +325,20 @@ void Duplication::Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAM
         UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT) + dirty_.size() * sizeof(RECT));
     held_ = true;
     ++Stats().frames;
-    frame_->QueryInterface(__uuidof(IDXGIResource), reinterpret_cast<void**>(resource));
+    texture->QueryInterface(__uuidof(IDXGIResource), reinterpret_cast<void**>(resource));
+}
+
+Texture* Duplication::PlainTexture()
+{
+    if (!plain_) {
+        D3D11_TEXTURE2D_DESC desc = frame_->Data().desc;
+        desc.BindFlags = 0;
+        std::shared_ptr<TextureData> data;
+        if (FAILED(NewTextureData(desc, &data)))
+            return frame_;
+        plain_ = device_->Wrap(std::move(data));
+    }
+    return plain_;
 }
 
 } // namespace
@@ -375,6 +394,7 @@ extern "C" HRESULT WINAPI StandinDxgi_PushFrame(const StandinDxgiFrame* frame)
     f.moves.assign(frame->Moves, frame->Moves + frame->MoveCount);
     f.dirty.assign(frame->Dirty, frame->Dirty + frame->DirtyCount);
     f.pixels.assign(frame->Pixels, frame->Pixels + frame->PixelCount);
+    f.flags = frame->Flags;
     standin::Script& s = standin::TheScript();
     AcquireSRWLockExclusive(&s.lock);
     s.frames.push_back(std::move(f));

@@ -6,30 +6,34 @@
 
 namespace standin {
 
-std::vector<std::vector<OutputSlot>> ReadLayout()
+std::vector<AdapterSlot> ReadLayout()
 {
     char text[64] = "a";
     DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, text, sizeof text);
     if (n == 0 || n >= sizeof text)
         strcpy(text, "a");
-    std::vector<std::vector<OutputSlot>> adapters(1);
+    std::vector<AdapterSlot> adapters(1);
     int attached = 0, ordinal = 0;
     for (const char* p = text; *p; ++p) {
         if (*p == ',') {
             adapters.emplace_back();
             continue;
         }
+        if (*p == '!') {
+            adapters.back().fails = true;
+            continue;
+        }
         OutputSlot slot;
         slot.attached = *p != 'd';
         slot.ordinal = ordinal++;
         attached += slot.attached;
-        adapters.back().push_back(slot);
+        adapters.back().outputs.push_back(slot);
     }
     // The attached outputs share the screen side by side, the last one taking the rest.
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     int index = 0;
-    for (auto& outputs : adapters) {
-        for (OutputSlot& slot : outputs) {
+    for (AdapterSlot& adapter : adapters) {
+        for (OutputSlot& slot : adapter.outputs) {
             if (!slot.attached)
                 continue;
             const int part = width / attached;
@@ -61,7 +65,9 @@ public:
         auto layout = ReadLayout();
         if (index >= layout.size())
             return DXGI_ERROR_NOT_FOUND;
-        *out = NewAdapter(this, index, layout[index]);
+        if (layout[index].fails)
+            return E_FAIL;
+        *out = NewAdapter(this, index, layout[index].outputs);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE EnumAdapters(UINT index, IDXGIAdapter** out) override

@@ -20,7 +20,7 @@ struct StandinDxgiCounters {
 // the given rectangles; DXGI_ERROR_WAIT_TIMEOUT answers one call with the
 // time-out; DXGI_ERROR_ACCESS_LOST ends the duplication. Pixels (width x
 // height of the output, 0xAARRGGBB, top row first) become the frame image;
-// without them the frame shows the screen.
+// without them the frame shows the screen. Flags take STANDIN_FRAME_* values.
 struct StandinDxgiFrame {
     HRESULT Result;
     UINT MoveCount;
@@ -29,7 +29,12 @@ struct StandinDxgiFrame {
     const RECT* Dirty;
     const uint32_t* Pixels;
     UINT PixelCount;
+    UINT Flags;
 };
+
+// The frame comes in a texture that cannot be bound as a shader resource, so
+// that drawing from it fails.
+#define STANDIN_FRAME_UNVIEWABLE 1u
 
 extern "C" {
 typedef void(WINAPI* StandinDxgi_SetScriptedFn)(BOOL scripted);
@@ -80,4 +85,5 @@ private:
 // per adapter, separated by commas, one letter per output: 'a' attached to the
 // desktop, 'd' detached. The attached outputs split the screen side by side in
 // order. Unset means "a": one adapter with one output covering the screen.
+// A group "!" is an adapter whose enumeration fails with E_FAIL.
 #define STANDIN_DXGI_OUTPUTS_VAR "RIMO_DXGI_OUTPUTS"

@@ -66,7 +66,11 @@ struct OutputSlot {
     bool attached = false;
     int ordinal = 0; // across all adapters, for names and the duplication limit
 };
-std::vector<std::vector<OutputSlot>> ReadLayout();
+struct AdapterSlot {
+    bool fails = false;
+    std::vector<OutputSlot> outputs;
+};
+std::vector<AdapterSlot> ReadLayout();
 
 IDXGIFactory2* NewFactory();
 IDXGIAdapter1* NewAdapter(IDXGIFactory2* factory, UINT index, std::vector<OutputSlot> outputs);
@@ -82,6 +86,7 @@ struct ScriptedFrame {
     std::vector<DXGI_OUTDUPL_MOVE_RECT> moves;
     std::vector<RECT> dirty;
     std::vector<uint32_t> pixels;
+    UINT flags = 0;
 };
 bool ScriptedMode();
 // Waits up to ms for the next scripted answer; false on a time-out.

@@ -153,11 +153,11 @@ TEST_F(StandinDuplication, ScriptedFramesCarryMovesDirtyRectanglesAndErrors)
     const RECT dirtyIn[1] = {{0, 0, 64, 64}};
     const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     std::vector<uint32_t> pixels(size_t(w) * h, 0xFF336699u);
-    StandinDxgiFrame f{S_OK, 2, moves, 1, dirtyIn, pixels.data(), UINT(pixels.size())};
+    StandinDxgiFrame f{S_OK, 2, moves, 1, dirtyIn, pixels.data(), UINT(pixels.size()), 0};
     ASSERT_EQ(standin.PushFrame(&f), S_OK);
-    StandinDxgiFrame timeout{DXGI_ERROR_WAIT_TIMEOUT, 0, nullptr, 0, nullptr, nullptr, 0};
+    StandinDxgiFrame timeout{DXGI_ERROR_WAIT_TIMEOUT, 0, nullptr, 0, nullptr, nullptr, 0, 0};
     ASSERT_EQ(standin.PushFrame(&timeout), S_OK);
-    StandinDxgiFrame lost{DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0};
+    StandinDxgiFrame lost{DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0};
     ASSERT_EQ(standin.PushFrame(&lost), S_OK);
     EXPECT_EQ(standin.PendingFrames(), 3u);
 
