@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 
+class clDxgiCaptureTargetLedThread;
+class clDxgiOutput;
 class clLedStrip;
 class clLedStripController;
 
@@ -32,12 +35,26 @@ public:
     void Lock();
     void Unlock();
 
+    clDxgiOutput* Output = nullptr; // not owned
+    // The output's desktop rectangle when the monitor was made.
+    RECT DesktopRect = {0, 0, 0, 0};
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t PreviewWidth = 0;
+    int32_t PreviewHeight = 0;
     clLedStripController* Terminal = nullptr; // not owned
     int32_t Role = MonitorRole_None;
     clLedStrip* TopStrip = nullptr; // the strips are owned
     clLedStrip* BottomStrip = nullptr;
     clLedStrip* LeftStrip = nullptr;
     clLedStrip* RightStrip = nullptr;
+    int32_t Number = 0; // 1, 2, 3 ... from left to right
+    // Written by the main thread, read by the LED thread for every box.
+    std::atomic<int32_t> InsetTop{0};
+    std::atomic<int32_t> InsetBottom{0};
+    std::atomic<int32_t> InsetLeft{0};
+    std::atomic<int32_t> InsetRight{0};
+    clDxgiCaptureTargetLedThread* LedThread = nullptr; // owned, with its source thread
 
 private:
     void InitLock();

@@ -85,3 +85,17 @@ uint32_t LedSample_WeighLines(const uint32_t (&lines)[LedSample_Depth])
         sum += LineWeights[i] * lines[i];
     return sum / 100;
 }
+
+uint32_t LedSample_FrameBoxColor(void* context, LedEdge edge, const LedSampleBox& box)
+{
+    const LedSampleFrame* frame = static_cast<const LedSampleFrame*>(context);
+    if (!frame || !frame->Pixels || !LedSample_BoxFits(box, frame->Width, frame->Height))
+        return 0;
+    const uint32_t* origin = frame->Pixels + static_cast<int64_t>(box.Top) * frame->RowPitch + box.Left;
+    return LedSample_BoxColor(edge, origin, frame->RowPitch, box.Right - box.Left, box.Bottom - box.Top);
+}
+
+LedBoxSampler LedSample_FrameSampler(LedSampleFrame& frame)
+{
+    return {LedSample_FrameBoxColor, &frame, frame.Width, frame.Height};
+}

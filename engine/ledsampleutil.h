@@ -38,3 +38,23 @@ uint32_t LedSample_BoxColor(LedEdge edge, const uint32_t* pixels, int32_t rowPit
 
 // (50a + 30b + 10c + 6d + 4e) / 100, a the line at the screen edge.
 uint32_t LedSample_WeighLines(const uint32_t (&lines)[LedSample_Depth]);
+
+// Reads the weighted colour of one box of the current frame; 0 when the box
+// cannot be read. The frame is TextureWidth x TextureHeight pixels.
+struct LedBoxSampler {
+    uint32_t (*Sample)(void* context, LedEdge edge, const LedSampleBox& box);
+    void* Context;
+    int32_t TextureWidth;
+    int32_t TextureHeight;
+};
+
+// A frame in memory: 32-bit pixels 0xAARRGGBB, rowPitch pixels per row.
+struct LedSampleFrame {
+    const uint32_t* Pixels;
+    int32_t Width;
+    int32_t Height;
+    int32_t RowPitch;
+};
+
+uint32_t LedSample_FrameBoxColor(void* frame, LedEdge edge, const LedSampleBox& box);
+LedBoxSampler LedSample_FrameSampler(LedSampleFrame& frame);

@@ -1,0 +1,150 @@
+#include "irelterminallist.h"
+
+#include "ledstripcontroller.h"
+#include "ledstripkernelfun.h"
+#include "ledstriputil.h"
+#include "mainuihooks.h"
+
+#include <new>
+
+namespace {
+
+clQuonObjectList* Terminals = nullptr;
+
+constexpr LedColor White = 0xFFFFFF;
+constexpr LedColor Red = 0xFF0000;
+
+// Positions are the switched-on LEDs below LedCount, in screen order.
+void LightPositions(clLedStrip* strip, const HeaderSettings&)
+{
+    for (int p = 0; p < strip->ActiveCount; ++p)
+        strip->SetColor(p, White);
+}
+
+// Wiring order from LED 0, whatever the map and Reverse say.
+void LightFirstHalf(clLedStrip* strip, const HeaderSettings& header)
+{
+    for (int slot = 0; slot < header.LedCount / 2 && slot < strip->SlotCount; ++slot)
+        strip->Colors[slot] = Red;
+}
+
+using Pattern = void (*)(clLedStrip*, const HeaderSettings&);
+
+void ShowPattern(clLedStripController* terminal, int chosen, Pattern pattern)
+{
+    if (!terminal || !terminal->Settings.IsStart)
+        return;
+    for (int header = 0; header < IrelTerminal_HeaderCount; ++header) {
+        clLedStrip* strip = LedStrip_NewTestStrip(terminal, header);
+        if (!strip)
+            continue;
+        if (header == chosen)
+            pattern(strip, terminal->Settings.Headers[header]);
+        strip->Send();
+        delete strip;
+    }
+}
+
+void ShowPatternAll(int header, Pattern pattern)
+{
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
+        ShowPattern(t, header, pattern);
+}
+
+} // namespace
+
+bool IrelTerminal_CreateList()
+{
+    if (!Terminals)
+        Terminals = new (std::nothrow) clQuonObjectList();
+    return Terminals != nullptr;
+}
+
+void IrelTerminal_DestroyList()
+{
+    if (!Terminals)
+        return;
+    while (clLedStripController* t = IrelTerminal_First())
+        IrelTerminal_Remove(t);
+    delete Terminals;
+    Terminals = nullptr;
+}
+
+clLedStripController* IrelTerminal_First()
+{
+    return Terminals ? static_cast<clLedStripController*>(Terminals->First()) : nullptr;
+}
+
+clLedStripController* IrelTerminal_Next(const clLedStripController* terminal)
+{
+    return terminal ? static_cast<clLedStripController*>(terminal->Next) : nullptr;
+}
+
+clLedStripController* IrelTerminal_FindByDevice(const clDevice* device)
+{
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
+        if (t->OwnsDevice(device))
+            return t;
+    return nullptr;
+}
+
+bool IrelTerminal_Insert(clLedStripController* terminal)
+{
+    if (!Terminals || !terminal)
+        return false;
+    Terminals->Append(terminal);
+    terminal->Owner = Terminals;
+    return true;
+}
+
+void IrelTerminal_Remove(clLedStripController* terminal)
+{
+    if (!terminal)
+        return;
+    MainUi_OnTerminalRemoved(terminal);
+    LedStripKernel_DetachTerminal(terminal);
+    terminal->Close();
+    if (Terminals && terminal->Owner == Terminals)
+        Terminals->Remove(terminal);
+    delete terminal;
+}
+
+void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect)
+{
+    if (terminal)
+        terminal->Settings.LogoEffect = effect;
+}
+
+void IrelTerminal_SetLogoColor(clLedStripController* terminal, int32_t color)
+{
+    if (terminal)
+        terminal->Settings.LogoColor = color;
+}
+
+void IrelTerminal_SetMonitor(clLedStripController* terminal, int32_t arrangement)
+{
+    if (!terminal)
+        return;
+    terminal->Settings.Monitor = arrangement;
+    LedStripKernel_ReattachTerminal(terminal);
+}
+
+void IrelTerminal_ShowHeaderWhite(clLedStripController* terminal, int header)
+{
+    ShowPattern(terminal, header, LightPositions);
+}
+
+void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header)
+{
+    ShowPattern(terminal, header, LightFirstHalf);
+}
+
+void IrelTerminal_ShowHeaderWhiteAll(int header)
+{
+    ShowPatternAll(header, LightPositions);
+}
+
+void IrelTerminal_ShowHeaderHalfRedAll(int header)
+{
+    ShowPatternAll(header, LightFirstHalf);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+class clDevice;
+class clLedStripController;
+
+// One controller per plugged-in terminal, in order of arrival; the list owns
+// them. Main thread only.
+bool IrelTerminal_CreateList();
+// Every terminal removed as on unplugging, then the list deleted.
+void IrelTerminal_DestroyList();
+clLedStripController* IrelTerminal_First();
+clLedStripController* IrelTerminal_Next(const clLedStripController* terminal);
+clLedStripController* IrelTerminal_FindByDevice(const clDevice* device);
+// Appends with the list as owner; false without a list.
+bool IrelTerminal_Insert(clLedStripController* terminal);
+
+// Its tab goes first, then its strips on every monitor (sent dark), then the
+// handle; then it is unlinked and deleted.
+void IrelTerminal_Remove(clLedStripController* terminal);
+
+// Stored only: the logo changes on the terminal at SAVE or RESET.
+void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect);
+void IrelTerminal_SetLogoColor(clLedStripController* terminal, int32_t color);
+// Takes effect at once (outside edit mode).
+void IrelTerminal_SetMonitor(clLedStripController* terminal, int32_t arrangement);
+
+// Test patterns: the chosen header of one terminal lit, every other header of
+// it (and, for the All forms, of every other terminal) sent dark.
+void IrelTerminal_ShowHeaderWhite(clLedStripController* terminal, int header);
+void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header);
+void IrelTerminal_ShowHeaderWhiteAll(int header);
+void IrelTerminal_ShowHeaderHalfRedAll(int header);

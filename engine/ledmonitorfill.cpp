@@ -1,0 +1,71 @@
+#include "ledmonitorfill.h"
+
+#include "ledcolorutil.h"
+#include "ledmonitorutil.h"
+#include "ledstriputil.h"
+
+namespace {
+
+constexpr LedEdge EdgeOrder[] = {LedEdge_Top, LedEdge_Bottom, LedEdge_Left, LedEdge_Right};
+
+clLedStrip* EdgeStrip(clLedMonitor* monitor, LedEdge edge)
+{
+    switch (edge) {
+    case LedEdge_Top:
+        return monitor->TopStrip;
+    case LedEdge_Bottom:
+        return monitor->BottomStrip;
+    case LedEdge_Left:
+        return monitor->LeftStrip;
+    case LedEdge_Right:
+    default:
+        return monitor->RightStrip;
+    }
+}
+
+uint32_t SampleLed(const clLedMonitor* monitor, LedEdge edge, int32_t start, int32_t segment,
+                   const LedBoxSampler& sampler)
+{
+    const LedSampleBox box =
+        LedSample_Box(edge, start, segment, monitor->Width, monitor->Height, LedMonitor_Insets(monitor));
+    if (!LedSample_BoxFits(box, sampler.TextureWidth, sampler.TextureHeight))
+        return 0;
+    return LedMonitor_OutputColor(sampler.Sample(sampler.Context, edge, box));
+}
+
+} // namespace
+
+void LedMonitor_FillEdge(clLedMonitor* monitor, LedEdge edge, const LedBoxSampler& sampler)
+{
+    if (!monitor)
+        return;
+    LedMonitorLock lock(*monitor);
+    clLedStrip* strip = EdgeStrip(monitor, edge);
+    if (!strip || !strip->Colors)
+        return;
+    strip->ClearColors();
+    const int32_t active = strip->ActiveCount;
+    const int32_t segment = LedSample_SegmentLength(edge, monitor->Width, monitor->Height, active);
+    for (int32_t i = 0; i < active; ++i)
+        strip->SetColor(i, SampleLed(monitor, edge, i * segment, segment, sampler));
+    strip->Send();
+}
+
+void LedMonitor_FillEdges(clLedMonitor* monitor, const LedBoxSampler& sampler)
+{
+    for (LedEdge edge : EdgeOrder)
+        LedMonitor_FillEdge(monitor, edge, sampler);
+}
+
+void LedMonitor_ClearStrips(clLedMonitor* monitor)
+{
+    if (!monitor)
+        return;
+    for (LedEdge edge : EdgeOrder) {
+        LedMonitorLock lock(*monitor);
+        if (clLedStrip* strip = EdgeStrip(monitor, edge)) {
+            strip->ClearColors();
+            strip->Send();
+        }
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ledmonitor.h"
+#include "ledsampleutil.h"
+
+// One edge of one frame, under the monitor's lock: every active LED of the
+// edge's strip gets the colour of its box, and the strip is sent once. A box
+// that does not lie inside the frame blackens its LED.
+void LedMonitor_FillEdge(clLedMonitor* monitor, LedEdge edge, const LedBoxSampler& sampler);
+void LedMonitor_FillEdges(clLedMonitor* monitor, const LedBoxSampler& sampler);
+
+// Every strip of the monitor set to 0 and sent, top, bottom, left, right,
+// each under the monitor's lock.
+void LedMonitor_ClearStrips(clLedMonitor* monitor);

@@ -1,0 +1,154 @@
+#include "ledstripkernelfun.h"
+
+#include "ledmonitorutil.h"
+#include "ledstriputil.h"
+#include "monitorarrangementutil.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+clQuonObjectList* Monitors = nullptr;
+
+int WalkDepth = 0;
+bool Draining = false;
+std::vector<LedStripKernelOperation> Deferred;
+
+void RunDeferred()
+{
+    if (Draining)
+        return;
+    Draining = true;
+    while (!Deferred.empty() && WalkDepth == 0) {
+        LedStripKernelOperation operation = Deferred.front();
+        Deferred.erase(Deferred.begin());
+        operation();
+    }
+    Draining = false;
+}
+
+template <typename Fn>
+void ForEachMonitor(Fn fn)
+{
+    LedStripKernelWalk walk;
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        fn(m);
+}
+
+} // namespace
+
+LedStripKernelWalk::LedStripKernelWalk()
+{
+    ++WalkDepth;
+}
+
+LedStripKernelWalk::~LedStripKernelWalk()
+{
+    if (--WalkDepth == 0)
+        RunDeferred();
+}
+
+bool LedStripKernel_Walking()
+{
+    return WalkDepth > 0;
+}
+
+bool LedStripKernel_DeferWhileWalking(LedStripKernelOperation operation)
+{
+    // Outside a walk the queue is empty, so running at once keeps the order.
+    if (WalkDepth == 0)
+        return false;
+    Deferred.push_back(operation);
+    return true;
+}
+
+bool LedStripKernel_CreateMonitorList()
+{
+    if (!Monitors)
+        Monitors = new (std::nothrow) clQuonObjectList();
+    return Monitors != nullptr;
+}
+
+void LedStripKernel_DestroyMonitorList()
+{
+    if (LedStripKernel_DeferWhileWalking(LedStripKernel_DestroyMonitorList))
+        return;
+    LedStripKernel_ClearMonitors();
+    delete Monitors;
+    Monitors = nullptr;
+}
+
+clLedMonitor* LedStripKernel_FirstMonitor()
+{
+    return Monitors ? static_cast<clLedMonitor*>(Monitors->First()) : nullptr;
+}
+
+clLedMonitor* LedStripKernel_NextMonitor(const clLedMonitor* monitor)
+{
+    return monitor ? static_cast<clLedMonitor*>(monitor->Next) : nullptr;
+}
+
+clLedMonitor* LedStripKernel_FindMonitor(int32_t number)
+{
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        if (m->Number == number)
+            return m;
+    return nullptr;
+}
+
+bool LedStripKernel_InsertMonitor(clLedMonitor* monitor)
+{
+    if (!Monitors || !monitor)
+        return false;
+    Monitors->Append(monitor);
+    monitor->Owner = Monitors;
+    return true;
+}
+
+void LedStripKernel_RemoveMonitor(clLedMonitor* monitor)
+{
+    if (!Monitors || !monitor)
+        return;
+    Monitors->Remove(monitor);
+    delete monitor;
+}
+
+void LedStripKernel_ClearMonitors()
+{
+    if (LedStripKernel_DeferWhileWalking(LedStripKernel_ClearMonitors))
+        return;
+    while (clLedMonitor* m = LedStripKernel_FirstMonitor())
+        LedStripKernel_RemoveMonitor(m);
+}
+
+void LedStripKernel_NumberMonitors()
+{
+    std::vector<int32_t> lefts, numbers;
+    ForEachMonitor([&](clLedMonitor* m) { lefts.push_back(m->DesktopRect.left); });
+    numbers.resize(lefts.size());
+    MonitorArrangement_Number(lefts.data(), static_cast<int32_t>(lefts.size()), numbers.data());
+    size_t i = 0;
+    ForEachMonitor([&](clLedMonitor* m) { m->Number = numbers[i++]; });
+}
+
+void LedStripKernel_AttachTerminal(clLedStripController* terminal)
+{
+    ForEachMonitor([&](clLedMonitor* m) { LedMonitor_AttachTerminal(m, terminal); });
+}
+
+void LedStripKernel_DetachTerminal(clLedStripController* terminal)
+{
+    ForEachMonitor([&](clLedMonitor* m) { LedMonitor_DetachTerminal(m, terminal); });
+}
+
+void LedStripKernel_ReattachTerminal(clLedStripController* terminal)
+{
+    LedStripKernel_DetachTerminal(terminal);
+    LedStripKernel_AttachTerminal(terminal);
+}
+
+void LedStripKernel_DropAllStrips()
+{
+    ForEachMonitor([](clLedMonitor* m) { LedStrip_DropAll(m); });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ledmonitor.h"
+
+#include <cstdint>
+
+class clLedStripController;
+
+// The lighting engine's list of LED monitors, in the order of the capture
+// library's outputs. Main thread only.
+bool LedStripKernel_CreateMonitorList();
+void LedStripKernel_DestroyMonitorList();
+clLedMonitor* LedStripKernel_FirstMonitor();
+clLedMonitor* LedStripKernel_NextMonitor(const clLedMonitor* monitor);
+clLedMonitor* LedStripKernel_FindMonitor(int32_t number);
+// Appends a monitor with the list as its owner; false without a list.
+bool LedStripKernel_InsertMonitor(clLedMonitor* monitor);
+void LedStripKernel_RemoveMonitor(clLedMonitor* monitor);
+void LedStripKernel_ClearMonitors();
+// 1, 2, 3 ... by the left edge of each monitor's desktop rectangle.
+void LedStripKernel_NumberMonitors();
+
+void LedStripKernel_AttachTerminal(clLedStripController* terminal);
+void LedStripKernel_DetachTerminal(clLedStripController* terminal);
+void LedStripKernel_ReattachTerminal(clLedStripController* terminal);
+void LedStripKernel_DropAllStrips();
+
+// Capture creation, capture stop and the nudge let window messages through
+// while the engine walks its monitor list; a suspend, close or display change
+// handled there must not free the list under the walk. Operations that change
+// the list are therefore run at once only when no walk is under way, and
+// otherwise queued and run in order when the outermost walk ends. True when
+// the operation was queued.
+using LedStripKernelOperation = void (*)();
+bool LedStripKernel_DeferWhileWalking(LedStripKernelOperation operation);
+bool LedStripKernel_Walking();
+
+// Holds the walk state for as long as it lives.
+class LedStripKernelWalk {
+public:
+    LedStripKernelWalk();
+    ~LedStripKernelWalk();
+    LedStripKernelWalk(const LedStripKernelWalk&) = delete;
+    LedStripKernelWalk& operator=(const LedStripKernelWalk&) = delete;
+};

@@ -1,0 +1,112 @@
+#include "recordingterminal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TerminalList = EngineLists;
+
+TEST_F(TerminalList, UnplugRemovesTheTabThenDropsDarkThenCloses)
+{
+    RecordingHooks hooks(Log);
+    RecordingTerminal* t = HalvesOnTwoMonitors();
+    IrelTerminal_Remove(t);
+    ASSERT_GE(Log.size(), 3u);
+    EXPECT_EQ(Log.front(), "tab- A");
+    EXPECT_EQ(CountEvents(Log, "A send"), 6) << "every strip on both monitors";
+    const int close = FindEvent(Log, "A close");
+    EXPECT_GT(close, FindEvent(Log, "A send") + 5) << "closed after the dark reports";
+    EXPECT_EQ(Log.back(), "A deleted");
+    EXPECT_EQ(IrelTerminal_First(), nullptr);
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m)) {
+        EXPECT_EQ(m->Terminal, nullptr);
+        EXPECT_EQ(m->TopStrip, nullptr);
+    }
+}
+
+TEST_F(TerminalList, FoundByItsDevice)
+{
+    RecordingTerminal* a = AddTerminal("A", 0);
+    RecordingTerminal* b = AddTerminal("B", 0);
+    int deviceA, deviceB, other;
+    a->Device = reinterpret_cast<const clDevice*>(&deviceA);
+    b->Device = reinterpret_cast<const clDevice*>(&deviceB);
+    EXPECT_EQ(IrelTerminal_FindByDevice(reinterpret_cast<const clDevice*>(&deviceB)), b);
+    EXPECT_EQ(IrelTerminal_FindByDevice(reinterpret_cast<const clDevice*>(&other)), nullptr);
+    EXPECT_EQ(IrelTerminal_First(), a);
+    EXPECT_EQ(IrelTerminal_Next(a), b);
+}
+
+TEST_F(TerminalList, DestroyingTheListRemovesEveryTerminalInOrder)
+{
+    RecordingHooks hooks(Log);
+    AddTerminal("A", 0);
+    AddTerminal("B", 0);
+    IrelTerminal_DestroyList();
+    EXPECT_EQ(Log, (EventLog{"tab- A", "A close", "A deleted", "tab- B", "B close", "B deleted"}));
+    EXPECT_EQ(IrelTerminal_First(), nullptr);
+}
+
+TEST_F(TerminalList, LogoChangesAreOnlyStored)
+{
+    RecordingTerminal* t = AddTerminal("A", 0);
+    IrelTerminal_SetLogoEffect(t, 1);
+    IrelTerminal_SetLogoColor(t, 7);
+    EXPECT_EQ(t->Settings.LogoEffect, 1);
+    EXPECT_EQ(t->Settings.LogoColor, 7);
+    EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(TerminalList, WhitePatternLightsOnlyTheChosenHeadersActiveLeds)
+{
+    RecordingTerminal* t = AddTerminal("A", 0);
+    SetHeaderLeds(t->Settings.Headers[2], 10, {3});
+    IrelTerminal_ShowHeaderWhite(t, 2);
+    ASSERT_EQ(Log, (EventLog{"A send 0 @0 x90 dark", "A send 1 @0 x90 dark", "A send 2 @0 x90 lit",
+                             "A send 3 @0 x90 dark"}));
+    for (int led = 0; led < 90; ++led) {
+        const bool lit = led < 10 && led != 3;
+        EXPECT_EQ(t->Shown[2][led], lit ? 0xFFFFFFu : 0u) << "LED " << led;
+    }
+}
+
+TEST_F(TerminalList, HalfRedPatternFollowsTheWiring)
+{
+    struct Case {
+        int count;
+        std::initializer_list<int> off;
+        bool reverse;
+        int red; // slots 0 to red - 1
+    } cases[] = {{15, {}, false, 7}, {15, {}, true, 7}, {10, {0, 1}, false, 5}, {1, {}, false, 0}, {0, {}, false, 0}};
+    for (const Case& c : cases) {
+        RecordingTerminal* t = AddTerminal("A", 0);
+        SetHeaderLeds(t->Settings.Headers[1], c.count, c.off, c.reverse);
+        IrelTerminal_ShowHeaderHalfRed(t, 1);
+        for (int led = 0; led < 90; ++led)
+            EXPECT_EQ(t->Shown[1][led], led < c.red ? 0xFF0000u : 0u)
+                << "LedCount " << c.count << " reverse " << c.reverse << " LED " << led;
+        IrelTerminal_Remove(t);
+    }
+}
+
+TEST_F(TerminalList, PatternsForEveryTerminal)
+{
+    RecordingTerminal* a = AddTerminal("A", 0);
+    RecordingTerminal* b = AddTerminal("B", 0);
+    RecordingTerminal* off = AddTerminal("C", 0, false);
+    a->Shown[0].assign(90, 0x123456);
+    IrelTerminal_ShowHeaderWhiteAll(0);
+    EXPECT_EQ(CountEvents(Log, "A send"), 4);
+    EXPECT_EQ(CountEvents(Log, "B send"), 4);
+    EXPECT_EQ(CountEvents(Log, "C send"), 0) << "a switched-off terminal shows nothing";
+    EXPECT_EQ(a->Shown[0][14], 0xFFFFFFu);
+    EXPECT_EQ(a->Shown[0][15], 0u);
+    Log.clear();
+    IrelTerminal_ShowHeaderHalfRedAll(3);
+    EXPECT_EQ(b->Shown[3][6], 0xFF0000u);
+    EXPECT_EQ(b->Shown[3][7], 0u);
+    EXPECT_EQ(b->Shown[0][0], 0u) << "the white header went dark";
+    EXPECT_EQ(off->Sends, 0);
+}
+
+} // namespace
