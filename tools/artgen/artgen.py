@@ -31,6 +31,7 @@ ACCENT_DARK = (0x6E, 0x06, 0x18)
 ACCENT_LIGHT = (0xE8, 0x33, 0x50)
 FRAME_KEY = (0x01, 0x01, 0x01)     # see-through pixels of the pop-up frames
 BMP_KEY = (0xFF, 0x00, 0xFF)       # colour key of the bitmaps (bottom-left pixel)
+BMP_MATTE = (0xEE, 0xEE, 0xEE)     # what the bitmaps' soft edges are mixed over: light dialogs
 CLEAR = (0, 0, 0, 0)
 
 
@@ -508,7 +509,7 @@ def encode(row, img):
         # The bottom-left pixel must carry the key so that the picture can be drawn transparent.
         if img.get(0, img.h - 1)[3] == 255:
             raise ValueError(f"{row['id']}: bottom-left pixel is not clear")
-        return bmp_bytes(img, BMP_KEY)
+        return bmp_bytes(img, BMP_KEY, BMP_MATTE)
     if fmt == "ico":
         sizes = [16, 32, 48]
         return ico_bytes([img.scaled(s, s) if s != img.w else img for s in sizes])

@@ -290,9 +290,9 @@ def png_bytes(img):
             _chunk(b"IEND", b""))
 
 
-def bmp_bytes(img, key):
+def bmp_bytes(img, key, matte):
     """24-bit bitmap; clear pixels become the key colour, partly clear ones are
-    mixed over it."""
+    mixed over `matte`, the colour the bitmap is expected to stand on."""
     rowlen = (3 * img.w + 3) & ~3
     data = bytearray()
     for y in range(img.h - 1, -1, -1):
@@ -302,7 +302,7 @@ def bmp_bytes(img, key):
             if a == 0:
                 r, g, b = key
             elif a < 255:
-                r, g, b, _ = mix(key + (255,), (r, g, b, 255), a / 255.0)
+                r, g, b, _ = mix(matte + (255,), (r, g, b, 255), a / 255.0)
             row += bytes((b, g, r))
         row += bytes(rowlen - len(row))
         data += row
