@@ -56,6 +56,7 @@ void TBitmap::Clear() {
   bits_ = nullptr;
   width_ = height_ = 0;
   hasAlpha_ = false;
+  fromPng_ = false;
 }
 
 bool TBitmap::SetSize(int width, int height) {
@@ -81,6 +82,7 @@ bool TBitmap::Assign(const TBitmap& other) {
   if (!SetSize(other.width_, other.height_)) return false;
   if (other.bits_) std::memcpy(bits_, other.bits_, size_t(width_) * height_ * sizeof(uint32_t));
   hasAlpha_ = other.hasAlpha_;
+  fromPng_ = other.fromPng_;
   return true;
 }
 
@@ -98,6 +100,7 @@ bool TBitmap::LoadFromPng(const PngPixels& png) {
   }
   // An all-opaque PNG is drawn like an ordinary bitmap, which is faster.
   hasAlpha_ = anyClear;
+  fromPng_ = true;
   if (!hasAlpha_) StripAlpha();
   return true;
 }
@@ -141,7 +144,7 @@ bool TBitmap::Draw(HDC dc, const RECT& dest, bool transparent) const {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     return AlphaBlend(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_, blend);
   }
-  if (transparent) {
+  if (transparent && !fromPng_) {
     return TransparentBlt(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_,
                           ColorAt(0, height_ - 1));
   }

@@ -35,9 +35,12 @@ class TBitmap {
   // The stored pixel as a class-library colour, 0x00BBGGRR.
   uint32_t ColorAt(int x, int y) const;
 
+  // Decoded from a PNG: its own alpha says what is see-through, never a colour key.
+  bool FromPng() const { return fromPng_; }
+
   // Paints into `dc` over `dest`, stretched when the sizes differ. Pictures
   // with alpha are blended over what lies beneath; when `transparent` is set,
-  // an opaque picture leaves out the pixels of its bottom-left pixel's colour.
+  // a bitmap (not a PNG) leaves out the pixels of its bottom-left pixel's colour.
   bool Draw(HDC dc, const RECT& dest, bool transparent) const;
 
  private:
@@ -46,6 +49,7 @@ class TBitmap {
   int width_ = 0;
   int height_ = 0;
   bool hasAlpha_ = false;
+  bool fromPng_ = false;
 
   void StripAlpha();
 };

@@ -2,6 +2,8 @@
 #include "pngimage.h"
 #include "resourcestream.h"
 
+#include "pngtestwriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -136,6 +138,22 @@ TEST(BitmapDraw, StretchesAndKeysOutTheBottomLeftColour) {
     EXPECT_EQ(s.At(5, 0), c.keyPixel) << c.transparent;
     EXPECT_EQ(s.At(3, 3), 0x0000FFu) << c.transparent;
   }
+}
+
+TEST(BitmapDraw, OpaquePngIsNeverColourKeyed) {
+  // Grey 2x1: white, black; the bottom-left pixel's colour must still show.
+  const pngtest::Bytes file = pngtest::Build({pngtest::Header(2, 1, 0), {}, {}, {0, 0xFF, 0x00}});
+  TPngImage png;
+  ASSERT_TRUE(png.LoadFromMemory(file.data(), file.size()));
+  TPicture picture;
+  ASSERT_TRUE(picture.Assign(png));
+  TPicture copy;
+  ASSERT_TRUE(copy.Assign(picture));
+  EXPECT_TRUE(copy.Bitmap().FromPng()) << "a copy stays a PNG";
+  Surface s(2, 1, 0x000000FF);
+  ASSERT_TRUE(copy.Bitmap().Draw(s.dc, RECT{0, 0, 2, 1}, true));
+  EXPECT_EQ(s.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(s.At(1, 0), 0x000000u);
 }
 
 }  // namespace
