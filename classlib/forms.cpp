@@ -3,6 +3,8 @@
 #include "application.h"
 #include "screen.h"
 
+#include <vector>
+
 namespace {
 
 struct DwmMargins {
@@ -217,6 +219,10 @@ void TForm::Close() {
     OnClose(this, action);
     if (action == caNone)
         return;
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
     TApplication* application = ApplicationInstance();
     if (application->GetMainForm() == this) {
         application->Terminate();
@@ -231,6 +237,58 @@ void TForm::Close() {
     case caFree: application->ReleaseForm(this); break;
     default: break;
     }
+}
+
+namespace {
+
+struct DisabledWindows {
+    HWND Skip;
+    std::vector<HWND> Windows;
+};
+
+BOOL CALLBACK DisableWindow(HWND window, LPARAM data) {
+    auto* list = reinterpret_cast<DisabledWindows*>(data);
+    if (window != list->Skip && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        list->Windows.push_back(window);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TModalResult TForm::ShowModal() {
+    if (FModal || !GetHandle())
+        return mrCancel;
+    HWND previous = GetActiveWindow();
+    DisabledWindows disabled = {FHandle, {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
+    FModal = true;
+    FModalResult = mrNone;
+    Show();
+    TApplication* application = ApplicationInstance();
+    while (FModalResult == mrNone) {
+        if (application->GetTerminated()) {
+            FModalResult = mrCancel;
+            break;
+        }
+        try {
+            application->HandleMessage();
+        } catch (...) {
+            HandleLibraryException();
+        }
+    }
+    TModalResult result = FModalResult;
+    // Re-enable before hiding, so that activation can pass to the window below.
+    for (auto it = disabled.Windows.rbegin(); it != disabled.Windows.rend(); ++it) {
+        if (IsWindow(*it))
+            EnableWindow(*it, TRUE);
+    }
+    Hide();
+    FModal = false;
+    if (previous && IsWindow(previous) && IsWindowVisible(previous))
+        SetActiveWindow(previous);
+    return result;
 }
 
 void TForm::ConstrainTracking(MINMAXINFO* info) const {

@@ -10,6 +10,13 @@ enum : TBorderIcons { biSystemMenu = 0x01, biMinimize = 0x02, biMaximize = 0x04 
 
 class TForm;
 
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
 // The part of the client area that the desktop composition draws as glass.
 class TGlassFrame {
 public:
@@ -58,8 +65,15 @@ public:
     void SetClientWidth(int width) override;
     void SetClientHeight(int height) override;
 
-    // Runs OnClose; closing the main form ends the application's loop.
+    // Runs OnClose; closing the main form ends the application's loop, closing
+    // a modal form sets its result to mrCancel.
     void Close();
+    // Shows the form and runs a message loop until its modal result is set;
+    // the thread's other windows are disabled meanwhile. May be nested.
+    TModalResult ShowModal();
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result) { FModalResult = result; }
+    bool IsModal() const { return FModal; }
     bool GetActive() const;
 
     TGlassFrame GlassFrame;
@@ -89,4 +103,6 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     bool FPlaced = false;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
 };

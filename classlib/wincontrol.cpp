@@ -1,5 +1,6 @@
 #include "wincontrol.h"
 
+#include "hints.h"
 #include "windowclass.h"
 
 #include <windowsx.h>
@@ -401,6 +402,24 @@ void TWinControl::WndProc(TMessage& message) {
         if (HandleSetCursor(message))
             return;
         break;
+    case WM_COMMAND:
+        if (ReflectToChild(message, reinterpret_cast<HWND>(message.LParam)))
+            return;
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        if (ReflectToChild(message, reinterpret_cast<HWND>(message.LParam)))
+            return;
+        break;
+    case CN_COMMAND:
+        return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+    case CN_CTLCOLORLISTBOX:
+        // Not handled by the control: the system's colours.
+        message.Result = DefWindowProcW(FHandle, message.Msg - CN_BASE, message.WParam, message.LParam);
+        return;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -416,6 +435,18 @@ void TWinControl::WndProc(TMessage& message) {
         break;
     }
     DefaultHandler(message);
+}
+
+// A system control's notification goes back to its own object.
+bool TWinControl::ReflectToChild(TMessage& message, HWND child) {
+    if (!child || ::GetParent(child) != FHandle || GetWindowLongPtrW(child, GWLP_WNDPROC) !=
+                                                      reinterpret_cast<LONG_PTR>(ClasslibWindowProc))
+        return false;
+    auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    if (!control || !IsAlive(control))
+        return false;
+    message.Result = control->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+    return true;
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled) const {
@@ -440,6 +471,7 @@ void SetMouseControl(TControl* hover) {
         old->MouseLeave();
     if (TControl::IsAlive(hover) && MouseControl() == hover)
         hover->MouseEnter();
+    HintManager()->MouseControlChanged(MouseControl());
 }
 
 } // namespace
@@ -491,6 +523,7 @@ void TWinControl::RouteMouseMove(TShiftState shift, int x, int y) {
 }
 
 void TWinControl::RouteButtonDown(TMouseButton button, TShiftState shift, int x, int y) {
+    HintManager()->MousePressed();
     TControl* target = ControlAtPos(x, y, false);
     if (!target)
         target = this;

@@ -21,6 +21,13 @@ struct TCreateParams {
 // A control with a window of its own. The window is created when it is first
 // needed and never recreated: style changes are applied to the live window,
 // because others keep the handle (device notifications, the tray icon).
+// Notifications a parent passes back to the system control that sent them.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
+
 LRESULT CALLBACK ClasslibWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 class TWinControl : public TControl {
@@ -107,6 +114,7 @@ private:
     void RouteButtonUp(TMouseButton button, TShiftState shift, int x, int y);
     void RouteMouseMove(TShiftState shift, int x, int y);
     bool HandleSetCursor(TMessage& message);
+    bool ReflectToChild(TMessage& message, HWND child);
     void TrackMouseLeave();
 
     std::vector<TControl*> FControls;

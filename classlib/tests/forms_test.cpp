@@ -1,3 +1,4 @@
+#include "renderhook.h"
 #include "screen.h"
 #include "testutil.h"
 #include "timers.h"
@@ -51,9 +52,12 @@ TEST(Forms, CloseRunsOnCloseAndHonoursTheAction) {
 }
 
 TEST(Forms, ClientSizeAndBorderStylesOnTheLiveWindow) {
+    // The capture form's set-up: single border, no icons, double-buffered, black, 10 x 10.
     TForm form(nullptr);
     form.SetBorderStyle(bsSingle);
     form.SetBorderIcons(0);
+    form.SetDoubleBuffered(true);
+    form.SetColor(clBlack);
     form.SetClientWidth(10);
     form.SetClientHeight(10);
     EXPECT_EQ(10, form.GetClientWidth()) << "before the window exists";
@@ -63,6 +67,10 @@ TEST(Forms, ClientSizeAndBorderStylesOnTheLiveWindow) {
     EXPECT_EQ(10, client.right);
     EXPECT_EQ(10, client.bottom);
     EXPECT_EQ(0, GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU) << "no border icons";
+    TRenderedImage image;
+    ASSERT_TRUE(RenderControlTree(&form, image));
+    EXPECT_EQ(10, image.Width);
+    EXPECT_EQ(clBlack, image.Pixel(9, 9));
 
     form.SetBorderStyle(bsNone);
     EXPECT_EQ(window, form.GetHandle()) << "the window is never recreated";
