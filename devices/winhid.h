@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "deviceobject.h"
+#include "hidapifun.h"
+
+// Opens "\\.\" + path for synchronous I/O: read/write with read/write sharing,
+// or read-only with read sharing. INVALID_HANDLE_VALUE for a null path.
+HANDLE DeviceManager_CreateFile(const char* path, bool readOnly);
+
+// A HID interface, opened on demand. The report buffers are owned and
+// allocated with SysUtil_AllocZeroed; byte 0 of a report is its id.
+class clWinHid : public clDevice {
+public:
+    clWinHid();
+    ~clWinHid() override;
+
+    void LoadName() override;
+    const char* GetOpenPath() override { return Path; }
+
+    // A handle of the caller's own (closed with CloseHandle), never stored.
+    HANDLE CreateHandle();
+    bool Open();
+    void Close();
+    // The report lengths, from a temporary handle; Handle is not touched.
+    bool ReadCaps();
+    bool AllocReportBuffers();
+    // A zero-filled buffer of OutputReportLength bytes the caller frees with SysUtil_FreeMem.
+    uint8_t* NewOutputReport();
+    // Opens the device when it is closed, then writes OutputReport whole; a Win32 error code.
+    DWORD WriteOutputReport();
+
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+    uint16_t InputReportLength = 0;
+    uint16_t OutputReportLength = 0;
+    uint8_t* OutputReport = nullptr;
+    uint8_t* InputReport = nullptr;
+};
+
+HANDLE WinHid_OpenDevice(clWinHid* device);
+// One synchronous write of the whole buffer: 0, or a Win32 error code (2 for
+// an invalid handle, 87 for no buffer or no bytes, ERROR_WRITE_FAULT for a short write).
+DWORD WinHid_WriteFile(HANDLE handle, const void* buffer, DWORD length);
+bool WinHid_ReadAttributes(HANDLE handle, HIDD_ATTRIBUTES* attributes);
+bool WinHid_ReadCaps(PHIDP_PREPARSED_DATA preparsed, HIDP_CAPS* caps);
