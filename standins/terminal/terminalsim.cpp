@@ -291,13 +291,14 @@ void TerminalSimulator::ServerLoop()
             }
         }
         WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(), FALSE, NextStallTimeout());
-        RunCommands();
+        // Completed reads first, so a command that closes a pipe finds its reports recorded.
         for (const auto& d : Devices) {
             for (Instance& in : d->Pipes) {
                 if (in.Pending() && WaitForSingleObject(in.Ov.hEvent, 0) == WAIT_OBJECT_0)
                     Service(*d, in);
             }
         }
+        RunCommands();
         ReleaseStalls();
     }
 }
@@ -397,20 +398,32 @@ void TerminalSimulator::Hold(Device& d, Instance& in)
     if (GetOverlappedResult(in.Pipe, &in.Ov, &bytes, TRUE))
         return Finished(d, in, bytes); // a report slipped in before the cancel
     DWORD error = GetLastError();
+    in.St = Instance::State::Held;
     if (error == ERROR_MORE_DATA)
         in.Message.insert(in.Message.end(), in.Buffer.begin(), in.Buffer.begin() + bytes);
     else if (error != ERROR_OPERATION_ABORTED)
-        return Drop(d, in);
+        Drop(d, in);
+}
+
+void TerminalSimulator::Settle(Device& d, Instance& in)
+{
+    if (!in.Pending())
+        return;
+    CancelIoEx(in.Pipe, &in.Ov);
+    DWORD bytes = 0;
+    // A report that completed before the cancel was written successfully: keep it.
+    if (GetOverlappedResult(in.Pipe, &in.Ov, &bytes, TRUE) && in.St == Instance::State::Reading) {
+        std::vector<uint8_t> message;
+        message.swap(in.Message);
+        message.insert(message.end(), in.Buffer.begin(), in.Buffer.begin() + bytes);
+        Record(d.Index, std::move(message));
+    }
     in.St = Instance::State::Held;
 }
 
 void TerminalSimulator::Drop(Device& d, Instance& in)
 {
-    if (in.Pending()) {
-        DWORD bytes = 0;
-        CancelIoEx(in.Pipe, &in.Ov);
-        GetOverlappedResult(in.Pipe, &in.Ov, &bytes, TRUE);
-    }
+    Settle(d, in);
     DisconnectNamedPipe(in.Pipe);
     Listen(d, in);
 }
@@ -437,11 +450,7 @@ void TerminalSimulator::ClosePipes(Device& d)
     for (Instance& in : d.Pipes) {
         if (in.Pipe == INVALID_HANDLE_VALUE)
             continue;
-        if (in.Pending()) {
-            DWORD bytes = 0;
-            CancelIoEx(in.Pipe, &in.Ov);
-            GetOverlappedResult(in.Pipe, &in.Ov, &bytes, TRUE);
-        }
+        Settle(d, in);
         DisconnectNamedPipe(in.Pipe);
         CloseHandle(in.Pipe);
         in.Pipe = INVALID_HANDLE_VALUE;

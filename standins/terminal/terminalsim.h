@@ -98,6 +98,7 @@ private:
     void StartRead(Device& d, Instance& in);
     void Finished(Device& d, Instance& in, DWORD bytes);
     void Hold(Device& d, Instance& in);
+    void Settle(Device& d, Instance& in);
     void Drop(Device& d, Instance& in);
     void OpenPipes(Device& d);
     void ClosePipes(Device& d);
