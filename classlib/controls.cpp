@@ -6,9 +6,11 @@
 
 namespace {
 
+// Never destroyed: the application object frees its forms at exit, after
+// function statics made later than it are gone.
 std::unordered_set<const TControl*>& LiveControls() {
-    static std::unordered_set<const TControl*> live;
-    return live;
+    static auto* live = new std::unordered_set<const TControl*>();
+    return *live;
 }
 
 } // namespace

@@ -44,8 +44,9 @@ THintManager::~THintManager() {
 }
 
 THintManager* HintManager() {
-    static THintManager manager;
-    return &manager;
+    // Never destroyed, like the screen: mouse routing may reach it during the exit.
+    static auto* manager = new THintManager();
+    return manager;
 }
 
 void THintManager::MouseControlChanged(TControl* control) {
