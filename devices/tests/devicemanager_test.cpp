@@ -305,7 +305,7 @@ LRESULT CALLBACK Forward(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST_F(DeviceManager, WindowRegistersForNotificationsAndHearsThePlug)
+TEST_F(DeviceManager, WindowHearsPlugAndUnplug)
 {
     WNDCLASSW wc {};
     wc.lpfnWndProc = Forward;
@@ -319,11 +319,20 @@ TEST_F(DeviceManager, WindowRegistersForNotificationsAndHearsThePlug)
     EXPECT_EQ(DeviceManager_RegisterNotification(nullptr, GUID {}), nullptr);
 
     Sim.SetBroadcast(true);
-    Plugged(TerminalSimulator::TerminalSpec());
+    int device = Plugged(TerminalSimulator::TerminalSpec());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
-    EXPECT_EQ(PollsUntilCallback(), 12) << "the broadcast scheduled the rescan";
+    EXPECT_EQ(PollsUntilCallback(), 12) << "the broadcasts scheduled the rescan";
+    ASSERT_EQ(Visited.size(), 1u);
+
+    ASSERT_TRUE(Sim.Unplug(device));
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_EQ(PollsUntilCallback(), 12);
+    ASSERT_EQ(Visited.size(), 1u);
+    EXPECT_EQ(Visited[0].State, DeviceStateRemoved) << "the interface removal named the device";
+    EXPECT_TRUE(Poll().empty());
     DestroyWindow(window);
 }
 

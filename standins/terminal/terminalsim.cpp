@@ -2,6 +2,7 @@
 
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "irelterminalid.h"
@@ -132,7 +133,7 @@ bool TerminalSimulator::Plug(int device)
         changed = true;
     });
     if (changed)
-        BroadcastChange();
+        BroadcastChange(device, DBT_DEVICEARRIVAL);
     return ok;
 }
 
@@ -148,7 +149,7 @@ bool TerminalSimulator::Unplug(int device)
         changed = true;
     });
     if (changed)
-        BroadcastChange();
+        BroadcastChange(device, DBT_DEVICEREMOVECOMPLETE);
     return ok;
 }
 
@@ -530,10 +531,25 @@ void TerminalSimulator::Publish(const Device& d)
     });
 }
 
-void TerminalSimulator::BroadcastChange() const
+void TerminalSimulator::BroadcastChange(int device, WPARAM interfaceEvent) const
 {
-    // As the system does after any change of the device tree; the message carries
-    // no pointer, so it may be posted.
-    if (Broadcast)
-        PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    if (!Broadcast)
+        return;
+    // As the system does after any change of the device tree; the message
+    // carries no pointer, so it may be posted.
+    PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    // The interface arrival or removal goes to the windows registered for the
+    // HID class; sent to every top-level window here, the others ignore it.
+    std::string path = InterfacePath(device);
+    size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<char> buffer(offset + (path.size() + 1) * sizeof(wchar_t), 0);
+    auto* header = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
+    header->dbcc_size = static_cast<DWORD>(buffer.size());
+    header->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    header->dbcc_classguid = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+    for (size_t i = 0; i < path.size(); ++i)
+        header->dbcc_name[i] = static_cast<wchar_t>(static_cast<unsigned char>(path[i]));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE, interfaceEvent, reinterpret_cast<LPARAM>(header),
+        SMTO_ABORTIFHUNG, 500, &result);
 }

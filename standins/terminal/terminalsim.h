@@ -60,7 +60,9 @@ public:
 
     // Devices are added unplugged; the index names them in every later call.
     int AddDevice(const Spec& spec);
-    // Plug and Unplug broadcast WM_DEVICECHANGE/DBT_DEVNODES_CHANGED to the top-level windows.
+    // Plug and Unplug broadcast WM_DEVICECHANGE to the top-level windows:
+    // DBT_DEVNODES_CHANGED, then DBT_DEVICEARRIVAL or DBT_DEVICEREMOVECOMPLETE
+    // with the interface name (UTF-16).
     bool Plug(int device);
     bool Unplug(int device);
     // Gone without notice: still listed, but its pipe is closed, so open handles
@@ -106,7 +108,7 @@ private:
     DWORD NextStallTimeout() const;
     void Record(int device, std::vector<uint8_t> bytes);
     void Publish(const Device& d);
-    void BroadcastChange() const;
+    void BroadcastChange(int device, WPARAM interfaceEvent) const;
 
     std::string SimTag;
     simtable::Writer Table;

@@ -402,7 +402,8 @@ TEST_F(Simulator, DeviceDescriptionFollowsTheBufferProtocol)
         static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
 }
 
-TEST_F(Simulator, PlugIsBroadcastToWindowsOfAnotherProcess)
+// Runs the listener process until its window has heard the plug; its exit code.
+DWORD ListenerHearsPlug(TerminalSimulator& sim, const char* mode)
 {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);
@@ -410,21 +411,27 @@ TEST_F(Simulator, PlugIsBroadcastToWindowsOfAnotherProcess)
     listener = listener.substr(0, listener.find_last_of('\\') + 1) + "devchange_listener.exe";
     std::string eventName = "Local\\RimoListenerReady." + std::to_string(GetCurrentProcessId());
     Handle ready(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
-    std::string commandLine = "\"" + listener + "\" " + eventName;
+    std::string commandLine = "\"" + listener + "\" " + eventName + " " + mode;
     STARTUPINFOA si {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi {};
-    ASSERT_TRUE(CreateProcessA(listener.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-        &pi))
-        << GetLastError();
+    if (!CreateProcessA(listener.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 100 + GetLastError();
     Handle process(pi.hProcess), thread(pi.hThread);
-    ASSERT_EQ(WaitForSingleObject(ready.H, 10000), WAIT_OBJECT_0);
-
-    Plugged(TerminalSimulator::TerminalSpec());
-    ASSERT_EQ(WaitForSingleObject(process.H, 15000), WAIT_OBJECT_0);
+    if (WaitForSingleObject(ready.H, 10000) != WAIT_OBJECT_0)
+        return 98;
+    sim.Plug(sim.AddDevice(TerminalSimulator::TerminalSpec()));
+    if (WaitForSingleObject(process.H, 15000) != WAIT_OBJECT_0)
+        return 97;
     DWORD code = 99;
     GetExitCodeProcess(process.H, &code);
-    EXPECT_EQ(code, 0u) << "the listener's window saw no DBT_DEVNODES_CHANGED";
+    return code;
+}
+
+TEST_F(Simulator, PlugIsBroadcastToWindowsOfAnotherProcess)
+{
+    EXPECT_EQ(ListenerHearsPlug(Sim, "devnodes"), 0u) << "no DBT_DEVNODES_CHANGED reached the listener";
+    EXPECT_EQ(ListenerHearsPlug(Sim, "interface"), 0u) << "no interface arrival reached the listener";
 }
 
 } // namespace
