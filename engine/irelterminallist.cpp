@@ -1,5 +1,6 @@
 #include "irelterminallist.h"
 
+#include "irelterminalini.h"
 #include "ledstripcontroller.h"
 #include "ledstripkernelfun.h"
 #include "ledstriputil.h"
@@ -107,6 +108,27 @@ void IrelTerminal_Remove(clLedStripController* terminal)
     if (Terminals && terminal->Owner == Terminals)
         Terminals->Remove(terminal);
     delete terminal;
+}
+
+void IrelTerminal_Start(clLedStripController* terminal)
+{
+    if (!terminal)
+        return;
+    terminal->Settings.IsStart = true;
+    IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+    terminal->Open();
+    LedStripKernel_ReattachTerminal(terminal);
+}
+
+void IrelTerminal_Stop(clLedStripController* terminal)
+{
+    if (!terminal)
+        return;
+    terminal->Settings.IsStart = false;
+    IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+    // Dark before the close: a send on a closed handle would open it again.
+    LedStripKernel_ReattachTerminal(terminal);
+    terminal->Close();
 }
 
 void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect)

@@ -20,6 +20,12 @@ bool IrelTerminal_Insert(clLedStripController* terminal);
 // handle; then it is unlinked and deleted.
 void IrelTerminal_Remove(clLedStripController* terminal);
 
+// ON: IsStart written at once, the handle opened (its headers reset to direct
+// colours), then the strips built. OFF: IsStart written, the strips sent dark
+// and dropped, then the handle closed.
+void IrelTerminal_Start(clLedStripController* terminal);
+void IrelTerminal_Stop(clLedStripController* terminal);
+
 // Stored only: the logo changes on the terminal at SAVE or RESET.
 void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect);
 void IrelTerminal_SetLogoColor(clLedStripController* terminal, int32_t color);

@@ -1,6 +1,10 @@
 #include "recordingterminal.h"
 
+#include "appsetupiniutil.h"
+
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 namespace {
 
@@ -45,6 +49,45 @@ TEST_F(TerminalList, DestroyingTheListRemovesEveryTerminalInOrder)
     IrelTerminal_DestroyList();
     EXPECT_EQ(Log, (EventLog{"tab- A", "A close", "A deleted", "tab- B", "B close", "B deleted"}));
     EXPECT_EQ(IrelTerminal_First(), nullptr);
+}
+
+// IsStart of a terminal's section in RIMO.ini, as the file holds it now.
+std::string StoredIsStart(const std::string& section)
+{
+    char value[16] = "";
+    GetPrivateProfileStringA(section.c_str(), "IsStart", "", value, sizeof value,
+                             AppSetupIni_GetMainIniPath().c_str());
+    return value;
+}
+
+TEST_F(TerminalList, OffSendsDarkBeforeTheCloseAndOnResetsBeforeTheStrips)
+{
+    AppSetupIni_CreateFolders();
+    RecordingTerminal* t = HalvesOnTwoMonitors();
+    t->Name = "terminal-list-test-onoff";
+    IrelTerminal_Stop(t);
+    EXPECT_EQ(StoredIsStart(t->Name), "FALSE");
+    EXPECT_FALSE(t->Settings.IsStart);
+    ASSERT_EQ(Log.size(), 7u);
+    EXPECT_EQ(CountEvents(Log, t->Name + " send"), 6);
+    EXPECT_EQ(Log.back(), t->Name + " close") << "every strip dark before the handle closes";
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        EXPECT_EQ(m->TopStrip, nullptr) << "no strips for a switched-off terminal";
+
+    Log.clear();
+    IrelTerminal_Start(t);
+    EXPECT_EQ(StoredIsStart(t->Name), "TRUE");
+    ASSERT_EQ(Log.size(), 5u);
+    EXPECT_EQ(Log[0], t->Name + " open");
+    for (int h = 0; h < 4; ++h)
+        EXPECT_EQ(Log[1 + h], t->Name + " reset " + std::to_string(h));
+    EXPECT_EQ(CountEvents(Log, t->Name + " send"), 0) << "building strips sends nothing";
+    int strips = 0;
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        strips += (m->TopStrip != nullptr) + (m->BottomStrip != nullptr) + (m->LeftStrip != nullptr) +
+                  (m->RightStrip != nullptr);
+    EXPECT_EQ(strips, 6);
+    WritePrivateProfileStringA(t->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 TEST_F(TerminalList, LogoChangesAreOnlyStored)
