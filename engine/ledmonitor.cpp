@@ -1,5 +1,6 @@
 #include "ledmonitor.h"
 
+#include "dxgicapturetargetledthread.h"
 #include "ledstriputil.h"
 
 #include <cstring>
@@ -11,6 +12,9 @@ clLedMonitor::clLedMonitor()
 
 clLedMonitor::~clLedMonitor()
 {
+    // A running thread still fills this monitor's strips: stop it first.
+    DxgiCaptureTargetLedThread_DeletePair(LedThread);
+    LedThread = nullptr;
     delete TopStrip;
     delete BottomStrip;
     delete LeftStrip;

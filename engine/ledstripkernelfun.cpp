@@ -1,5 +1,8 @@
 #include "ledstripkernelfun.h"
 
+#include "dxgikernelfun.h"
+#include "irelterminallist.h"
+#include "ledmonitorcapture.h"
 #include "ledmonitorutil.h"
 #include "ledstriputil.h"
 #include "monitorarrangementutil.h"
@@ -151,4 +154,78 @@ void LedStripKernel_ReattachTerminal(clLedStripController* terminal)
 void LedStripKernel_DropAllStrips()
 {
     ForEachMonitor([](clLedMonitor* m) { LedStrip_DropAll(m); });
+}
+
+bool LedStripKernel_Init()
+{
+    if (LedStripKernel_DeferWhileWalking([] { LedStripKernel_Init(); }))
+        return true;
+    if (!DxgiKernel_Init() || !LedStripKernel_CreateMonitorList() || !IrelTerminal_CreateList())
+        return false;
+    LedStripKernel_RebuildMonitors();
+    return true;
+}
+
+void LedStripKernel_Free()
+{
+    if (LedStripKernel_DeferWhileWalking(LedStripKernel_Free))
+        return;
+    IrelTerminal_DestroyList();
+    LedStripKernel_DestroyMonitorList();
+    DxgiKernel_Free();
+}
+
+void LedStripKernel_RebuildMonitors()
+{
+    if (LedStripKernel_DeferWhileWalking(LedStripKernel_RebuildMonitors))
+        return;
+    LedStripKernel_ClearMonitors();
+    DxgiListsClear();
+    if (!DxgiScan())
+        return;
+    for (clDxgiOutput* o = DxgiOutputFirst(); o; o = static_cast<clDxgiOutput*>(o->Next))
+        LedStripKernel_AddMonitor(o);
+    LedStripKernel_NumberMonitors();
+}
+
+clLedMonitor* LedStripKernel_AddMonitor(clDxgiOutput* output)
+{
+    clLedMonitor* monitor = LedMonitor_New(output);
+    if (monitor && !LedStripKernel_InsertMonitor(monitor)) {
+        delete monitor;
+        return nullptr;
+    }
+    return monitor;
+}
+
+void LedStripKernel_CreateMonitorCaptures()
+{
+    ForEachMonitor(LedMonitor_CreateCapture);
+}
+
+void LedStripKernel_StartMonitorThreads()
+{
+    ForEachMonitor(LedMonitor_StartCaptureThread);
+}
+
+void LedStripKernel_StopMonitorCaptures()
+{
+    ForEachMonitor(LedMonitor_StopCapture);
+}
+
+void LedStripKernel_StartCapture()
+{
+    if (!LedStripKernel_DeferWhileWalking(LedStripKernel_StartCapture))
+        LedStripKernel_CreateMonitorCaptures();
+}
+
+void LedStripKernel_CaptureTick()
+{
+    LedStripKernel_StartMonitorThreads();
+}
+
+void LedStripKernel_StopCapture()
+{
+    if (!LedStripKernel_DeferWhileWalking(LedStripKernel_StopCapture))
+        LedStripKernel_StopMonitorCaptures();
 }

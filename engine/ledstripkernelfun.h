@@ -6,6 +6,22 @@
 
 class clLedStripController;
 
+// Start and stop of the whole engine (start-up and resume; suspend only).
+bool LedStripKernel_Init();
+void LedStripKernel_Free();
+// Monitors cleared, outputs rescanned, one monitor per output, numbered.
+void LedStripKernel_RebuildMonitors();
+clLedMonitor* LedStripKernel_AddMonitor(clDxgiOutput* output);
+
+// The main window's capture entry points: create, start (the 100 ms tick) and
+// stop every monitor's capture.
+void LedStripKernel_StartCapture();
+void LedStripKernel_CaptureTick();
+void LedStripKernel_StopCapture();
+void LedStripKernel_CreateMonitorCaptures();
+void LedStripKernel_StartMonitorThreads();
+void LedStripKernel_StopMonitorCaptures();
+
 // The lighting engine's list of LED monitors, in the order of the capture
 // library's outputs. Main thread only.
 bool LedStripKernel_CreateMonitorList();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
                       std::to_string(count) + (dark ? " dark" : " lit"));
         for (int i = 0; i < count && start + i < IrelTerminal_MaxLedCount; ++i)
             Shown[header][start + i] = colors[i];
+        if (!dark)
+            LastLit[header] = Shown[header];
         ++Sends;
         return true;
     }
@@ -68,7 +71,8 @@ public:
     bool IsOpen = false;
     bool Direct[4] = {false, false, false, false};
     std::vector<LedColor> Shown[4];
-    int Sends = 0;
+    std::vector<LedColor> LastLit[4]; // what each header showed after its last lit run
+    std::atomic<int> Sends{0}; // the only field the test may read while an LED thread sends
 };
 
 class RecordingHooks : public clMainUiHooks {

@@ -1,0 +1,141 @@
+#include "dxgicapturetargetledthread.h"
+
+#include "dxgid3dutil.h"
+#include "dxgisourcethread.h"
+#include "ledmonitorfill.h"
+
+#include <new>
+
+namespace {
+
+struct TextureSampler {
+    ID3D11Device* Device;
+    ID3D11DeviceContext* Context;
+    ID3D11Texture2D* Texture;
+};
+
+uint32_t SampleTexture(void* context, LedEdge edge, const LedSampleBox& box)
+{
+    const TextureSampler* s = static_cast<const TextureSampler*>(context);
+    return LedMonitor_SampleBox(s->Device, s->Context, s->Texture, edge, box);
+}
+
+void FillStrip(clLedMonitor* monitor, LedEdge edge, ID3D11Device* device, ID3D11DeviceContext* context,
+               ID3D11Texture2D* texture)
+{
+    if (!monitor || !device || !context || !texture)
+        return;
+    D3D11_TEXTURE2D_DESC desc;
+    texture->GetDesc(&desc);
+    TextureSampler sampler{device, context, texture};
+    LedMonitor_FillEdge(monitor, edge,
+                        {SampleTexture, &sampler, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)});
+}
+
+} // namespace
+
+uint32_t LedMonitor_SampleBox(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture,
+                              LedEdge edge, const LedSampleBox& box)
+{
+    const D3D11_BOX region{static_cast<UINT>(box.Left), static_cast<UINT>(box.Top), 0,
+                           static_cast<UINT>(box.Right), static_cast<UINT>(box.Bottom), 1};
+    IDXGISurface* surface = nullptr;
+    if (FAILED(Dxgi_CopySurfaceCreate(device, context, texture, region, &surface)) || !surface)
+        return 0;
+    uint32_t color = 0;
+    DXGI_MAPPED_RECT mapped;
+    if (SUCCEEDED(surface->Map(&mapped, DXGI_MAP_READ))) {
+        color = LedSample_BoxColor(edge, reinterpret_cast<const uint32_t*>(mapped.pBits), mapped.Pitch / 4,
+                                   box.Right - box.Left, box.Bottom - box.Top);
+        surface->Unmap();
+    }
+    surface->Release();
+    return color;
+}
+
+void LedMonitor_FillTopStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
+                             ID3D11Texture2D* texture)
+{
+    FillStrip(monitor, LedEdge_Top, device, context, texture);
+}
+
+void LedMonitor_FillBottomStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
+                                ID3D11Texture2D* texture)
+{
+    FillStrip(monitor, LedEdge_Bottom, device, context, texture);
+}
+
+void LedMonitor_FillLeftStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
+                              ID3D11Texture2D* texture)
+{
+    FillStrip(monitor, LedEdge_Left, device, context, texture);
+}
+
+void LedMonitor_FillRightStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
+                               ID3D11Texture2D* texture)
+{
+    FillStrip(monitor, LedEdge_Right, device, context, texture);
+}
+
+void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread)
+{
+    ID3D11Texture2D* texture = thread->SharedBuffer.Texture;
+    LedMonitor_FillTopStrip(thread->Monitor, thread->Device, thread->Context, texture);
+    LedMonitor_FillBottomStrip(thread->Monitor, thread->Device, thread->Context, texture);
+    LedMonitor_FillLeftStrip(thread->Monitor, thread->Device, thread->Context, texture);
+    LedMonitor_FillRightStrip(thread->Monitor, thread->Device, thread->Context, texture);
+}
+
+void clDxgiCaptureTargetLedThread::OnThreadStart()
+{
+    LedMonitor_ClearStrips(Monitor);
+    clDxgiCaptureTargetBufferThread::OnThreadStart();
+}
+
+void clDxgiCaptureTargetLedThread::OnThreadStop()
+{
+    clDxgiCaptureTargetBufferThread::OnThreadStop();
+    LedMonitor_ClearStrips(Monitor);
+}
+
+void clDxgiCaptureTargetLedThread::ProcessFrame()
+{
+    DxgiCaptureTargetLedThread_FillEdges(this);
+}
+
+clDxgiCaptureTargetLedThread* DxgiCaptureTargetLedThread_New()
+{
+    auto* thread = new (std::nothrow) clDxgiCaptureTargetLedThread;
+    if (thread && !DxgiThreadCreateEvent(thread)) {
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}
+
+clDxgiCaptureTargetLedThread* DxgiCaptureTargetLedThread_NewPair(clLedMonitor* monitor)
+{
+    if (!monitor)
+        return nullptr;
+    clDxgiCaptureSourceThread* source = DxgiCaptureSourceThreadNew(monitor->Output);
+    if (!source)
+        return nullptr;
+    clDxgiCaptureTargetLedThread* thread = DxgiCaptureTargetLedThread_New();
+    if (!thread) {
+        delete source;
+        return nullptr;
+    }
+    source->Target = thread;
+    thread->Source = source;
+    thread->Monitor = monitor;
+    return thread;
+}
+
+void DxgiCaptureTargetLedThread_DeletePair(clDxgiCaptureTargetLedThread* thread)
+{
+    if (!thread)
+        return;
+    thread->Stop();
+    delete thread->Source;
+    delete thread;
+}
