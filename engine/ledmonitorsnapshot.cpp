@@ -1,5 +1,10 @@
 #include "ledmonitorsnapshot.h"
 
+#include "dxgicaptureform.h"
+#include "dxgidrawutil.h"
+#include "dxgikernelfun.h"
+#include "forms.h"
+#include "ledmonitor.h"
 #include "scopedgdi.h"
 
 #include <new>
@@ -33,5 +38,26 @@ LedMonitorSnapshot LedMonitor_CaptureWindowBits(HWND window, int32_t width, int3
     // The bitmap must not be selected into a DC while GetDIBits reads it.
     if (GetDIBits(memoryDc.Get(), bitmap.Get(), 0, height, pixels.get(), &info, DIB_RGB_COLORS) != height)
         return nullptr;
+    return pixels;
+}
+
+LedMonitorSnapshot LedMonitor_Snapshot(const clLedMonitor* monitor)
+{
+    RECT desktop;
+    if (!monitor || !monitor->Output || !DxgiGetDesktopRect(&desktop))
+        return nullptr;
+    TForm* form = CaptureForm_Create();
+    if (!form)
+        return nullptr;
+    form->SetClientHeight(monitor->Height);
+    form->SetClientWidth(monitor->Width);
+    // Outside every monitor, so that the form does not draw itself.
+    form->SetLeft(desktop.right + 1);
+    form->Show();
+    LedMonitorSnapshot pixels;
+    if (Dxgi_OutputDrawToWindow(monitor->Output, form->GetHandle()))
+        pixels = LedMonitor_CaptureWindowBits(form->GetHandle(), monitor->Width, monitor->Height);
+    form->Close();
+    delete form;
     return pixels;
 }

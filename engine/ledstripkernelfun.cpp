@@ -1,6 +1,9 @@
 #include "ledstripkernelfun.h"
 
+#include "application.h"
+#include "dxgicaptureform.h"
 #include "dxgikernelfun.h"
+#include "forms.h"
 #include "irelterminallist.h"
 #include "ledmonitorcapture.h"
 #include "ledmonitorutil.h"
@@ -228,4 +231,29 @@ void LedStripKernel_StopCapture()
 {
     if (!LedStripKernel_DeferWhileWalking(LedStripKernel_StopCapture))
         LedStripKernel_StopMonitorCaptures();
+}
+
+void LedStripKernel_NudgeMonitors()
+{
+    // The strips come first: a nudge before them would send its one frame to
+    // a monitor with nothing to light.
+    ForEachMonitor([](clLedMonitor* m) {
+        LedStrip_BuildForRole(m);
+        LedStripKernel_NudgeMonitor(m);
+    });
+}
+
+void LedStripKernel_NudgeMonitor(clLedMonitor* monitor)
+{
+    if (!monitor)
+        return;
+    TForm* form = CaptureForm_Create();
+    if (!form)
+        return;
+    form->SetLeft(monitor->DesktopRect.right - form->GetClientWidth());
+    form->SetTop(monitor->DesktopRect.bottom - form->GetClientHeight());
+    form->Show();
+    Application->ProcessMessages();
+    form->Close();
+    delete form;
 }

@@ -40,6 +40,11 @@ void LedStripKernel_AttachTerminal(clLedStripController* terminal);
 void LedStripKernel_DetachTerminal(clLedStripController* terminal);
 void LedStripKernel_ReattachTerminal(clLedStripController* terminal);
 void LedStripKernel_DropAllStrips();
+// Leaving edit mode: every monitor's strips built, then its picture nudged so
+// that its capture sends a frame even on a still desktop.
+void LedStripKernel_NudgeMonitors();
+// A small black form shown for a moment at the monitor's bottom-right corner.
+void LedStripKernel_NudgeMonitor(clLedMonitor* monitor);
 
 // Capture creation, capture stop and the nudge let window messages through
 // while the engine walks its monitor list; a suspend, close or display change

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 namespace {
 
 TEST(LedMonitor, MadeForAnOutputWithArea)
@@ -181,6 +183,38 @@ TEST_F(LedMonitors, EditModeDropsEveryStripDarkOnce)
     }
     LedStripKernel_ReattachTerminal(t);
     EXPECT_FALSE(StripsOf(LedStripKernel_FirstMonitor()).top) << "no strips are built in edit mode";
+}
+
+// Windows the nudge creates, and whether the monitor had its strips then.
+clLedMonitor* Watched = nullptr;
+int WindowsCreated = 0;
+int CreatedWithoutStrips = 0;
+LRESULT CALLBACK WatchNudge(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        ++WindowsCreated;
+        CreatedWithoutStrips += Watched->TopStrip == nullptr;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(LedMonitors, LeavingEditModeBuildsTheStripsBeforeTheNudge)
+{
+    Watched = AddMonitor(0);
+    LedStripKernel_NumberMonitors();
+    LedStripKernel_AttachTerminal(AddTerminal("A", 1));
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    LedStrip_Editing = false;
+    ASSERT_EQ(Watched->TopStrip, nullptr);
+    HHOOK hook = SetWindowsHookExW(WH_CBT, WatchNudge, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    LedStripKernel_NudgeMonitors();
+    UnhookWindowsHookEx(hook);
+    EXPECT_GE(WindowsCreated, 1) << "the nudge shows a form";
+    EXPECT_EQ(CreatedWithoutStrips, 0) << "the frame the nudge brings must find the strips";
+    EXPECT_NE(Watched->TopStrip, nullptr);
+    EXPECT_NE(Watched->RightStrip, nullptr);
 }
 
 // The walk guard: an operation that would change the list while a walk is

@@ -7,20 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, DWORD ms = 10000)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() > end)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
 
 // One monitor on the stand-in's single output, lit by a recording terminal
 // with 15 LEDs on every header; frames come from the script.

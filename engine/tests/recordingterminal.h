@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,21 @@ inline void SetHeaderLeds(HeaderSettings& h, int count, std::initializer_list<in
     IrelTerminal_LedMapSetAll(h);
     for (int led : off)
         IrelTerminal_LedMapClear(h, led);
+}
+
+// Polls until done, letting the thread's window messages through.
+inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = 10000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() > end)
+            return false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(10);
+    }
+    return true;
 }
 
 // The engine's two lists, made for one test and freed after it.

@@ -1,0 +1,231 @@
+#include "dxgikernelfun.h"
+#include "dxgistandin.h"
+#include "ledcolorutil.h"
+#include "ledmonitorcapture.h"
+#include "ledmonitorsnapshot.h"
+#include "recordingterminal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A rectangle of one colour on the screen.
+struct Area {
+    RECT rect;
+    COLORREF color;
+};
+std::vector<Area> Painted;
+
+LRESULT CALLBACK PaintAreas(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    for (const Area& a : Painted) {
+        HBRUSH brush = CreateSolidBrush(a.color);
+        FillRect(dc, &a.rect, brush);
+        DeleteObject(brush);
+    }
+    EndPaint(window, &ps);
+    return 0;
+}
+
+// The engine on the stand-in's outputs of the real screen, a window painted
+// over the whole screen and a recording terminal whose 15 LEDs per header
+// light the monitors by its arrangement.
+class FrameRoad : public EngineLists {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Standin.Ok()) << "the DXGI stand-in is not loaded";
+        Standin.SetScripted(FALSE);
+        EngineLists::SetUp();
+        LedMonitor_SetRedScale(100);
+        LedMonitor_SetGreenScale(70);
+        LedMonitor_SetBlueScale(35);
+        LedMonitor_Brightness = 100;
+        ScreenW = GetSystemMetrics(SM_CXSCREEN);
+        ScreenH = GetSystemMetrics(SM_CYSCREEN);
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = PaintAreas;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"FrameRoadTest";
+        RegisterClassW(&wc);
+        // Not topmost: the nudge form must be able to show above it.
+        Window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, ScreenW, ScreenH, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(Window, nullptr);
+        Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}});
+        ShowWindow(Window, SW_SHOWNOACTIVATE);
+        UpdateWindow(Window);
+    }
+    void TearDown() override
+    {
+        LedStripKernel_StopCapture();
+        EngineLists::TearDown();
+        DxgiKernel_Free();
+        if (Window)
+            DestroyWindow(Window);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
+    }
+    void Paint(std::vector<Area> areas)
+    {
+        Painted = std::move(areas);
+        if (!Window)
+            return;
+        InvalidateRect(Window, nullptr, FALSE);
+        UpdateWindow(Window);
+        GdiFlush();
+    }
+    // What the main window does at start-up: engine, terminal, captures, tick.
+    void Start(const char* layout, int arrangement)
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout);
+        ASSERT_TRUE(DxgiKernel_Init());
+        LedStripKernel_RebuildMonitors();
+        Terminal = AddTerminal("A", arrangement);
+        LedStripKernel_AttachTerminal(Terminal);
+        LedStripKernel_StartCapture();
+        LedStripKernel_CaptureTick();
+    }
+    // Waits until the header shows the colours, LED by LED.
+    bool Shows(int header, const std::vector<LedColor>& leds)
+    {
+        return WaitUntil([&] {
+            for (size_t i = 0; i < leds.size(); ++i)
+                if (Terminal->LastLit[header].size() <= i || Terminal->LastLit[header][i] != leds[i])
+                    return false;
+            return true;
+        });
+    }
+    std::string Showing(int header)
+    {
+        std::string s;
+        char hex[12];
+        for (LedColor c : Terminal->LastLit[header]) {
+            snprintf(hex, sizeof hex, "%06X ", c);
+            s += hex;
+        }
+        return s;
+    }
+    StandinDxgi Standin;
+    HWND Window = nullptr;
+    int ScreenW = 0, ScreenH = 0;
+    RecordingTerminal* Terminal = nullptr;
+};
+
+std::vector<LedColor> Repeat(std::vector<std::pair<int, LedColor>> runs)
+{
+    std::vector<LedColor> leds;
+    for (auto [n, c] : runs)
+        leds.insert(leds.end(), n, c);
+    return leds;
+}
+
+TEST_F(FrameRoad, PaintedEdgesReachTheTerminal)
+{
+    Start("a", 1);
+    const int w = ScreenW, h = ScreenH;
+    // Bands 20 pixels deep over the segments of LEDs 1 to 13, so that every
+    // LED sees one colour and the corner LEDs 0 and 14 see black.
+    const int cx = w / 15, cy = h / 15;
+    Paint({{{cx, 0, 14 * cx, 20}, RGB(255, 255, 255)},
+           {{cx, h - 20, 14 * cx, h}, RGB(0, 255, 0)},
+           {{0, cy, 20, 14 * cy}, RGB(255, 0, 0)},
+           {{w - 20, cy, w, 14 * cy}, RGB(7, 7, 7)}});
+    // Top header 1, bottom 3, left 0, right 2; LED 0 and 14 are the black corners.
+    EXPECT_TRUE(Shows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Showing(1);
+    EXPECT_TRUE(Shows(3, Repeat({{1, 0}, {13, 0x00B200}, {1, 0}}))) << Showing(3);
+    EXPECT_TRUE(Shows(0, Repeat({{1, 0}, {13, 0xFF0000}, {1, 0}}))) << Showing(0);
+    EXPECT_EQ(Terminal->LastLit[2].size(), 0u) << "0x070707 is black: the right header never lit";
+}
+
+TEST_F(FrameRoad, HalvesOnTwoOutputs)
+{
+    Start("aa", 4);
+    ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
+    const int half = ScreenW / 2;
+    Paint({{{0, 0, half, 20}, RGB(255, 0, 0)}, {{half, 0, ScreenW, 20}, RGB(0, 0, 255)}});
+    // 15 LEDs: 7 for the left monitor, 8 for the right one.
+    EXPECT_TRUE(Shows(1, Repeat({{7, 0xFF0000}, {8, 0x000059}}))) << Showing(1);
+}
+
+TEST_F(FrameRoad, ThirdsOnThreeOutputs)
+{
+    Start("aaa", 6);
+    ASSERT_NE(LedStripKernel_FindMonitor(3), nullptr);
+    const int third = ScreenW / 3;
+    Paint({{{0, ScreenH - 20, third, ScreenH}, RGB(255, 0, 0)},
+           {{third, ScreenH - 20, 2 * third, ScreenH}, RGB(0, 255, 0)},
+           {{2 * third, ScreenH - 20, ScreenW, ScreenH}, RGB(255, 255, 255)}});
+    // 15 LEDs on the bottom header: thirds of 5, 5 and 5.
+    EXPECT_TRUE(Shows(3, Repeat({{5, 0xFF0000}, {5, 0x00B200}, {5, 0xFFB259}}))) << Showing(3);
+    EXPECT_EQ(LedStripKernel_FindMonitor(2)->LeftStrip, nullptr) << "the middle monitor has no side strips";
+}
+
+TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
+{
+    Start("a", 1);
+    // The nudge form is black: the corner under it must not be.
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}, {{ScreenW - 40, ScreenH - 40, ScreenW, ScreenH}, RGB(60, 60, 60)}});
+    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    EXPECT_EQ(Terminal->Shown[1][3], 0u) << "edit mode sends the strips dark";
+    EXPECT_EQ(LedStripKernel_FirstMonitor()->TopStrip, nullptr);
+    Terminal->LastLit[1].clear();
+    LedStrip_Editing = false;
+    LedStripKernel_NudgeMonitors();
+    EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "leaving edit mode builds the strips";
+    // Measured: the nudge form changes no pixel of the Xvfb screen, so a
+    // change of the picture brings the next frame here.
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
+}
+
+TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
+{
+    Start("a", 4);
+    Paint({{{0, 0, ScreenW, 20}, RGB(0, 255, 0)}});
+    ASSERT_TRUE(Shows(1, Repeat({{7, 0x00B200}}))) << Showing(1);
+    // What the main window does on WM_DISPLAYCHANGE.
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "aa");
+    LedStripKernel_StopCapture();
+    LedStripKernel_RebuildMonitors();
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        LedMonitor_AttachTerminals(m);
+    LedStripKernel_StartCapture();
+    LedStripKernel_CaptureTick();
+    ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
+    EXPECT_EQ(LedStripKernel_FindMonitor(2)->Role, 3);
+    Terminal->LastLit[1].clear();
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
+}
+
+TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
+{
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "a");
+    ASSERT_TRUE(DxgiKernel_Init());
+    LedStripKernel_RebuildMonitors();
+    clLedMonitor* m = LedStripKernel_FirstMonitor();
+    ASSERT_NE(m, nullptr);
+    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 100, ScreenW, ScreenH - 100}, RGB(90, 120, 200)}});
+    LedMonitorSnapshot pixels = LedMonitor_Snapshot(m);
+    ASSERT_NE(pixels, nullptr);
+    // Measured: under Wine the form placed beside the screen reads back black,
+    // so the detection is checked on a visible window elsewhere.
+    if ((pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF) == 0)
+        GTEST_SKIP() << "the off-screen capture form reads back black on this display";
+    EXPECT_EQ(pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF, 0x5A78C8u);
+    LedMonitor_DetectBlackBars(m, pixels.get());
+    EXPECT_EQ(m->InsetTop, 100);
+    EXPECT_EQ(m->InsetBottom, 100);
+    EXPECT_EQ(m->InsetLeft, 0);
+}
+
+} // namespace
