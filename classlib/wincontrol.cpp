@@ -132,9 +132,7 @@ void TWinControl::SetParent(TWinControl* parent) {
         return;
     }
     if (parent && parent->FHandle) {
-        ::SetParent(FHandle, parent->FHandle);
-        SetWindowPos(FHandle, HWND_TOP, FLeft, FTop, FWidth, FHeight, SWP_NOACTIVATE);
-        ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
+        AttachToParentWindow();
         return;
     }
     // The window is kept for a later parent: parked under the message-only root.
@@ -195,10 +193,24 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::HandleCreated() {
     for (TControl* child : std::vector<TControl*>(FControls)) {
-        if (child->IsWindowed())
-            static_cast<TWinControl*>(child)->CreateHandle();
+        if (!child->IsWindowed())
+            continue;
+        auto* windowed = static_cast<TWinControl*>(child);
+        if (windowed->FHandle)
+            windowed->AttachToParentWindow(); // kept from an earlier parent
+        else
+            windowed->CreateHandle();
     }
     ClientSizeChanged();
+}
+
+void TWinControl::AttachToParentWindow() {
+    TWinControl* parent = GetParent();
+    if (!FHandle || !parent || !parent->FHandle)
+        return;
+    ::SetParent(FHandle, parent->FHandle);
+    SetWindowPos(FHandle, HWND_TOP, FLeft, FTop, FWidth, FHeight, SWP_NOACTIVATE);
+    ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
 }
 
 int TWinControl::GetClientWidth() const {
@@ -530,7 +542,9 @@ void TWinControl::RouteButtonDown(TMouseButton button, TShiftState shift, int x,
     if (button == mbLeft) {
         FCaptureControl = target;
         target->FClicked = true;
-        SetCapture(FHandle);
+        // System controls (edit, combo box) manage the capture themselves.
+        if (!FDefWndProc)
+            SetCapture(FHandle);
     }
     POINT offset = OffsetIn(target, this);
     target->MouseDown(button, shift, x - offset.x, y - offset.y);
@@ -547,7 +561,7 @@ void TWinControl::RouteButtonUp(TMouseButton button, TShiftState shift, int x, i
     int cy = y - offset.y;
     if (button == mbLeft) {
         FCaptureControl = nullptr;
-        if (GetCapture() == FHandle)
+        if (!FDefWndProc && GetCapture() == FHandle)
             ReleaseCapture();
         if (target->FClicked) {
             target->FClicked = false;

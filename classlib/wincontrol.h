@@ -106,6 +106,7 @@ private:
     void RemoveControl(TControl* control);
     void MoveInZOrder(TControl* control, bool toFront);
     void DestroyChildren();
+    void AttachToParentWindow();
     void AnchorChild(TControl* child, int clientWidth, int clientHeight);
     void PropagateFont();
     void PropagateColor();

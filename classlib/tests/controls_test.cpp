@@ -154,4 +154,30 @@ TEST(Painting, ChildWindowPaintsItsOwnTreeAboveWindowlessSiblings) {
     EXPECT_EQ(clBlue, image.Pixel(27, 17)) << "the panel's child at panel 5,5 = form 25,15";
 }
 
+TEST(WindowedControls, HandleSurvivesReparentingThroughNoParent) {
+    TForm first(nullptr);
+    first.SetBorderStyle(bsNone);
+    first.HandleNeeded();
+    auto* panel = new TWinControl(nullptr);
+    panel->SetBounds(5, 6, 30, 20);
+    panel->SetParent(&first);
+    HWND window = panel->GetHandle();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(first.GetHandle(), GetParent(window));
+
+    panel->SetParent(nullptr);
+    TForm second(nullptr);
+    second.SetBorderStyle(bsNone);
+    panel->SetParent(&second); // no window yet
+    second.HandleNeeded();
+    EXPECT_EQ(window, panel->GetHandle()) << "never recreated";
+    EXPECT_EQ(second.GetHandle(), GetParent(window)) << "taken over by the new parent's window";
+    RECT r;
+    GetWindowRect(window, &r);
+    MapWindowPoints(HWND_DESKTOP, second.GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(5, r.left);
+    EXPECT_EQ(6, r.top);
+    delete panel;
+}
+
 } // namespace
