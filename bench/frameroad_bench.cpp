@@ -7,6 +7,9 @@
 
 #include "dxgicapturetargetledthread.h"
 #include "dxgid3dutil.h"
+#include "dxgikernelfun.h"
+#include "irelterminallist.h"
+#include "ledstripkernelfun.h"
 #include "dxgistandin.h"
 #include "ledcolorutil.h"
 #include "ledmonitorfill.h"
@@ -16,6 +19,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -38,12 +43,19 @@ public:
         Settings.IsStart = true;
         Settings.Monitor = 1;
     }
-    bool SendColors(int, int, const LedColor*, int count) override
+    bool SendColors(int header, int, const LedColor* colors, int count) override
     {
         Reports += count == 0 ? 1 : (count + 19) / 20;
+        if (header == Settings.StripTop && count > 0 && colors[count / 2] == Awaited) {
+            Awaited = ~0u;
+            Arrived = NowMs();
+        }
         return true;
     }
-    long Reports = 0;
+    std::atomic<long> Reports{0};
+    // The LED thread notes when the top strip first shows this colour.
+    std::atomic<uint32_t> Awaited{~0u};
+    std::atomic<double> Arrived{0};
 };
 
 template <class T>
@@ -152,6 +164,107 @@ Row Measure(ID3D11Device* device, ID3D11DeviceContext* context, StandinDxgi& sta
     return row;
 }
 
+COLORREF PaintedColor = RGB(0, 0, 0);
+
+LRESULT CALLBACK PaintTop(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(PaintedColor);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
+double ProcessCpuMs()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
+}
+
+// The whole road on the screen: a painted change until the LED thread sends
+// the matching colour, and the process's CPU time while the desktop is still.
+void MeasureScreen()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = PaintTop;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"FrameRoadBench";
+    RegisterClassW(&wc);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
+                                  nullptr);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+
+    LedStripKernel_CreateMonitorList();
+    IrelTerminal_CreateList();
+    DxgiKernel_Init();
+    LedStripKernel_RebuildMonitors();
+    auto* terminal = new CountingTerminal;
+    for (HeaderSettings& hs : terminal->Settings.Headers)
+        hs.LedCount = 45;
+    IrelTerminal_Insert(terminal);
+    LedStripKernel_AttachTerminal(terminal);
+    LedStripKernel_StartCapture();
+    LedStripKernel_CaptureTick();
+    Sleep(500);
+
+    std::vector<double> latencies;
+    for (int i = 0; i < 20; ++i) {
+        const uint8_t level = i % 2 ? 0x40 : 0xC0;
+        PaintedColor = RGB(level, 0, 0);
+        terminal->Awaited = LedMonitor_OutputColor(LedMonitor_PackColor(level, 0, 0));
+        terminal->Arrived = 0;
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        GdiFlush();
+        const double painted = NowMs();
+        while (terminal->Arrived == 0 && NowMs() - painted < 2000) {
+            Pump();
+            Sleep(1);
+        }
+        if (terminal->Arrived != 0)
+            latencies.push_back(terminal->Arrived - painted);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty())
+        std::printf("\nscreen %dx%d, 45 LEDs per edge: paint to report %.1f ms median, %.1f ms worst (%zu of 20)\n",
+                    w, h, latencies[latencies.size() / 2], latencies.back(), latencies.size());
+
+    const long reportsBefore = terminal->Reports;
+    const double cpuBefore = ProcessCpuMs();
+    const double start = NowMs();
+    while (NowMs() - start < 10000) {
+        Pump();
+        Sleep(100);
+        LedStripKernel_CaptureTick();
+    }
+    const double cpu = ProcessCpuMs() - cpuBefore;
+    std::printf("still desktop, 10 s: %.0f ms CPU (%.1f %% of one core), %ld reports\n", cpu,
+                cpu / (NowMs() - start) * 100.0, terminal->Reports - reportsBefore);
+
+    LedStripKernel_StopCapture();
+    IrelTerminal_DestroyList();
+    LedStripKernel_DestroyMonitorList();
+    DxgiKernel_Free();
+    DestroyWindow(window);
+}
+
 } // namespace
 
 int main()
@@ -191,5 +304,6 @@ int main()
     }
     context->Release();
     device->Release();
+    MeasureScreen();
     return 0;
 }
