@@ -142,8 +142,10 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
-    if (!ProcessMessage())
-        WaitMessage();
+    if (ProcessMessage())
+        return;
+    UpdateMouseControlFromCursor();
+    WaitMessage();
 }
 
 void TApplication::Minimize() {

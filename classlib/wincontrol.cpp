@@ -488,6 +488,27 @@ void SetMouseControl(TControl* hover) {
 
 } // namespace
 
+void UpdateMouseControlFromCursor() {
+    HWND capture = GetCapture();
+    if (capture && GetWindowLongPtrW(capture, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(ClasslibWindowProc))
+        return;
+    POINT cursor;
+    if (!GetCursorPos(&cursor))
+        return;
+    HWND window = WindowFromPoint(cursor);
+    TControl* hover = nullptr;
+    if (window && GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(ClasslibWindowProc)) {
+        auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (control && TControl::IsAlive(control)) {
+            ScreenToClient(window, &cursor);
+            hover = control->ControlAtPos(cursor.x, cursor.y, true);
+            if (!hover)
+                hover = control;
+        }
+    }
+    SetMouseControl(hover);
+}
+
 void TWinControl::TrackMouseLeave() {
     if (FTrackingLeave || !FHandle)
         return;

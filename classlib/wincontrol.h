@@ -144,3 +144,8 @@ private:
     TCanvas FCanvas;
 };
 
+// Sets the control under the mouse from the cursor position, with enter and
+// leave as needed; the message loop runs it whenever it goes idle, so a
+// control that was hidden or a window that was left without a mouse message
+// still gets its leave. Nothing changes while a press is captured.
+void UpdateMouseControlFromCursor();

@@ -132,6 +132,15 @@ TEST_F(MouseTest, CursorOfTheControlUnderTheMouse) {
     EXPECT_EQ(LoadCursorW(nullptr, IDC_SIZEALL), GetCursor()) << "a default cursor takes the window's";
 }
 
+TEST_F(MouseTest, IdleCheckReportsTheLeaveOfAControlHiddenUnderTheMouse) {
+    Rec.Bind(Form, "form");
+    MoveCursor(At(A, 5, 5));
+    A->Hide(); // no mouse message follows
+    UpdateMouseControlFromCursor();
+    UpdateMouseControlFromCursor();
+    EXPECT_EQ("enter:A leave:A enter:form", Rec.Log.Joined());
+}
+
 // A handler that frees the control that raised the click.
 struct Freer {
     TControl* Victim = nullptr;
