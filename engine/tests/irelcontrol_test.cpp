@@ -1,0 +1,264 @@
+#include "irelcontrolfun.h"
+
+#include "irelterminalid.h"
+#include "strutil.h"
+#include "terminalprotocolsim.h"
+#include "terminalsim.h"
+#include "winhid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A device object as the device manager makes it: the interface path without
+// its prefix, upper case.
+clWinHid* NewHid(const std::string& interfacePath)
+{
+    std::string path = interfacePath.substr(4);
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::toupper(c); });
+    char* owned = static_cast<char*>(SysUtil_AllocZeroed(path.size() + 1));
+    std::memcpy(owned, path.c_str(), path.size());
+    clWinHid* hid = new clWinHid;
+    hid->SetPath(owned);
+    return hid;
+}
+
+std::vector<LedColor> Ramp(int n, LedColor base)
+{
+    std::vector<LedColor> colors;
+    for (int i = 0; i < n; ++i)
+        colors.push_back(base + static_cast<LedColor>(i));
+    return colors;
+}
+
+class TerminalController : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Sim.Start());
+        Device = Sim.AddDevice(TerminalSimulator::TerminalSpec());
+        ASSERT_TRUE(Sim.Plug(Device));
+        Hid.reset(NewHid(Sim.InterfacePath(Device)));
+        ASSERT_TRUE(Hid->ReadCaps());
+        Terminal.reset(IrelLedStripController_New(Hid.get()));
+        ASSERT_NE(Terminal, nullptr);
+    }
+    void TearDown() override
+    {
+        Terminal.reset();
+        Hid.reset();
+        Sim.Stop();
+    }
+
+    // What the terminal shows after every report it has received.
+    TerminalProtocolState Shown() const
+    {
+        TerminalProtocolState state;
+        for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
+            state.Apply(r.Bytes.data(), r.Bytes.size());
+        return state;
+    }
+    // No report arrives within a short while.
+    void ExpectNoReports(const char* what) const
+    {
+        EXPECT_FALSE(Sim.WaitForReports(1, 300)) << what;
+        EXPECT_EQ(Sim.ReportCount(), 0u) << what;
+    }
+
+    TerminalSimulator Sim;
+    int Device = -1;
+    std::unique_ptr<clWinHid> Hid;
+    std::unique_ptr<clIrelLedStripController> Terminal;
+};
+
+TEST_F(TerminalController, OnlyTheTerminalGetsAController)
+{
+    TerminalSimulator::Spec shortReports = TerminalSimulator::TerminalSpec();
+    shortReports.OutputReportLength = 64;
+    TerminalSimulator::Spec otherProduct = TerminalSimulator::TerminalSpec();
+    otherProduct.ProductId ^= 1;
+    const struct {
+        const char* Name;
+        TerminalSimulator::Spec Spec;
+        bool Plugged;
+    } cases[] = {
+        { "other device", TerminalSimulator::OtherSpec(), true },
+        { "64-byte output reports", shortReports, true },
+        { "other product id", otherProduct, true },
+        { "unplugged terminal", TerminalSimulator::TerminalSpec(), false },
+    };
+    for (const auto& c : cases) {
+        const int device = Sim.AddDevice(c.Spec);
+        if (c.Plugged) {
+            ASSERT_TRUE(Sim.Plug(device));
+        }
+        std::unique_ptr<clWinHid> hid(NewHid(Sim.InterfacePath(device)));
+        hid->ReadCaps();
+        EXPECT_FALSE(IrelControl_IsTerminal(hid.get())) << c.Name;
+        EXPECT_EQ(IrelLedStripController_New(hid.get()), nullptr) << c.Name;
+        EXPECT_EQ(hid->OutputReport, nullptr) << c.Name << ": no buffers for a device that is not kept";
+    }
+    EXPECT_TRUE(IrelControl_IsTerminal(Hid.get()));
+    EXPECT_EQ(Terminal->HeaderCount, 4);
+    EXPECT_TRUE(Terminal->OwnsDevice(Hid.get()));
+    EXPECT_FALSE(Terminal->Settings.IsStart);
+    EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE) << "the check closes its handle";
+    EXPECT_TRUE(Terminal->IsClass("clIrelLedStripController"));
+    EXPECT_TRUE(Terminal->IsClass("clLedStripController"));
+}
+
+TEST_F(TerminalController, OpenPutsEveryHeaderUnderDirectControl)
+{
+    ASSERT_TRUE(Terminal->Open());
+    ASSERT_TRUE(Sim.WaitForReports(8, 5000));
+    const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
+    ASSERT_EQ(reports.size(), 8u);
+    for (int k = 0; k < 8; ++k) {
+        const std::vector<uint8_t>& bytes = reports[static_cast<size_t>(k)].Bytes;
+        std::vector<uint8_t> expected(TerminalReport_Size, 0);
+        expected[0] = 0xEC;
+        expected[1] = 0x3B;
+        expected[2] = static_cast<uint8_t>(k / 2);
+        expected[4] = k % 2 ? 0xFF : 0x00;
+        EXPECT_EQ(bytes, expected) << "report " << k;
+    }
+    const TerminalProtocolState shown = Shown();
+    for (int h = 0; h < 4; ++h) {
+        EXPECT_TRUE(shown.IsDirect(h)) << h;
+        EXPECT_EQ(shown.Leds(h, 90), std::vector<LedColor>(90, 0)) << "header " << h << " lights nothing";
+    }
+    EXPECT_FALSE(shown.LogoState().Set);
+
+    const HANDLE handle = Hid->Handle;
+    ASSERT_TRUE(Terminal->Open());
+    EXPECT_EQ(Hid->Handle, handle) << "an open terminal keeps its handle";
+    EXPECT_TRUE(Sim.WaitForReports(16, 5000)) << "and resets the four headers again";
+}
+
+TEST_F(TerminalController, ColourRunsShowOnTheTerminal)
+{
+    ASSERT_TRUE(Terminal->Open());
+    const std::vector<LedColor> colors = Ramp(45, 0x204060);
+    EXPECT_TRUE(Terminal->SendColors(2, 3, colors.data(), 45));
+    EXPECT_TRUE(Terminal->SendColorsReversed(1, 0, colors.data(), 45));
+    EXPECT_TRUE(Terminal->SendColors(3, 0, nullptr, 0));
+    ASSERT_TRUE(Sim.WaitForReports(8 + 3 + 3 + 1, 5000));
+    const TerminalProtocolState shown = Shown();
+    std::vector<LedColor> expected(3, 0);
+    expected.insert(expected.end(), colors.begin(), colors.end());
+    EXPECT_EQ(shown.Leds(2, 48), expected);
+    EXPECT_EQ(shown.Leds(1, 45), std::vector<LedColor>(colors.rbegin(), colors.rend()));
+    EXPECT_EQ(shown.Leds(0, 90), std::vector<LedColor>(90, 0));
+    EXPECT_EQ(shown.HeaderAt(3).Runs, 1);
+    EXPECT_EQ(shown.Broken + shown.Unknown + shown.Ignored, 0);
+}
+
+TEST_F(TerminalController, RunsFromThreeThreadsArriveWholeAndInOrder)
+{
+    ASSERT_TRUE(Terminal->Open());
+    constexpr int Runs = 30;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([this, t] {
+            for (int run = 0; run < Runs; ++run) {
+                // Red names the thread, green the run.
+                const std::vector<LedColor> colors(90, static_cast<LedColor>((t + 1) << 16 | run << 8));
+                Terminal->SendColors(t, 0, colors.data(), 90);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(Sim.WaitForReports(8 + 3 * Runs * 5, 20000));
+
+    const TerminalProtocolState shown = Shown();
+    EXPECT_EQ(shown.Broken, 0) << "a run was cut by another thread's reports";
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(shown.HeaderAt(t).Runs, Runs) << "header " << t;
+        EXPECT_EQ(shown.Leds(t, 90),
+            std::vector<LedColor>(90, static_cast<LedColor>((t + 1) << 16 | (Runs - 1) << 8)));
+    }
+    // Each header's runs arrived in the order they were sent.
+    int nextRun[3] = { 0, 0, 0 };
+    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device)) {
+        if (r.Bytes[1] != TerminalCmd_DirectColors || !(r.Bytes[2] & TerminalDirect_LastFlag))
+            continue;
+        const int header = r.Bytes[2] & 0x0F;
+        EXPECT_EQ(r.Bytes[6], nextRun[header]) << "header " << header;
+        ++nextRun[header];
+    }
+}
+
+TEST_F(TerminalController, UnpluggedTerminalFailsAndSendsNothing)
+{
+    ASSERT_TRUE(Sim.Unplug(Device));
+    EXPECT_FALSE(Terminal->Open());
+    EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE);
+    const LedColor one = 0xFFFFFF;
+    EXPECT_FALSE(Terminal->SendColors(0, 0, &one, 1));
+    EXPECT_FALSE(Terminal->ResetHeader(0));
+    ExpectNoReports("an unplugged terminal");
+
+    clIrelLedStripController orphan(nullptr);
+    EXPECT_FALSE(orphan.Open());
+    EXPECT_FALSE(orphan.ResetHeader(0));
+    EXPECT_FALSE(orphan.SendColors(0, 0, &one, 1));
+    orphan.Close();
+    IrelTerminal_SendLogoEffect(&orphan);
+}
+
+TEST_F(TerminalController, WritesFailAfterTheTerminalIsGone)
+{
+    ASSERT_TRUE(Terminal->Open());
+    ASSERT_TRUE(Sim.WaitForReports(8, 5000));
+    ASSERT_TRUE(Sim.Disappear(Device));
+    const std::vector<LedColor> colors = Ramp(45, 0x101010);
+    EXPECT_FALSE(Terminal->SendColors(0, 0, colors.data(), 45)) << "a failed write is not success";
+    EXPECT_FALSE(Terminal->ResetHeader(1));
+    Terminal->Close();
+    EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE);
+}
+
+TEST_F(TerminalController, ClosedTerminalOpensAgainOnTheNextSend)
+{
+    ASSERT_TRUE(Terminal->Open());
+    Terminal->Close();
+    EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE);
+    const LedColor one = 0x00FF00;
+    EXPECT_TRUE(Terminal->SendColors(0, 7, &one, 1));
+    ASSERT_TRUE(Sim.WaitForReports(9, 5000));
+    EXPECT_EQ(Shown().Led(0, 7), one);
+}
+
+TEST_F(TerminalController, LogoPacketUsesItsOwnHandleAndBuffer)
+{
+    Terminal->Settings.LogoEffect = LogoEffect_Breathing;
+    Terminal->Settings.LogoColor = 7;
+    std::memset(Hid->OutputReport, 0x5A, Hid->OutputReportLength);
+    IrelTerminal_SendLogoEffect(Terminal.get());
+    ASSERT_TRUE(Sim.WaitForReports(1, 5000));
+    std::vector<uint8_t> expected(TerminalReport_Size, 0);
+    const uint8_t head[] = { 0xEC, 0x3B, 0x04, 0x00, 0x02, 0xF1, 0x5A, 0x24 };
+    std::copy(std::begin(head), std::end(head), expected.begin());
+    EXPECT_EQ(Sim.ReportsOf(Device).at(0).Bytes, expected);
+    EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE) << "the main handle stays closed";
+    EXPECT_EQ(Hid->OutputReport[0], 0x5A) << "the colour buffer is untouched";
+    EXPECT_EQ(Shown().LogoState().Mode, TerminalMode_Breathing);
+
+    Sim.ClearReports();
+    Terminal->Settings.LogoEffect = 4;
+    IrelTerminal_SendLogoEffect(Terminal.get());
+    Terminal->Settings.LogoEffect = LogoEffect_Static;
+    ASSERT_TRUE(Sim.Unplug(Device));
+    IrelTerminal_SendLogoEffect(Terminal.get());
+    ExpectNoReports("an unknown effect, then an unplugged terminal");
+}
+
+} // namespace
