@@ -1,6 +1,8 @@
 #include "irelcontrolfun.h"
 
 #include "irelterminalid.h"
+#include "ledmonitor.h"
+#include "ledstriputil.h"
 #include "strutil.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
@@ -259,6 +261,37 @@ TEST_F(TerminalController, LogoPacketUsesItsOwnHandleAndBuffer)
     ASSERT_TRUE(Sim.Unplug(Device));
     IrelTerminal_SendLogoEffect(Terminal.get());
     ExpectNoReports("an unknown effect, then an unplugged terminal");
+}
+
+TEST_F(TerminalController, ThreeMonitorsShareTheTopHeader)
+{
+    Terminal->Settings.IsStart = true;
+    HeaderSettings& top = Terminal->Settings.Headers[Terminal->Settings.StripTop];
+    top.LedCount = 10;
+    IrelTerminal_LedMapClear(top, 3);
+    ASSERT_TRUE(Terminal->Open());
+
+    const LedColor colors[3] = { 0xFF0000, 0x00FF00, 0x0000FF };
+    clLedMonitor monitors[3];
+    for (int m = 0; m < 3; ++m) {
+        monitors[m].Terminal = Terminal.get();
+        monitors[m].Role = MonitorRole_LeftOfThree + m;
+        LedStrip_BuildForRole(&monitors[m]);
+        clLedStrip* strip = monitors[m].TopStrip;
+        ASSERT_NE(strip, nullptr) << "monitor " << m;
+        for (int p = 0; p < strip->ActiveCount; ++p)
+            strip->SetColor(p, colors[m]);
+        EXPECT_TRUE(strip->Send());
+    }
+    ASSERT_TRUE(Sim.WaitForReports(8 + 3, 5000));
+    const LedColor r = colors[0], g = colors[1], b = colors[2];
+    EXPECT_EQ(Shown().Leds(1, 11), (std::vector<LedColor> { r, r, r, 0, g, g, g, b, b, b, 0 }));
+
+    LedStrip_DropAll(&monitors[1]); // the middle monitor's top and bottom go dark
+    ASSERT_TRUE(Sim.WaitForReports(8 + 3 + 2, 5000));
+    EXPECT_EQ(Shown().Leds(1, 10), (std::vector<LedColor> { r, r, r, 0, 0, 0, 0, b, b, b }));
+    for (clLedMonitor& monitor : monitors)
+        LedStrip_DropAll(&monitor);
 }
 
 } // namespace
