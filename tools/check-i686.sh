@@ -7,6 +7,7 @@ system_dlls=' kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.d
   comctl32.dll comdlg32.dll shlwapi.dll msvcrt.dll version.dll winmm.dll imm32.dll uxtheme.dll
   dwmapi.dll setupapi.dll hid.dll cfgmgr32.dll dxgi.dll d3d11.dll ws2_32.dll msimg32.dll
   userenv.dll powrprof.dll wtsapi32.dll '
+system_dlls=${system_dlls//$'\n'/ } # a name at a line's end must match too
 status=0
 shopt -s nullglob
 files=("$bin"/*.exe "$bin"/*.dll)
