@@ -62,7 +62,25 @@ DWORD RunStandin(const wchar_t* option)
     return code;
 }
 
-// Waits until no stand-in server runs (it ends when its last reference goes).
+// Runs this thread's message loop until done() or 10 s have passed. COM
+// delivers incoming calls through it: the service's events, and the calls an
+// ending stand-in makes to release what it holds of ours.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    ULONGLONG deadline = GetTickCount64() + 10000;
+    while (GetTickCount64() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (done())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// Waits until no stand-in server runs (it ends a moment after its last
+// reference goes).
 bool WaitForNoStandin()
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -77,7 +95,9 @@ bool WaitForNoStandin()
             continue;
         HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
         if (process) {
-            allGone = allGone && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+            allGone = allGone && PumpUntil([&] {
+                return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+            });
             CloseHandle(process);
         }
     }
@@ -90,13 +110,30 @@ struct RegistrationGuard {
     ~RegistrationGuard() { RunStandin(L"/RegServer"); }
 };
 
+// The main thread stays in one apartment for the whole run, and one reference
+// keeps the stand-in up between tests, so that no test meets a server that is
+// just ending.
+class ComApartment : public testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+    void TearDown() override;
+};
+testing::Environment* const Apartment = testing::AddGlobalTestEnvironment(new ComApartment);
+
+ComPtr<IServiceStandinControl> SharedControl;
+
+void ComApartment::TearDown()
+{
+    SharedControl.Reset();
+    CoUninitialize();
+}
+
 class BridgeTest : public testing::Test {
 protected:
     void SetUp() override
     {
         GotA.clear();
         GotB.clear();
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         module = LoadLibraryW(L"IrelRimoCom.dll");
         ASSERT_NE(module, nullptr) << GetLastError();
         setCallback = reinterpret_cast<ComSetCallbackProc>(
@@ -109,21 +146,21 @@ protected:
     {
         if (setCallback)
             setCallback(nullptr);
-        control.Reset();
         if (module)
             FreeLibrary(module);
-        CoUninitialize();
     }
 
-    // (Re)connects to the stand-in and sets it to its test defaults.
+    // Reaches the stand-in (starting it when needed) and sets its test defaults.
     bool Control()
     {
-        control.Reset();
-        HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER,
-                                      IID_PPV_ARGS(&control));
-        EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
-        if (FAILED(hr))
-            return false;
+        if (!SharedControl) {
+            HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER,
+                                          IID_PPV_ARGS(&SharedControl));
+            EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
+            if (FAILED(hr))
+                return false;
+        }
+        control = SharedControl;
         BSTR document = SysAllocString(GroupDocument);
         control->SetGroupDocument(document);
         SysFreeString(document);
@@ -132,6 +169,12 @@ protected:
         logStart = Log().size();
         control->EventsDone(&eventsStart);
         return true;
+    }
+
+    void ReleaseControl()
+    {
+        control.Reset();
+        SharedControl.Reset();
     }
 
     // What the stand-in logged since the test began.
@@ -159,22 +202,15 @@ protected:
         SysFreeString(value);
     }
 
-    // Runs this thread's message loop until the stand-in has delivered `count`
-    // events of this test: the events arrive through it.
+    // Runs the message loop until the stand-in has delivered `count` events
+    // of this test.
     bool DeliverEvents(LONG count)
     {
-        ULONGLONG deadline = GetTickCount64() + 10000;
-        while (GetTickCount64() < deadline) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&message);
+        return PumpUntil([&] {
             LONG done = 0;
             control->EventsDone(&done);
-            if (done - eventsStart >= count)
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
+            return done - eventsStart >= count;
+        });
     }
 
     static std::vector<std::wstring> Lines(const std::wstring& text)
@@ -349,7 +385,7 @@ TEST_F(BridgeTest, AThreadOutsideASingleThreadedApartmentDoesNotConnect)
 TEST_F(BridgeTest, WithoutTheServiceNothingArrivesUntilALaterRegistration)
 {
     RegistrationGuard guard;
-    control.Reset();
+    ReleaseControl();
     ASSERT_TRUE(WaitForNoStandin());
     ASSERT_EQ(RunStandin(L"/UnregServer"), 0u);
 

@@ -94,6 +94,31 @@ public:
 };
 
 ClassFactory Factory;
+DWORD Registration = 0;
+
+constexpr UINT_PTR IdleTimer = 1;
+constexpr UINT IdleMs = 1000;
+
+bool Idle()
+{
+    return !StandinMediator::Instance().InUse() && Factory.locks <= 0;
+}
+
+// Ends the server once it has been idle for a while. The class object goes
+// first; an activation that slipped in before that keeps the server up until
+// its object is released again.
+void EndIfIdle(HWND window)
+{
+    KillTimer(window, IdleTimer);
+    if (!Idle())
+        return;
+    if (Registration) {
+        CoRevokeClassObject(Registration);
+        Registration = 0;
+    }
+    if (Idle())
+        PostQuitMessage(0);
+}
 
 LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -102,8 +127,11 @@ LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         StandinMediator::Instance().DeliverQueuedEvents();
         return 0;
     case WM_STANDIN_IDLE:
-        if (!StandinMediator::Instance().InUse() && Factory.locks <= 0)
-            PostQuitMessage(0);
+        SetTimer(window, IdleTimer, IdleMs, nullptr);
+        return 0;
+    case WM_TIMER:
+        if (wparam == IdleTimer)
+            EndIfIdle(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);
@@ -128,17 +156,17 @@ int Serve()
         return 1;
     int result = 0;
     HWND window = CreateEventWindow();
-    DWORD registration = 0;
     if (!window ||
         FAILED(CoRegisterClassObject(CLSID_IrelServiceStandin, &Factory, CLSCTX_LOCAL_SERVER,
-                                     REGCLS_MULTIPLEUSE, &registration))) {
+                                     REGCLS_MULTIPLEUSE, &Registration))) {
         result = 2;
     } else {
         StandinMediator::Instance().SetEventWindow(window);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0)
             DispatchMessageW(&message);
-        CoRevokeClassObject(registration);
+        if (Registration)
+            CoRevokeClassObject(Registration);
     }
     if (window)
         DestroyWindow(window);
