@@ -1,6 +1,7 @@
 #include "ledstriputil.h"
 
 #include "bitarrayutil.h"
+#include "irelcomclient.h"
 #include "ledmonitor.h"
 #include "ledstripcontroller.h"
 
@@ -153,7 +154,8 @@ bool clLedStrip::Send()
 
 clLedStrip* LedStrip_New(int slotCount)
 {
-    if (slotCount < 0)
+    // While the lighting service has the terminal, nothing may be sent to it.
+    if (IrelCom_Linked || slotCount < 0)
         return nullptr;
     clLedStrip* strip = new (std::nothrow) clLedStrip;
     if (!strip)

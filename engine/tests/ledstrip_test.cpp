@@ -1,3 +1,4 @@
+#include "irelcomclient.h"
 #include "ledmonitor.h"
 #include "ledstripcontroller.h"
 #include "ledstriputil.h"
@@ -481,6 +482,20 @@ TEST_F(RoleBuilding, EditModeAndStoppedTerminalDropEverythingDark)
             EXPECT_EQ(Terminal.Sent[static_cast<size_t>(k)].Colors, std::vector<LedColor>(12, 0));
         }
     }
+}
+
+TEST_F(RoleBuilding, NoStripWhileTheServiceHasTheTerminal)
+{
+    IrelCom_Linked = true;
+    EXPECT_EQ(LedStrip_New(10), nullptr);
+    EXPECT_EQ(LedStrip_NewForHeader(&Terminal, 0), nullptr);
+    EXPECT_EQ(LedStrip_NewTestStrip(&Terminal, 0), nullptr);
+    Monitor.Role = MonitorRole_Single;
+    LedStrip_BuildForRole(&Monitor);
+    IrelCom_Linked = false;
+    EXPECT_EQ(Edges(), std::vector<bool>(4, false));
+    LedStrip_BuildForRole(&Monitor);
+    EXPECT_EQ(Edges(), std::vector<bool>(4, true)) << "strips follow once the service lets go";
 }
 
 TEST_F(RoleBuilding, HalvesThatCannotBeFormedLeaveTopAndBottomDark)
