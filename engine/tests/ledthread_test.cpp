@@ -117,4 +117,20 @@ TEST_F(LedThread, StillDesktopSendsNothingAfterTheStart)
     EXPECT_EQ(Terminal->Sends, 4) << "a running thread is not started twice";
 }
 
+TEST_F(LedThread, DeletingAMonitorStopsItsRunningThreadFirst)
+{
+    LedStripKernel_StartCapture();
+    LedStripKernel_CaptureTick();
+    ASSERT_TRUE(WaitUntil([&] { return Terminal->Sends >= 4; }));
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Monitor->LedThread->Handle, GetCurrentProcess(), &thread, 0,
+                                FALSE, DUPLICATE_SAME_ACCESS));
+    Log.clear();
+    LedStripKernel_RemoveMonitor(Monitor);
+    Monitor = nullptr;
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the thread has ended before its monitor went";
+    CloseHandle(thread);
+    EXPECT_EQ(Log.size(), 4u) << "the thread's stop sent the strips dark while they still existed";
+}
+
 } // namespace
