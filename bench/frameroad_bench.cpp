@@ -9,6 +9,7 @@
 #include "dxgid3dutil.h"
 #include "dxgikernelfun.h"
 #include "irelterminallist.h"
+#include "irelcontrolfun.h"
 #include "ledstripkernelfun.h"
 #include "dxgistandin.h"
 #include "ledcolorutil.h"
@@ -16,12 +17,19 @@
 #include "ledmonitorutil.h"
 #include "ledstripcontroller.h"
 #include "ledstriputil.h"
+#include "strutil.h"
+#include "terminalsim.h"
+#include "winhid.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -265,6 +273,55 @@ void MeasureScreen()
     DestroyWindow(window);
 }
 
+// A device object as the device manager makes it: the interface path without
+// its "\\?\" prefix, upper case.
+clWinHid* NewTerminalDevice(const std::string& interfacePath)
+{
+    std::string path = interfacePath.substr(4);
+    for (char& c : path)
+        c = char(toupper(static_cast<unsigned char>(c)));
+    char* owned = static_cast<char*>(SysUtil_AllocZeroed(path.size() + 1));
+    memcpy(owned, path.c_str(), path.size());
+    clWinHid* hid = new clWinHid;
+    hid->SetPath(owned);
+    return hid;
+}
+
+// The sends of one frame through the terminal's controller to the simulated
+// terminal: per frame the time and the reports that arrive.
+void MeasureSends()
+{
+    TerminalSimulator sim;
+    if (!sim.Start())
+        return;
+    const int device = sim.AddDevice(TerminalSimulator::TerminalSpec());
+    sim.Plug(device);
+    std::unique_ptr<clWinHid> hid(NewTerminalDevice(sim.InterfacePath(device)));
+    if (!hid->ReadCaps())
+        return;
+    std::unique_ptr<clIrelLedStripController> terminal(IrelLedStripController_New(hid.get()));
+    if (!terminal || !terminal->Open())
+        return;
+    std::printf("\nsends to the simulated terminal (4 headers per frame)\n%4s | %9s | %7s %5s\n", "LEDs", "frame ms",
+                "reports", "bound");
+    for (int leds : {15, 45, 90}) {
+        std::vector<LedColor> colors(size_t(leds), 0x00FF8040);
+        const int frames = 50;
+        sim.ClearReports();
+        const double t0 = NowMs();
+        for (int f = 0; f < frames; ++f)
+            for (int header = 0; header < 4; ++header)
+                terminal->SendColors(header, 0, colors.data(), leds);
+        const double ms = (NowMs() - t0) / frames;
+        const size_t expected = size_t(frames) * 4 * ((leds + 19) / 20);
+        sim.WaitForReports(expected, 5000);
+        std::printf("%4d | %9.3f | %7.1f %5d\n", leds, ms, double(sim.ReportCount()) / frames, 4 * ((leds + 19) / 20));
+    }
+    terminal.reset();
+    hid.reset();
+    sim.Stop();
+}
+
 } // namespace
 
 int main()
@@ -304,6 +361,7 @@ int main()
     }
     context->Release();
     device->Release();
+    MeasureSends();
     MeasureScreen();
     return 0;
 }

@@ -71,6 +71,11 @@ void IrelTerminal_DestroyList()
     Terminals = nullptr;
 }
 
+bool IrelTerminal_Listed()
+{
+    return Terminals != nullptr;
+}
+
 clLedStripController* IrelTerminal_First()
 {
     return Terminals ? static_cast<clLedStripController*>(Terminals->First()) : nullptr;

@@ -13,8 +13,24 @@ void IrelTerminal_DestroyList();
 clLedStripController* IrelTerminal_First();
 clLedStripController* IrelTerminal_Next(const clLedStripController* terminal);
 clLedStripController* IrelTerminal_FindByDevice(const clDevice* device);
+bool IrelTerminal_Listed();
 // Appends with the list as owner; false without a list.
 bool IrelTerminal_Insert(clLedStripController* terminal);
+
+// The device manager's offer of a HID device: a new terminal when the device
+// is one and no terminal drives it yet, its settings read, opened when it is
+// on and the service does not have it, its logo sent in any case.
+clLedStripController* IrelTerminal_AddDevice(clDevice* device);
+
+// SAVE: for every terminal its logo, then its settings written. RESET: the
+// settings file deleted, then for every terminal the defaults (IsStart kept),
+// its logo and its strips built anew.
+void IrelTerminal_SaveAll();
+void IrelTerminal_ResetAll();
+// The service took or released the terminals (IrelCom_Linked): taken ones are
+// sent dark and closed; released ones are opened (headers reset) and get their
+// strips when they are switched on.
+void IrelTerminal_ApplyLinked();
 
 // Its tab goes first, then its strips on every monitor (sent dark), then the
 // handle; then it is unlinked and deleted.

@@ -36,6 +36,12 @@ void LedStripKernel_ClearMonitors();
 // 1, 2, 3 ... by the left edge of each monitor's desktop rectangle.
 void LedStripKernel_NumberMonitors();
 
+class clDevice;
+// From the device manager's poll: a terminal plugged in is added, attached to
+// its monitors and shown; one unplugged is removed.
+void LedStripKernel_DeviceArrived(clDevice* device);
+void LedStripKernel_DeviceRemoved(clDevice* device);
+
 void LedStripKernel_AttachTerminal(clLedStripController* terminal);
 void LedStripKernel_DetachTerminal(clLedStripController* terminal);
 void LedStripKernel_ReattachTerminal(clLedStripController* terminal);

@@ -1,9 +1,13 @@
+#include "appsetupiniutil.h"
+#include "devicemanager.h"
 #include "dxgikernelfun.h"
 #include "dxgistandin.h"
 #include "ledcolorutil.h"
 #include "ledmonitorcapture.h"
 #include "ledmonitorsnapshot.h"
 #include "recordingterminal.h"
+#include "terminalprotocolsim.h"
+#include "terminalsim.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +230,148 @@ TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
     EXPECT_EQ(m->InsetTop, 100);
     EXPECT_EQ(m->InsetBottom, 100);
     EXPECT_EQ(m->InsetLeft, 0);
+}
+
+// The glue of the main window between the device manager and the engine.
+void OnQueueItem(clDevice* device)
+{
+    if (!device)
+        return;
+    if (device->State == DeviceStateArrived) {
+        if (device->Kind == DeviceKindHid)
+            LedStripKernel_DeviceArrived(device);
+        device->State = DeviceStateHandled;
+    } else if (device->State == DeviceStateRemoved) {
+        if (device->Kind == DeviceKindHid)
+            LedStripKernel_DeviceRemoved(device);
+        DeviceManager_DeleteDevice(device);
+    }
+}
+
+LRESULT CALLBACK ForwardDeviceChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DEVICECHANGE)
+        DeviceManager_HandleMessage(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The real terminal road: the simulated terminal found by the device manager,
+// driven by its controller, and what it shows read from its reports.
+class FrameRoadTerminal : public FrameRoad {
+protected:
+    void SetUp() override
+    {
+        FrameRoad::SetUp();
+        AppSetupIni_CreateFolders();
+        ASSERT_TRUE(Sim.Start());
+        Device = Sim.AddDevice(TerminalSimulator::TerminalSpec());
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = ForwardDeviceChange;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"FrameRoadDevices";
+        RegisterClassW(&wc);
+        // Top-level, so that the simulator's broadcasts reach it.
+        Notifications = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                        wc.hInstance, nullptr);
+        ASSERT_NE(Notifications, nullptr);
+    }
+    void TearDown() override
+    {
+        LedStripKernel_StopCapture();
+        LedStripKernel_Free();
+        DeviceManager_Free();
+        if (Notifications)
+            DestroyWindow(Notifications);
+        Sim.Stop();
+        FrameRoad::TearDown();
+    }
+    // The main window's start-up: devices, engine, captures, first poll.
+    void StartEngine(const char* layout)
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout);
+        ASSERT_TRUE(DeviceManager_AddList(HidList_New()));
+        DeviceManager_Start(Notifications);
+        // The engine's lists are made by Init; the fixture's own go first.
+        IrelTerminal_DestroyList();
+        LedStripKernel_DestroyMonitorList();
+        ASSERT_TRUE(LedStripKernel_Init());
+        LedStripKernel_StartCapture();
+        Poll(1);
+    }
+    // The device timer's ticks.
+    void Poll(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            DeviceManager_Poll(OnQueueItem);
+            LedStripKernel_CaptureTick();
+            Sleep(10);
+        }
+    }
+    TerminalProtocolState Shown() const
+    {
+        TerminalProtocolState state;
+        for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
+            state.Apply(r.Bytes.data(), r.Bytes.size());
+        return state;
+    }
+    bool TerminalShows(int header, const std::vector<LedColor>& leds)
+    {
+        return WaitUntil([&] { return Shown().Leds(header, int(leds.size())) == leds; });
+    }
+    TerminalSimulator Sim;
+    int Device = -1;
+    HWND Notifications = nullptr;
+};
+
+TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
+{
+    RecordingHooks hooks(Log);
+    ASSERT_TRUE(Sim.Plug(Device));
+    StartEngine("a");
+    // The plug's notification schedules a rescan ten polls later.
+    ASSERT_TRUE(WaitUntil([&] {
+        Poll(1);
+        return IrelTerminal_First() != nullptr;
+    })) << "the terminal was offered and kept";
+    clLedStripController* t = IrelTerminal_First();
+    const std::string name = t->Name;
+    EXPECT_EQ(Log, (EventLog{"tab+ " + t->Name}));
+    EXPECT_FALSE(t->Settings.IsStart) << "a terminal seen for the first time is off";
+    EXPECT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; }));
+    EXPECT_EQ(Shown().LogoState().Mode, 0x04) << "its logo is set to colour cycle all the same";
+    EXPECT_FALSE(Shown().IsDirect(0)) << "an off terminal is not opened";
+
+    t->Settings.Monitor = 1;
+    IrelTerminal_Start(t);
+    // The simulator takes the reports on a thread of its own.
+    EXPECT_TRUE(WaitUntil([&] {
+        const TerminalProtocolState s = Shown();
+        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
+    })) << "ON resets the four headers: " << Shown().Describe();
+    const int cx = ScreenW / 15;
+    Paint({{{cx, 0, 14 * cx, 20}, RGB(255, 255, 255)}, {{cx, ScreenH - 20, 14 * cx, ScreenH}, RGB(0, 0, 255)}});
+    EXPECT_TRUE(TerminalShows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Shown().Describe();
+    EXPECT_TRUE(TerminalShows(3, Repeat({{1, 0}, {13, 0x000059}, {1, 0}}))) << Shown().Describe();
+    const TerminalProtocolState shown = Shown();
+    EXPECT_EQ(shown.Broken, 0) << "every run arrived whole, its last report marked";
+    EXPECT_EQ(shown.Ignored, 0);
+    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
+        if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40)
+            EXPECT_LE(r.Bytes[4], 20) << "at most 20 LEDs per report";
+
+    Log.clear();
+    ASSERT_TRUE(Sim.Unplug(Device));
+    ASSERT_TRUE(WaitUntil([&] {
+        Poll(1);
+        return IrelTerminal_First() == nullptr;
+    })) << "the removal reaches the engine within the rescan delay";
+    EXPECT_EQ(Log.front(), "tab- " + name);
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        EXPECT_EQ(m->Terminal, nullptr);
 }
 
 } // namespace

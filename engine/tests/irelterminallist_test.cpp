@@ -1,6 +1,7 @@
 #include "recordingterminal.h"
 
 #include "appsetupiniutil.h"
+#include "irelcomclient.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,43 @@ TEST_F(TerminalList, PatternsForEveryTerminal)
     EXPECT_EQ(b->Shown[3][7], 0u);
     EXPECT_EQ(b->Shown[0][0], 0u) << "the white header went dark";
     EXPECT_EQ(off->Sends, 0);
+}
+
+TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
+{
+    AppSetupIni_CreateFolders();
+    const std::string file = AppSetupIni_GetTerminalIniPath();
+    AddMonitor(0);
+    LedStripKernel_NumberMonitors();
+    RecordingTerminal* on = AddTerminal("terminal-list-test-reset-on", 1);
+    RecordingTerminal* off = AddTerminal("terminal-list-test-reset-off", 0, false);
+    on->Settings.Headers[0].LedCount = 40;
+    on->Settings.LogoEffect = 0;
+    off->Settings.StripTop = 3;
+    IrelTerminal_LedMapClearAll(off->Settings.Headers[2]);
+    IrelTerminal_SaveAll();
+    ASSERT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "SAVE wrote the file";
+    LedStripKernel_AttachTerminal(on);
+    Log.clear();
+
+    IrelTerminal_ResetAll();
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "RESET deletes Terminal.ini";
+    for (RecordingTerminal* t : {on, off}) {
+        for (const HeaderSettings& h : t->Settings.Headers) {
+            EXPECT_EQ(h.LedCount, 15);
+            EXPECT_TRUE(IrelTerminal_LedMapIsAllOn(h));
+        }
+        EXPECT_EQ(t->Settings.StripLeft, 0);
+        EXPECT_EQ(t->Settings.StripTop, 1);
+        EXPECT_EQ(t->Settings.StripRight, 2);
+        EXPECT_EQ(t->Settings.StripBottom, 3);
+        EXPECT_EQ(t->Settings.Monitor, 0);
+        EXPECT_EQ(t->Settings.LogoEffect, 2);
+    }
+    EXPECT_TRUE(on->Settings.IsStart);
+    EXPECT_FALSE(off->Settings.IsStart);
+    EXPECT_EQ(LedStripKernel_FirstMonitor()->Terminal, nullptr) << "arrangement 0 after RESET: the monitor is free";
+    EXPECT_EQ(CountEvents(Log, on->Name + " send"), 4) << "its old strips went dark";
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "irelterminallist.h"
+
+#include "appsetupiniutil.h"
+#include "irelcomclient.h"
+#include "irelcontrolfun.h"
+#include "irelterminalini.h"
+#include "ledstripkernelfun.h"
+#include "mainuihooks.h"
+#include "sysfileutil.h"
+#include "winhid.h"
+
+namespace {
+
+// Only terminals driven through their HID device have a logo to send.
+void SendLogo(clLedStripController* terminal)
+{
+    if (auto* irel = dynamic_cast<clIrelLedStripController*>(terminal))
+        IrelTerminal_SendLogoEffect(irel);
+}
+
+} // namespace
+
+clLedStripController* IrelTerminal_AddDevice(clDevice* device)
+{
+    if (!IrelTerminal_Listed() || !device || device->Kind != DeviceKindHid || IrelTerminal_FindByDevice(device))
+        return nullptr;
+    clWinHid* hid = static_cast<clWinHid*>(device);
+    if (!hid->ReadCaps())
+        return nullptr;
+    clIrelLedStripController* terminal = IrelLedStripController_New(hid);
+    if (!terminal)
+        return nullptr;
+    terminal->Name = device->Path ? device->Path : "";
+    IrelTerminal_Insert(terminal);
+    IrelTerminal_ReadIsStart(terminal->Settings, terminal->Name.c_str());
+    IrelTerminal_ReadSettings(terminal->Settings, terminal->Name.c_str());
+    // A terminal that fails to open stays listed: each send tries again.
+    if (terminal->Settings.IsStart && !IrelCom_Linked)
+        terminal->Open();
+    SendLogo(terminal);
+    return terminal;
+}
+
+void LedStripKernel_DeviceArrived(clDevice* device)
+{
+    clLedStripController* terminal = IrelTerminal_AddDevice(device);
+    if (!terminal)
+        return;
+    LedStripKernel_AttachTerminal(terminal);
+    MainUi_OnTerminalArrived(terminal);
+}
+
+void LedStripKernel_DeviceRemoved(clDevice* device)
+{
+    if (clLedStripController* terminal = IrelTerminal_FindByDevice(device))
+        IrelTerminal_Remove(terminal);
+}
+
+void IrelTerminal_SaveAll()
+{
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
+        SendLogo(t);
+        IrelTerminal_WriteSettings(t->Settings, t->Name.c_str());
+    }
+}
+
+void IrelTerminal_ResetAll()
+{
+    SysUtil_DeleteFileForced(AppSetupIni_GetTerminalIniPath().c_str());
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
+        IrelTerminal_SettingsDefaults(t->Settings);
+        SendLogo(t);
+        LedStripKernel_ReattachTerminal(t);
+    }
+}
+
+void IrelTerminal_ApplyLinked()
+{
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
+        if (IrelCom_Linked) {
+            // Strips dark and dropped before the handle goes.
+            LedStripKernel_ReattachTerminal(t);
+            t->Close();
+        } else {
+            t->Open();
+            LedStripKernel_ReattachTerminal(t);
+        }
+    }
+}
