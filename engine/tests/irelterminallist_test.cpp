@@ -190,4 +190,35 @@ TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
     EXPECT_EQ(CountEvents(Log, on->Name + " send"), 4) << "its old strips went dark";
 }
 
+TEST_F(TerminalList, ServiceTakesAndReleasesEveryTerminal)
+{
+    RecordingTerminal* on = HalvesOnTwoMonitors();
+    on->Name = "A";
+    RecordingTerminal* off = AddTerminal("B", 0, false);
+    IrelCom_Linked = true;
+    IrelTerminal_ApplyLinked();
+    EXPECT_EQ(CountEvents(Log, "A send"), 6);
+    EXPECT_GT(FindEvent(Log, "A close"), FindEvent(Log, "A send") + 5) << "dark before the close";
+    EXPECT_EQ(FindEvent(Log, "B send"), -1);
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        EXPECT_EQ(m->TopStrip, nullptr) << "no strips while the service has the terminal";
+
+    Log.clear();
+    IrelCom_Linked = false;
+    IrelTerminal_ApplyLinked();
+    EXPECT_EQ(Log[0], "A open");
+    EXPECT_EQ(FindEvent(Log, "B open"), 5) << "a switched-off terminal is opened too";
+    EXPECT_TRUE(off->IsOpen);
+    EXPECT_EQ(CountEvents(Log, "B send"), 0) << "but gets no strips";
+    EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr);
+
+    Log.clear();
+    AppSetupIni_CreateFolders();
+    off->Name = "terminal-list-test-service";
+    IrelTerminal_Start(off);
+    EXPECT_EQ(Log[0], off->Name + " open") << "ON keeps the handle and resets the headers again";
+    EXPECT_EQ(CountEvents(Log, off->Name + " reset"), 4);
+    WritePrivateProfileStringA(off->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
 } // namespace
