@@ -1,4 +1,4 @@
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

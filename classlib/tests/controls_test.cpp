@@ -1,5 +1,5 @@
 #include "renderhook.h"
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "renderhook.h"
 #include "screen.h"
-#include "testutil.h"
+#include "uitestutil.h"
 #include "timers.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "hints.h"
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "menus.h"
-#include "testutil.h"
+#include "uitestutil.h"
 #include "timers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "comboboxes.h"
 #include "edits.h"
 #include "renderhook.h"
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

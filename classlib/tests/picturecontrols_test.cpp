@@ -5,7 +5,7 @@
 #include "renderhook.h"
 #include "resourcestream.h"
 #include "shapecontrol.h"
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

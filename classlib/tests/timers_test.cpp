@@ -1,5 +1,5 @@
 #include "timers.h"
-#include "testutil.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,12 @@
 #pragma once
 
+// Shared helpers of every user-interface test: pumping, real mouse and keyboard
+// input by SendInput, rendering a control tree and reading pixels.
+
 #include "application.h"
 #include "controls.h"
 #include "forms.h"
+#include "renderhook.h"
 
 #include <windows.h>
 
@@ -121,4 +125,53 @@ inline void RawClickAt(POINT screen) {
     input[1] = input[0];
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
+}
+
+// The screen point of a client point of a window.
+inline POINT ClientToScreenPoint(HWND window, int x, int y) {
+    POINT p = {x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// A real left click at a screen point, letting messages through after each step.
+inline void ClickAt(POINT screen) {
+    MoveCursor(screen);
+    LeftDown();
+    LeftUp();
+}
+
+// A real left click at a client point of a window.
+inline void ClickClient(HWND window, int x, int y) { ClickAt(ClientToScreenPoint(window, x, y)); }
+
+// A left-button drag between two screen points, moving in a few steps.
+inline void DragBetween(POINT from, POINT to, int steps = 4) {
+    MoveCursor(from);
+    LeftDown();
+    for (int i = 1; i <= steps; ++i)
+        MoveCursor({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    LeftUp();
+}
+
+// A key pressed and released by SendInput, then messages let through.
+inline void PressKey(WORD vk) {
+    RawKey(vk);
+    Pump(60);
+}
+
+// What the screen shows at a point, as a library colour (0x00BBGGRR); clNone when unreadable.
+inline TColor ScreenPixel(POINT screen) {
+    HDC dc = GetDC(nullptr);
+    if (!dc)
+        return clNone;
+    COLORREF c = GetPixel(dc, screen.x, screen.y);
+    ReleaseDC(nullptr, dc);
+    return c == CLR_INVALID ? clNone : static_cast<TColor>(c);
+}
+
+// A top-level window of a class and title (either may be null), waiting up to ms for it.
+inline HWND WaitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms) {
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = FindWindowW(cls, title)) != nullptr; }, ms);
+    return found;
 }
