@@ -1,4 +1,6 @@
-# Tests run under wine64 inside the harness of this build tree (tools/wine-harness).
+# Tests run under Wine inside the harness of this build tree (tools/wine-harness):
+# both flavours build them, the x86_64 programs run under wine64 and the i686
+# ones through WoW64 in a win64 prefix of their own (build/i686/wine).
 #
 #   rimo_add_test(NAME SOURCES src... [LIBS lib...] [DLL_OVERRIDES dll...]
 #                 [SCREEN] [TIMEOUT seconds])
@@ -6,6 +8,17 @@
 #     DLL_OVERRIDES: DLLs the program loads from the bin folder (stand-ins);
 #       an entry dll=disabled makes the program find no such DLL at all.
 #     SCREEN: the test paints on or reads the shared display; such tests run one at a time.
+#     Where the harness finds that this flavour's programs cannot run here, the
+#     test reports itself skipped with the reason (tools/wine-exec).
+#
+#   rimo_add_x87_test(NAME SOURCES src... [LIBS lib...])
+#     x86_64 flavour only: a GoogleTest program whose own sources are compiled with
+#     x87 floating point (-mfpmath=387), so arithmetic that silently depends on
+#     single-precision rounding shows a difference there.
+#
+#   rimo_add_refused_build_test(NAME SOURCES src... MESSAGE text [LIBS lib...]
+#                               [OPTIONS compile options...])
+#     a test that passes only when compiling SOURCES with OPTIONS fails with MESSAGE.
 #
 #   rimo_wine_overrides(PROGRAM dll...)
 #     the same overrides for any other program run under the harness (PROGRAM with .exe);
@@ -15,6 +28,13 @@
 #     a program run in the prefix at every harness start (registrations).
 
 set(RIMO_WINE_ROOT ${CMAKE_BINARY_DIR}/wine)
+if(RIMO_32BIT)
+  set(RIMO_FLAVOUR i686)
+else()
+  set(RIMO_FLAVOUR x86_64)
+endif()
+# tools/wine-exec answers this when the flavour's programs cannot run here.
+set(RIMO_TEST_SKIP_CODE 77)
 
 function(rimo_wine_overrides program)
   string(REPLACE ";" " " dlls "${ARGN}")
@@ -31,6 +51,10 @@ endfunction()
 if(NOT RIMO_BUILD_TESTS)
   function(rimo_add_test)
   endfunction()
+  function(rimo_add_x87_test)
+  endfunction()
+  function(rimo_add_refused_build_test)
+  endfunction()
   return()
 endif()
 
@@ -42,21 +66,26 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The harness runs this program once at its start to learn whether this
+# flavour's programs run on this machine.
+add_executable(rimo_wineprobe ${CMAKE_SOURCE_DIR}/tools/wineprobe.c)
+set_target_properties(rimo_wineprobe PROPERTIES WIN32_EXECUTABLE OFF)
+file(WRITE ${RIMO_WINE_ROOT}/flavour.env
+  "RIMO_FLAVOUR=${RIMO_FLAVOUR}\nRIMO_PROBE=${CMAKE_BINARY_DIR}/bin/rimo_wineprobe.exe\n")
+
 add_test(NAME wine.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness start ${RIMO_WINE_ROOT})
 add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness stop ${RIMO_WINE_ROOT})
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
-function(rimo_add_test name)
-  cmake_parse_arguments(T "SCREEN" "TIMEOUT" "SOURCES;LIBS;DLL_OVERRIDES" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+function(rimo_register_wine_test name)
+  cmake_parse_arguments(T "SCREEN" "TIMEOUT" "DLL_OVERRIDES" ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
+    SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
   if(T_SCREEN)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
   endif()
@@ -64,3 +93,41 @@ function(rimo_add_test name)
     rimo_wine_overrides(${name}.exe ${T_DLL_OVERRIDES})
   endif()
 endfunction()
+
+function(rimo_add_test name)
+  cmake_parse_arguments(T "SCREEN" "TIMEOUT" "SOURCES;LIBS;DLL_OVERRIDES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+  set(screen)
+  if(T_SCREEN)
+    set(screen SCREEN)
+  endif()
+  rimo_register_wine_test(${name} ${screen} TIMEOUT "${T_TIMEOUT}" DLL_OVERRIDES ${T_DLL_OVERRIDES})
+endfunction()
+
+function(rimo_add_x87_test name)
+  if(RIMO_32BIT)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE -mfpmath=387)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+  rimo_register_wine_test(${name})
+endfunction()
+
+function(rimo_add_refused_build_test name)
+  cmake_parse_arguments(T "" "MESSAGE" "SOURCES;LIBS;OPTIONS" ${ARGN})
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${T_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${T_MESSAGE}"
+    LABELS ${RIMO_FLAVOUR})
+endfunction()
+
+# What the shipped flavour sees of the system (pointer size, registry view, folders).
+rimo_add_test(flavour_tests SOURCES ${CMAKE_SOURCE_DIR}/tools/tests/flavour_test.cpp LIBS advapi32 shell32 ole32)

@@ -1,15 +1,45 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds both targets and runs every test under wine64.
+# Sets up this machine, builds both flavours with their tests and runs every test
+# of both: the x86_64 programs under wine64, the shipped i686 programs through
+# WoW64, each flavour in a Wine prefix of its own. The two flavours build and
+# test side by side; each one's CTest output is shown whole, one after the other.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 jobs=$(nproc)
+flavours=(x64 i686)
+logs=build/logs
+mkdir -p "$logs"
 
 bash tools/setup.sh
-cmake --preset i686 >/dev/null
-cmake --build --preset i686 -j"$jobs"
+
+build() { # preset
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
+}
+
+run_tests() { # preset
+  ctest --preset "$1" -j"$jobs" --output-junit "$top/$logs/$1.xml"
+}
+
+# Runs "step preset" for every flavour at once; prints each log after all ended.
+each_flavour() { # step
+  local preset pids=() status=0 i
+  for preset in "${flavours[@]}"; do
+    "$1" "$preset" >"$logs/$1-$preset.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!flavours[@]}"; do
+    wait "${pids[$i]}" || status=1
+    echo "===== $1 ${flavours[$i]}"
+    cat "$logs/$1-${flavours[$i]}.log"
+  done
+  return $status
+}
+
+each_flavour build
 bash tools/check-i686.sh build/i686/bin
 bash tools/check-exports.sh i686-w64-mingw32-objdump build/i686/bin/IrelRimoCom.dll ComSetCallback
-cmake --preset x64 >/dev/null
-cmake --build --preset x64 -j"$jobs"
-ctest --preset x64 -j"$jobs"
+status=0
+each_flavour run_tests || status=1
+python3 tools/testsummary.py build "${flavours[@]}" || status=1
+exit $status

@@ -6,6 +6,7 @@
 
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 

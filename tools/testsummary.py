@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Closing lines of tools/test.sh: what each flavour's CTest run passed, failed and
+did not run (with the reason the harness gave), then one line for all of them.
+
+    testsummary.py BUILD_DIR PRESET...   (reads BUILD_DIR/logs/PRESET.xml, JUnit from CTest)
+"""
+import pathlib
+import sys
+import xml.etree.ElementTree as ET
+
+
+def count(xml_path):
+    passed = failed = notrun = 0
+    for case in ET.parse(xml_path).getroot().iter("testcase"):
+        status = case.get("status")
+        if case.find("skipped") is not None or status in ("notrun", "disabled"):
+            notrun += 1
+        elif case.find("failure") is not None or status == "fail":
+            failed += 1
+        else:
+            passed += 1
+    return passed, failed, notrun
+
+
+def main(build, presets):
+    totals = [0, 0, 0]
+    ok = True
+    for preset in presets:
+        xml_path = build / "logs" / f"{preset}.xml"
+        if not xml_path.is_file():
+            print(f"{preset}: no test results ({xml_path} is missing)")
+            ok = False
+            continue
+        passed, failed, notrun = count(xml_path)
+        line = f"{preset}: {passed} passed, {failed} failed, {notrun} not run"
+        reason = build / preset / "wine" / "notrun.txt"
+        if notrun and reason.is_file():
+            line += f" ({reason.read_text().strip()})"
+        print(line)
+        totals = [t + n for t, n in zip(totals, (passed, failed, notrun))]
+        ok = ok and failed == 0
+    print(f"tests: {totals[0]} passed, {totals[1]} failed, {totals[2]} skipped")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(pathlib.Path(sys.argv[1]), sys.argv[2:]))
