@@ -120,6 +120,14 @@ TEST(IniAccess, RefusedWritesReturnFalse)
     EXPECT_FALSE(BcIniFile_WriteString(planted, "S", "k", "v"));
     EXPECT_FALSE(BcIniFile_WriteInteger(planted, "S", "k", 3));
     EXPECT_EQ(ReadTestFile(protectedFile), "keep");
+
+    // A path longer than the API takes, and a value the file cannot hold.
+    EXPECT_FALSE(BcIniFile_WriteString(folder.Path(std::string(300, 'n') + ".ini"), "S", "k", "v"));
+    std::string ini = folder.Path("kept.ini");
+    const std::string original = "[General]\r\nLang=ENG\r\n[Other]\r\nx=1\r\n";
+    ASSERT_TRUE(WriteTestFile(ini, original));
+    EXPECT_FALSE(BcIniFile_WriteString(ini, "General", "Lang", "DEU\r\n[Other]"));
+    EXPECT_EQ(ReadTestFile(ini), original) << "a failed write changes nothing";
 }
 
 TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
