@@ -100,8 +100,9 @@ protected:
     bool Shows(int header, const std::vector<LedColor>& leds)
     {
         return WaitUntil([&] {
+            const std::vector<LedColor> lit = Terminal->LitNow(header);
             for (size_t i = 0; i < leds.size(); ++i)
-                if (Terminal->LastLit[header].size() <= i || Terminal->LastLit[header][i] != leds[i])
+                if (lit.size() <= i || lit[i] != leds[i])
                     return false;
             return true;
         });
@@ -110,7 +111,7 @@ protected:
     {
         std::string s;
         char hex[12];
-        for (LedColor c : Terminal->LastLit[header]) {
+        for (LedColor c : Terminal->LitNow(header)) {
             snprintf(hex, sizeof hex, "%06X ", c);
             s += hex;
         }
@@ -145,7 +146,7 @@ TEST_F(FrameRoad, PaintedEdgesReachTheTerminal)
     EXPECT_TRUE(Shows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Showing(1);
     EXPECT_TRUE(Shows(3, Repeat({{1, 0}, {13, 0x00B200}, {1, 0}}))) << Showing(3);
     EXPECT_TRUE(Shows(0, Repeat({{1, 0}, {13, 0xFF0000}, {1, 0}}))) << Showing(0);
-    EXPECT_EQ(Terminal->LastLit[2].size(), 0u) << "0x070707 is black: the right header never lit";
+    EXPECT_EQ(Terminal->LitNow(2).size(), 0u) << "0x070707 is black: the right header never lit";
 }
 
 TEST_F(FrameRoad, HalvesOnTwoOutputs)
@@ -179,9 +180,9 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
-    EXPECT_EQ(Terminal->Shown[1][3], 0u) << "edit mode sends the strips dark";
+    EXPECT_EQ(Terminal->ShownNow(1, 3), 0u) << "edit mode sends the strips dark";
     EXPECT_EQ(LedStripKernel_FirstMonitor()->TopStrip, nullptr);
-    Terminal->LastLit[1].clear();
+    Terminal->ForgetLit(1);
     LedStrip_Editing = false;
     LedStripKernel_NudgeMonitors();
     EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "leaving edit mode builds the strips";
@@ -206,7 +207,7 @@ TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
     LedStripKernel_CaptureTick();
     ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
     EXPECT_EQ(LedStripKernel_FindMonitor(2)->Role, 3);
-    Terminal->LastLit[1].clear();
+    Terminal->ForgetLit(1);
     Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
@@ -358,9 +359,11 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     const TerminalProtocolState shown = Shown();
     EXPECT_EQ(shown.Broken, 0) << "every run arrived whole, its last report marked";
     EXPECT_EQ(shown.Ignored, 0);
-    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
-        if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40)
+    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device)) {
+        if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40) {
             EXPECT_LE(r.Bytes[4], 20) << "at most 20 LEDs per report";
+        }
+    }
 
     Log.clear();
     ASSERT_TRUE(Sim.Unplug(Device));

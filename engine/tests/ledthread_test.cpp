@@ -125,7 +125,7 @@ TEST_F(LedThread, DeletingAMonitorStopsItsRunningThreadFirst)
     HANDLE thread = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Monitor->LedThread->Handle, GetCurrentProcess(), &thread, 0,
                                 FALSE, DUPLICATE_SAME_ACCESS));
-    Log.clear();
+    ClearLog();
     LedStripKernel_RemoveMonitor(Monitor);
     Monitor = nullptr;
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the thread has ended before its monitor went";
