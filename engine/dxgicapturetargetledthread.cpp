@@ -136,6 +136,10 @@ void DxgiCaptureTargetLedThread_DeletePair(clDxgiCaptureTargetLedThread* thread)
     if (!thread)
         return;
     thread->Stop();
+    // A target that ended by an exception may have left its source running;
+    // stopping an idle source returns at once.
+    if (thread->Source)
+        thread->Source->Stop();
     delete thread->Source;
     delete thread;
 }

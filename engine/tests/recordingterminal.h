@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
     bool SendColors(int header, int start, const LedColor* colors, int count) override
     {
         const bool dark = std::all_of(colors, colors + count, [](LedColor c) { return c == 0; });
+        if (ThrowOnLit && !dark)
+            throw std::runtime_error("the terminal's driver failed");
         RecordingGuard guard(RecordingLock());
         Log.push_back(Name + " send " + std::to_string(header) + " @" + std::to_string(start) + " x" +
                       std::to_string(count) + (dark ? " dark" : " lit"));
@@ -107,6 +110,7 @@ public:
     std::vector<LedColor> Shown[4];
     std::vector<LedColor> LastLit[4]; // what each header showed after its last lit run
     std::atomic<int> Sends{0}; // the only field the test may read while an LED thread sends
+    bool ThrowOnLit = false; // set before the LED thread starts
 };
 
 class RecordingHooks : public clMainUiHooks {
