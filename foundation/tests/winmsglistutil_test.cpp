@@ -65,6 +65,22 @@ TEST_F(LanguageSet, LookupFallsBackToEnglish)
     EXPECT_STREQ(MsgLangCreate_GetCurrentFontName(), L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4");
 }
 
+TEST_F(LanguageSet, TextsHandedOutSurviveAReload)
+{
+    ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "DEU"));
+    const wchar_t* held = WinMsgList_GetText(20001);
+    ASSERT_NE(held, nullptr);
+    const std::wstring expected = held;
+    const clQuonObjectList* earlier = WinMsgList_Tables();
+    ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "ENG"));
+    EXPECT_NE(WinMsgList_Tables(), earlier) << "a new set";
+    // Whatever the heap does with memory freed meanwhile, the text stays.
+    std::vector<std::wstring> churn;
+    for (size_t chars = 8; chars <= 65536; chars *= 2)
+        churn.insert(churn.end(), 8, std::wstring(chars, L'x'));
+    EXPECT_EQ(std::wstring(held), expected);
+}
+
 TEST_F(LanguageSet, SelectByCodeIsExactAndReadsNoFurtherThanTheCode)
 {
     ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "DEU"));
