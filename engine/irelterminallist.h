@@ -49,8 +49,9 @@ void IrelTerminal_SetLogoColor(clLedStripController* terminal, int32_t color);
 void IrelTerminal_SetMonitor(clLedStripController* terminal, int32_t arrangement);
 
 // Test patterns: the chosen header of one terminal lit, every other header of
-// it (and, for the All forms, of every other terminal) sent dark.
+// it sent dark. The All forms also send every header of every other
+// switched-on terminal dark.
 void IrelTerminal_ShowHeaderWhite(clLedStripController* terminal, int header);
 void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header);
-void IrelTerminal_ShowHeaderWhiteAll(int header);
-void IrelTerminal_ShowHeaderHalfRedAll(int header);
+void IrelTerminal_ShowHeaderWhiteAll(const clLedStripController* terminal, int header);
+void IrelTerminal_ShowHeaderHalfRedAll(const clLedStripController* terminal, int header);

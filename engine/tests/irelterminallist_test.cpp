@@ -133,23 +133,27 @@ TEST_F(TerminalList, HalfRedPatternFollowsTheWiring)
     }
 }
 
-TEST_F(TerminalList, PatternsForEveryTerminal)
+TEST_F(TerminalList, PatternsForEveryTerminalLightOnlyTheChosenTerminalsHeader)
 {
     RecordingTerminal* a = AddTerminal("A", 0);
     RecordingTerminal* b = AddTerminal("B", 0);
     RecordingTerminal* off = AddTerminal("C", 0, false);
-    a->Shown[0].assign(90, 0x123456);
-    IrelTerminal_ShowHeaderWhiteAll(0);
+    b->Shown[0].assign(90, 0x123456);
+    IrelTerminal_ShowHeaderWhiteAll(a, 0);
     EXPECT_EQ(CountEvents(Log, "A send"), 4);
     EXPECT_EQ(CountEvents(Log, "B send"), 4);
     EXPECT_EQ(CountEvents(Log, "C send"), 0) << "a switched-off terminal shows nothing";
     EXPECT_EQ(a->Shown[0][14], 0xFFFFFFu);
     EXPECT_EQ(a->Shown[0][15], 0u);
+    for (int h = 0; h < 4; ++h)
+        EXPECT_EQ(b->Shown[h], std::vector<LedColor>(90, 0)) << "the other terminal's header " << h << " is dark";
+
     Log.clear();
-    IrelTerminal_ShowHeaderHalfRedAll(3);
+    IrelTerminal_ShowHeaderHalfRedAll(b, 3);
     EXPECT_EQ(b->Shown[3][6], 0xFF0000u);
     EXPECT_EQ(b->Shown[3][7], 0u);
-    EXPECT_EQ(b->Shown[0][0], 0u) << "the white header went dark";
+    for (int h = 0; h < 4; ++h)
+        EXPECT_EQ(a->Shown[h], std::vector<LedColor>(90, 0)) << "A's header " << h << " went dark";
     EXPECT_EQ(off->Sends, 0);
 }
 
