@@ -1,5 +1,6 @@
 #include "irelterminallist.h"
 
+#include "irelcomclient.h"
 #include "irelterminalini.h"
 #include "ledstripcontroller.h"
 #include "ledstripkernelfun.h"
@@ -123,6 +124,10 @@ void IrelTerminal_Start(clLedStripController* terminal)
         return;
     terminal->Settings.IsStart = true;
     IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+    // While the service has the terminal its handle stays closed; the release
+    // opens it and builds the strips.
+    if (IrelCom_Linked)
+        return;
     terminal->Open();
     LedStripKernel_ReattachTerminal(terminal);
 }

@@ -37,7 +37,8 @@ void IrelTerminal_ApplyLinked();
 void IrelTerminal_Remove(clLedStripController* terminal);
 
 // ON: IsStart written at once, the handle opened (its headers reset to direct
-// colours), then the strips built. OFF: IsStart written, the strips sent dark
+// colours), then the strips built; while the service has the terminal only
+// IsStart is stored and written. OFF: IsStart written, the strips sent dark
 // and dropped, then the handle closed.
 void IrelTerminal_Start(clLedStripController* terminal);
 void IrelTerminal_Stop(clLedStripController* terminal);

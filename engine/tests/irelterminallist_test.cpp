@@ -225,4 +225,24 @@ TEST_F(TerminalList, ServiceTakesAndReleasesEveryTerminal)
     WritePrivateProfileStringA(off->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
+TEST_F(TerminalList, OnWhileTheServiceHasTheTerminalOnlyStoresIsStart)
+{
+    AppSetupIni_CreateFolders();
+    AddMonitor(0);
+    LedStripKernel_NumberMonitors();
+    RecordingTerminal* t = AddTerminal("terminal-list-test-linked-on", 1, false);
+    IrelCom_Linked = true;
+    IrelTerminal_Start(t);
+    EXPECT_TRUE(t->Settings.IsStart);
+    EXPECT_EQ(StoredIsStart(t->Name), "TRUE");
+    EXPECT_EQ(Log, EventLog{}) << "the handle stays closed, no header is reset";
+    EXPECT_FALSE(t->IsOpen);
+
+    IrelCom_Linked = false;
+    IrelTerminal_ApplyLinked();
+    EXPECT_EQ(Log.front(), t->Name + " open") << "the release opens it";
+    EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "and builds its strips";
+    WritePrivateProfileStringA(t->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irelcomclient.h"
 #include "irelterminallist.h"
 #include "ledmonitorutil.h"
 #include "ledstripcontroller.h"
@@ -181,6 +182,7 @@ protected:
         IrelTerminal_DestroyList();
         LedStripKernel_DestroyMonitorList();
         LedStrip_Editing = false;
+        IrelCom_Linked = false;
     }
     // The log as it is now, and emptied, while LED threads may send.
     EventLog LogNow() const
