@@ -192,6 +192,19 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
 
+TEST_F(FrameRoad, ATerminalPluggedInOnAStillDesktopGetsThePicture)
+{
+    Start("a", 1);
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}});
+    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    // Unplugged and plugged in again, what the device poll does; the picture
+    // does not change.
+    IrelTerminal_Remove(Terminal);
+    Terminal = AddTerminal("B", 1);
+    LedStripKernel_AttachTerminal(Terminal);
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+}
+
 TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
 {
     Start("a", 4);
