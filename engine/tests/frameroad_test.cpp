@@ -7,6 +7,7 @@
 #include "ledmonitorsnapshot.h"
 #include "recordingterminal.h"
 #include "terminalprotocolsim.h"
+#include "terminalreportutil.h"
 #include "terminalsim.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,43 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
         EXPECT_EQ(m->Terminal, nullptr);
+}
+
+TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
+{
+    ASSERT_TRUE(Sim.Plug(Device));
+    StartEngine("a");
+    ASSERT_TRUE(WaitUntil([&] {
+        Poll(1);
+        return IrelTerminal_First() != nullptr;
+    }));
+    clLedStripController* t = IrelTerminal_First();
+    const std::string name = t->Name;
+    ASSERT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; })) << "the arrival's logo";
+    struct Step {
+        const char* what;
+        void (*command)();
+        int32_t effect, color; // set before the command
+        uint8_t mode, red, green, blue;
+    } steps[] = {
+        {"SAVE, static palette colour 4", IrelTerminal_SaveAll, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
+        {"SAVE, breathing colour 7", IrelTerminal_SaveAll, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
+        {"RESET gives colour cycle", IrelTerminal_ResetAll, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Sim.ClearReports();
+        IrelTerminal_SetLogoEffect(t, step.effect);
+        IrelTerminal_SetLogoColor(t, step.color);
+        step.command();
+        ASSERT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; })) << Shown().Describe();
+        const TerminalProtocolState::Logo logo = Shown().LogoState();
+        EXPECT_EQ(logo.Mode, step.mode);
+        EXPECT_EQ(logo.Red, step.red);
+        EXPECT_EQ(logo.Green, step.green);
+        EXPECT_EQ(logo.Blue, step.blue);
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 } // namespace
