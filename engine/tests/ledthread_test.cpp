@@ -115,6 +115,8 @@ TEST_F(LedThread, StillDesktopSendsNothingAfterTheStart)
     Sleep(300);
     EXPECT_EQ(Terminal->Sends, 4) << "no frame, no reports";
     LedStripKernel_CaptureTick();
+    // A second start would send its four dark reports meanwhile.
+    Sleep(300);
     EXPECT_EQ(Terminal->Sends, 4) << "a running thread is not started twice";
 }
 
