@@ -135,6 +135,13 @@ TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
     EXPECT_EQ(BcIniFile_UpperCase("True"), "TRUE");
     EXPECT_EQ(BcIniFile_UpperCase("a1-z"), "A1-Z");
     EXPECT_EQ(BcIniFile_UpperCase(""), "");
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the letters beyond ASCII below are those of code page 1252, not " << GetACP();
+    // Letters an ASCII-only rule leaves alone: e acute, y diaeresis (0x9F in
+    // upper case), and sharp s, which has no single upper-case letter.
+    EXPECT_EQ(BcIniFile_UpperCase("gr\xE9" "en"), "GR\xC9" "EN");
+    EXPECT_EQ(BcIniFile_UpperCase("\xFF"), "\x9F");
+    EXPECT_EQ(BcIniFile_UpperCase("stra\xDF" "e"), "STRA\xDF" "E");
 }
 
 class AppSettings : public testing::Test {
