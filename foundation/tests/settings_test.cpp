@@ -144,18 +144,13 @@ TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
     EXPECT_EQ(BcIniFile_UpperCase("stra\xDF" "e"), "STRA\xDF" "E");
 }
 
+// The general settings of a RIMO.ini in a scratch folder: the machine's own
+// settings file is never touched.
 class AppSettings : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppSetupIni_CreateFolders();
-        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
-    }
-    void TearDown() override
-    {
-        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
-        WinMsgList_FreeAll();
-    }
+    void TearDown() override { WinMsgList_FreeAll(); }
+    TestFolder Folder;
+    const std::string MainIni = Folder.Path("RIMO.ini");
 };
 
 TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
@@ -166,33 +161,35 @@ TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
     EXPECT_EQ(AppSetupIni_GetProductFolder("RIMO"), common + "\\QUON\\RIMO");
     EXPECT_EQ(AppSetupIni_GetMainIniPath(), common + "\\QUON\\RIMO\\RIMO.ini");
     EXPECT_EQ(AppSetupIni_GetTerminalIniPath(), common + "\\QUON\\RIMO\\Terminal.ini");
+    AppSetupIni_CreateFolders();
     EXPECT_TRUE(IsFolder(common + "\\QUON\\RIMO"));
 }
 
 TEST_F(AppSettings, BrightnessIsKeptInRange)
 {
-    EXPECT_EQ(AppSetupIni_ReadBrightness(), 100) << "no settings file";
+    EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), 100) << "no settings file";
     struct Case {
         const char* stored;
         int32_t expected;
     };
     for (const Case& c : {Case{"55", 55}, Case{"10", 10}, Case{"5", 10}, Case{"-40", 10}, Case{"250", 100},
                           Case{"abc", 100}, Case{"", 100}, Case{"99999999999", 100}}) {
-        ASSERT_TRUE(BcIniFile_WriteString(AppSetupIni_GetMainIniPath(), "General", "Brightness", c.stored));
-        EXPECT_EQ(AppSetupIni_ReadBrightness(), c.expected) << "stored " << c.stored;
+        ASSERT_TRUE(BcIniFile_WriteString(MainIni, "General", "Brightness", c.stored));
+        EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), c.expected) << "stored " << c.stored;
     }
-    EXPECT_TRUE(AppSetupIni_WriteBrightness(70));
-    EXPECT_EQ(AppSetupIni_ReadBrightness(), 70);
+    EXPECT_TRUE(AppSetupIni_WriteBrightnessFile(MainIni, 70));
+    EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), 70);
 }
 
 TEST_F(AppSettings, LanguageChoiceIsTheCurrentTable)
 {
-    AppSetupIni_WriteLang();
-    EXPECT_EQ(AppSetupIni_ReadLang(), "") << "nothing written without tables";
+    AppSetupIni_WriteLangFile(MainIni);
+    EXPECT_EQ(AppSetupIni_ReadLangFile(MainIni), "") << "nothing written without tables";
+    EXPECT_EQ(GetFileAttributesA(MainIni.c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "ENG"));
     ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
-    AppSetupIni_WriteLang();
-    EXPECT_EQ(AppSetupIni_ReadLang(), "DEU");
+    AppSetupIni_WriteLangFile(MainIni);
+    EXPECT_EQ(AppSetupIni_ReadLangFile(MainIni), "DEU");
 }
 
 } // namespace
