@@ -87,7 +87,8 @@ std::vector<std::string> Listing(const std::string& folder) {
 class IniFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = TempIni("rimo-inifile-folder");
+    // One of its own per run: what an earlier run left cannot mislead.
+    folder_ = TempIni(("rimo-inifile-folder-" + std::to_string(GetCurrentProcessId())).c_str());
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
   void TearDown() override {
