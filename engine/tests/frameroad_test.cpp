@@ -187,8 +187,9 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     LedStrip_Editing = false;
     LedStripKernel_NudgeMonitors();
     EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "leaving edit mode builds the strips";
-    // Measured: the nudge form changes no pixel of the Xvfb screen, so a
-    // change of the picture brings the next frame here.
+    // Measured: the nudge form changes no pixel of the Xvfb screen; the new
+    // strips are filled from the last frame all the same.
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
     Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
