@@ -23,7 +23,8 @@ SetupStepResult SetupProcess_CloseAppTries(const char* title, int a, int count, 
 // The folder of an uninstall command (quotes stripped); empty unless that is
 // an absolute folder below a root.
 std::string SetupProcess_FolderOfUninstallString(const std::string& command);
-// The folder the product's uninstall entry names, else {Program Files}\{product}.
+// The folder the product's uninstall entry names, else {Program Files}\{product};
+// empty when the Program Files folder cannot be had.
 std::string SetupProcess_GetInstallDirOf(const char* product);
 // The installation folder of "RIMO", found once per program run.
 std::string SetupProcess_GetInstallDir();

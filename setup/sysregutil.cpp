@@ -36,7 +36,9 @@ HKEY OpenKey(HKEY key, const char* path, REGSAM access, DWORD* error)
 
 bool StoredBytesEqual(HKEY key, const char* name, const void* data, DWORD size)
 {
-    ScopedMem stored(SysUtil_AllocZeroed(size ? size : 1));
+    if (size == 0)
+        return true;
+    ScopedMem stored(SysUtil_AllocZeroed(size));
     if (!stored)
         return false;
     DWORD read = size;

@@ -30,6 +30,7 @@ TEST_P(RegistryInView, SetIfChangedWritesOnlyWhatDiffers)
     ASSERT_EQ(SysUtil_RegSetValueIfChanged(Scratch.Get(), "bytes", REG_BINARY, bytes, sizeof(bytes)), 0u);
     ASSERT_EQ(SysUtil_RegSetDword(Scratch.Get(), "number", 7), 0u);
     ASSERT_EQ(SysUtil_RegSetString(Scratch.Get(), "dwordAsText", "7"), 0u);
+    ASSERT_EQ(SysUtil_RegSetValueIfChanged(Scratch.Get(), "empty", REG_BINARY, nullptr, 0), 0u);
 
     // A key that may only be read: any write attempt fails with 5, so a 0
     // proves that nothing was written.
@@ -57,8 +58,10 @@ TEST_P(RegistryInView, SetIfChangedWritesOnlyWhatDiffers)
         { "other dword", SysUtil_RegSetDword(readOnly.Get(), "number", 8) },
         { "dword over a string", SysUtil_RegSetDword(readOnly.Get(), "dwordAsText", 7) },
         { "new value", SysUtil_RegSetString(readOnly.Get(), "missing", "x") },
+        { "same empty value", SysUtil_RegSetValueIfChanged(readOnly.Get(), "empty", REG_BINARY, nullptr, 0) },
+        { "empty over bytes", SysUtil_RegSetValueIfChanged(readOnly.Get(), "bytes", REG_BINARY, nullptr, 0) },
     };
-    const DWORD expected[] = { 0, 5, 5, 0, 5, 5, 0, 5, 5, 5 };
+    const DWORD expected[] = { 0, 5, 5, 0, 5, 5, 0, 5, 5, 5, 0, 5 };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].result, expected[i]) << cases[i].what;
 
