@@ -59,8 +59,11 @@ ScratchKey::~ScratchKey()
     if (Key)
         RegCloseKey(Key);
     std::string parent = KeyPath.substr(0, KeyPath.rfind('\\'));
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, parent, KEY_WOW64_32KEY);
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, parent, KEY_WOW64_64KEY);
+    for (REGSAM view : { KEY_WOW64_32KEY, KEY_WOW64_64KEY }) {
+        RemoveKeyTree(HKEY_LOCAL_MACHINE, parent, view);
+        // The shared root goes with the last scratch key of all test programs.
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kScratchRoot, view, 0);
+    }
 }
 
 HKEY ScratchKey::OpenAgain(REGSAM access) const
