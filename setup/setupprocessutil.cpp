@@ -53,9 +53,12 @@ std::vector<std::string> Segments(const std::string& path, size_t from)
     return parts;
 }
 
+// A folder name: not empty, not "." or "..", and none of the characters a
+// file name cannot hold (an argument of an unquoted command has them).
 bool IsPlainSegment(const std::string& segment)
 {
-    return !segment.empty() && segment != "." && segment != "..";
+    return !segment.empty() && segment != "." && segment != ".."
+        && segment.find_first_of(":*?\"<>|") == std::string::npos;
 }
 
 // "X:\a\b" or "\\server\share\a": a root and at least one plain folder below it.

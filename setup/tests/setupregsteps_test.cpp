@@ -69,6 +69,8 @@ TEST(InstallFolder, IsTheFolderOfAnUninstallCommandBelowARoot)
         { "C:\\..\\Uninstall.exe", "" },
         { "C:\\RIMO\\\\Uninstall.exe", "" },
         { "\"C:\\RIMO\\Uninstall.exe", "" },
+        { "C:\\RIMO\\Uninstall.exe /log:C:\\x.txt", "" },
+        { "C:\\RIMO\\Uninstall.exe /silent", "C:\\RIMO" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetupProcess_FolderOfUninstallString(c.command), c.folder) << c.command;
