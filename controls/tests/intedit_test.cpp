@@ -198,4 +198,23 @@ TEST_F(IntEditTest, DeletingAllTextShowsZeroOrTheMinimum) {
     }
 }
 
+TEST_F(IntEditTest, EditFreedWithItsOwnerReportsNothing) {
+    auto* holder = new TComponent(nullptr);
+    auto* edit = new TclIntEdit(holder);
+    edit->SetBounds(20, 60, 100, 22);
+    edit->SetParent(Form);
+    struct Counter {
+        int Changes = 0;
+        void OnValueChange(TObject*) { ++Changes; }
+    } counter;
+    edit->OnValueChange = MakeEvent<&Counter::OnValueChange>(&counter);
+    SetForegroundWindow(Form->GetHandle());
+    edit->SetFocus();
+    TypeChars(L"5");
+    ASSERT_EQ(1, counter.Changes);
+    delete holder; // with the focus and a text in it
+    Pump(60);
+    EXPECT_EQ(1, counter.Changes);
+}
+
 } // namespace
