@@ -37,10 +37,12 @@ TclBoxCaptionButton* NewButton(TWinControl* form)
 
 MsgForm g_parts;
 int g_modalShows = 0;
+// Lets a test play a program whose form could not be built completely.
+bool g_formIncomplete = false;
 
 const TclMsgDialogForm kTestForm = {
     [](tclMsgDialog* dialog) { return MsgForm_Create(&g_parts, {NewTitleBar, NewButton}, dialog); },
-    [] { return MsgForm_IsComplete(g_parts); },
+    [] { return !g_formIncomplete && MsgForm_IsComplete(g_parts); },
     [](const wchar_t* text) { MsgForm_SetText(g_parts, text, kErrorIcon, L"OK", nullptr); },
     [] { MsgForm_Center(g_parts); },
     [] {
@@ -108,29 +110,62 @@ protected:
     }
 };
 
+// Closes every system box of this program that shows up, noting its text.
+struct SystemBoxCloser {
+    SystemBoxCloser()
+    {
+        Script.Step = [this](int) {
+            HWND box = FindSystemBox();
+            if (!box)
+                return;
+            ++Boxes;
+            Text = SystemBoxText(box);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        };
+    }
+    TickScript Script;
+    int Boxes = 0;
+    std::wstring Text;
+};
+
 // Runs first: the dialog does not exist yet.
 TEST_F(MsgBoxTest, BeforeTheDialogExistsErrorsGoToTheSystemBox)
 {
     ASSERT_EQ(nullptr, WinMsgDialog_Dialog()) << "this test runs before the dialog is made";
-    TickScript script;
-    std::wstring shown;
-    int boxes = 0;
-    script.Step = [&](int) {
-        HWND box = FindSystemBox();
-        if (!box)
-            return;
-        ++boxes;
-        shown = SystemBoxText(box);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    };
+    SystemBoxCloser closer;
     WinMsgDialog_ShowError(nullptr);
     Pump(100);
-    EXPECT_EQ(0, boxes) << "a null text shows nothing";
+    EXPECT_EQ(0, closer.Boxes) << "a null text shows nothing";
 
     WinMsgDialog_ShowError(L"Memory allocation failed.");
-    EXPECT_EQ(1, boxes);
-    EXPECT_EQ(L"Memory allocation failed.", shown);
+    EXPECT_EQ(1, closer.Boxes);
+    EXPECT_EQ(L"Memory allocation failed.", closer.Text);
     EXPECT_EQ(0, g_modalShows);
+}
+
+TEST_F(MsgBoxTest, IncompleteFormLeavesErrorsToTheSystemBox)
+{
+    NeedDialog();
+    SystemBoxCloser closer;
+    int shows = g_modalShows;
+    g_formIncomplete = true;
+    WinMsgDialog_ShowError(L"Start-up failed.");
+    g_formIncomplete = false;
+    EXPECT_EQ(1, closer.Boxes);
+    EXPECT_EQ(L"Start-up failed.", closer.Text);
+    EXPECT_EQ(shows, g_modalShows);
+}
+
+TEST(MsgFormBuild, PartThatCannotBeMadeFailsTheBuild)
+{
+    tclMsgDialog dialog(nullptr);
+    MsgForm parts;
+    auto noButton = [](TWinControl*) -> TclBoxCaptionButton* { return nullptr; };
+    EXPECT_FALSE(MsgForm_Create(&parts, {NewTitleBar, noButton}, &dialog));
+    EXPECT_FALSE(MsgForm_IsComplete(parts));
+    ASSERT_NE(nullptr, parts.Form);
+    EXPECT_NE(nullptr, parts.Text) << "the parts before the failing one were made";
+    delete parts.Form;
 }
 
 TEST_F(MsgBoxTest, DialogIsMadeOnce)
