@@ -169,6 +169,11 @@ TEST_F(KitListTest, AnIndexLeftPastTheRowsAfterClearActsAsNone) {
     list->SetItemIndex(7);
     combo->UpdateText();
     EXPECT_EQ(combo->TextLabel->GetCaption(), L"Row 7");
+    // Opened once, the panel stands scrolled to the last row.
+    ClickCombo(combo);
+    ASSERT_EQ(list->ItemPanel->GetTop(), -90);
+    ClickCombo(combo);
+    ASSERT_FALSE(combo->Dropped);
     list->Clear();
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(list->ItemPanel->GetHeight(), 0);
@@ -181,7 +186,7 @@ TEST_F(KitListTest, AnIndexLeftPastTheRowsAfterClearActsAsNone) {
     ClickCombo(combo);
     ASSERT_TRUE(combo->Dropped);
     EXPECT_EQ(list->GetHeight(), 60);
-    EXPECT_EQ(list->ItemPanel->GetTop(), 0);
+    EXPECT_EQ(list->ItemPanel->GetTop(), 0) << "rows that fit stand unscrolled, in sight";
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(ShowsPng(list->GetItem(i)->Image, kRowNormal)) << "row " << i << " is not selected";
     // Refilled past the old index, the row is chosen again.
