@@ -251,7 +251,7 @@ CpuFigures FrameRoad::MeasureRate(double seconds, double fps)
 
 void FrameRoad::Soak(double minutes)
 {
-    std::printf("soak: %dx%d, %d output(s), %d LEDs per header, 30 frames per second for %.0f min\n",
+    std::printf("soak: %dx%d, %d output(s), %d LEDs per header, 30 frames per second for %g min\n",
                 Config.Width, Config.Height, Config.Outputs, Config.Leds, minutes);
     std::printf("%8s | %12s | %7s\n", "time s", "private KB", "handles");
     std::vector<BenchMemory> samples;
