@@ -148,6 +148,7 @@ void FrameRoad::Stop()
     DxgiKernel_Free();
     Standin.SetScripted(FALSE);
     SetLayout(nullptr);
+    Sim.ClearReports();
 }
 
 void FrameRoad::PushFrame(uint32_t colorIndex)
@@ -267,6 +268,8 @@ void FrameRoad::Soak(double minutes)
         if (Bench_NowMs() < nextSample)
             continue;
         nextSample += 10000;
+        // The simulator keeps every report for the tests; that is not the product's memory.
+        Sim.ClearReports();
         samples.push_back(Bench_Memory());
         times.push_back((Bench_NowMs() - start) / 1000);
         std::printf("%8.0f | %12zu | %7lu\n", times.back(), samples.back().PrivateBytes / 1024,
