@@ -131,5 +131,12 @@ function(rimo_add_refused_build_test name)
     RESOURCE_LOCK build_tree LABELS ${RIMO_FLAVOUR})
 endfunction()
 
+# The harness scripts themselves, against stand-in Wine and Xvfb programs
+# (flavour-independent: run once, in the x86_64 tree).
+if(NOT RIMO_32BIT)
+  add_test(NAME harness_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tools/tests/harness_test.sh)
+  set_tests_properties(harness_tests PROPERTIES TIMEOUT 300 LABELS host)
+endif()
+
 # What the shipped flavour sees of the system (pointer size, registry view, folders).
 rimo_add_test(flavour_tests SOURCES ${CMAKE_SOURCE_DIR}/tools/tests/flavour_test.cpp LIBS advapi32 shell32 ole32)
