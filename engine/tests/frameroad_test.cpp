@@ -359,8 +359,9 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     EXPECT_EQ(shown.Broken, 0) << "every run arrived whole, its last report marked";
     EXPECT_EQ(shown.Ignored, 0);
     for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
-        if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40)
+        if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40) {
             EXPECT_LE(r.Bytes[4], 20) << "at most 20 LEDs per report";
+        }
 
     Log.clear();
     ASSERT_TRUE(Sim.Unplug(Device));
