@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 using Microsoft::WRL::ComPtr;
 
@@ -41,7 +42,9 @@ public:
             return hr;
         DWORD cookie = 0;
         hr = point_->Advise(sink_.Get(), &cookie);
-        if (hr == S_OK)
+        // Another success code is no subscription we keep, but the service may
+        // hold one: the cookie lets the destructor end it.
+        if (SUCCEEDED(hr))
             cookie_ = cookie;
         return hr;
     }
@@ -94,8 +97,9 @@ void TryConnect()
 
 void Disconnect()
 {
-    delete Current;
-    Current = nullptr;
+    // Unadvise lets messages through: a registration arriving meanwhile must
+    // find no connection, not one half deleted.
+    delete std::exchange(Current, nullptr);
     CoUninitialize(); // balances the initialisation of the connecting call
 }
 
@@ -126,8 +130,7 @@ HRESULT IrelRimoCom_ConnectService()
     if (hr != S_OK)
         return FAILED(hr) ? hr : E_FAIL;
     connection->Keep(std::move(mediator));
-    delete Current;
-    Current = connection.release();
+    delete std::exchange(Current, connection.release());
     return S_OK;
 }
 

@@ -85,23 +85,43 @@ void DxgiThreadPace(clDxgiCustomThread* thread)
     ResetEvent(thread->WakeEvent);
 }
 
+namespace {
+
+// False when the step threw.
+template <typename Step>
+bool RunStep(clDxgiCustomThread* thread, Step step)
+{
+    try {
+        step(thread);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void StartAndUpdate(clDxgiCustomThread* thread)
+{
+    thread->Error = 0;
+    thread->OnThreadStart();
+    while (thread->Error == 0 && thread->StopRequest == 0)
+        thread->OnThreadUpdate();
+}
+
+} // namespace
+
 DWORD WINAPI DxgiThreadProc(LPVOID parameter)
 {
     auto* thread = static_cast<clDxgiCustomThread*>(parameter);
     if (!thread)
         return 1;
-    HRESULT result;
-    try {
-        thread->Error = 0;
-        thread->OnThreadStart();
-        while (thread->Error == 0 && thread->StopRequest == 0)
-            thread->OnThreadUpdate();
-        thread->OnThreadStop();
-        // Taken before Finished: once it is set the owner may delete the object.
-        result = thread->Error;
-    } catch (...) {
+    const bool ran = RunStep(thread, StartAndUpdate);
+    // Also after an exception: the stop step stops what the start step
+    // started (a target's source thread) and releases what it holds.
+    const bool stopped = RunStep(thread, [](clDxgiCustomThread* t) { t->OnThreadStop(); });
+    if (!ran || !stopped)
         return 1;
-    }
+    // Taken before Finished: once it is set the owner may delete the object.
+    const HRESULT result = thread->Error;
     thread->Finished = 1;
     return DWORD(result);
 }

@@ -4,7 +4,8 @@
 
 // A Windows private-profile file: "[Section]" lines open sections, values are
 // "key=value" lines. Every call opens the file anew; nothing is cached here.
-// ANSI text throughout. Failures are results, never exceptions.
+// ANSI text throughout. Failures are results, never exceptions. A path of
+// MAX_PATH characters or more reads as missing and is never written.
 class TIniFile {
  public:
   explicit TIniFile(const std::string& file_name);
@@ -19,7 +20,11 @@ class TIniFile {
   // The default also when the value is no 32-bit decimal number.
   int ReadInteger(const std::string& section, const std::string& key,
                   int default_value) const;
-  // False when the file cannot be written (a missing folder, no access).
+  // True only when the file holds the value afterwards. The value is
+  // written into a copy in the same folder, which replaces the file only
+  // when it holds the value and everything else unchanged; otherwise the
+  // file stays as it was. False for a path longer than the profile API
+  // takes, a missing folder, no access or a full disk.
   bool WriteString(const std::string& section, const std::string& key,
                    const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key,

@@ -17,6 +17,9 @@ static_assert(sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) == 5, "SP_DEVICE_INTERFA
 static_assert(sizeof(DEV_BROADCAST_DEVICEINTERFACE_A) == 32, "DEV_BROADCAST_DEVICEINTERFACE_A layout");
 #endif
 
+DeviceRegisterNotificationFn DeviceRegisterNotification = RegisterDeviceNotificationA;
+DeviceUnregisterNotificationFn DeviceUnregisterNotification = UnregisterDeviceNotification;
+
 namespace {
 
 clDeviceList** Lists = nullptr;
@@ -88,6 +91,13 @@ void AddDevice(clDeviceList* list, HDEVINFO set, SP_DEVINFO_DATA& info, const GU
         device->SetPath(path);
 }
 
+void UnregisterHidNotification()
+{
+    if (HidNotification)
+        DeviceUnregisterNotification(HidNotification);
+    HidNotification = nullptr;
+}
+
 } // namespace
 
 clDeviceList* HidList_New() { return new (std::nothrow) clDeviceList(DeviceKindHid); }
@@ -132,8 +142,11 @@ void HidList_Start(clDeviceList* list, HWND window)
     HidGuid = GUID {};
     HidGuidKnown = WinHid_GetHidGuid(&HidGuid);
     HidList_Rescan(list);
-    if (window)
-        HidNotification = DeviceManager_RegisterNotification(window, HidGuid);
+    if (!window)
+        return;
+    // A second start replaces the registration; the first must not outlive it.
+    UnregisterHidNotification();
+    HidNotification = DeviceManager_RegisterNotification(window, HidGuid);
 }
 
 void HidList_Rescan(clDeviceList* list)
@@ -144,10 +157,7 @@ void HidList_Rescan(clDeviceList* list)
 
 void HidList_Stop()
 {
-    if (HidNotification) {
-        UnregisterDeviceNotification(HidNotification);
-        HidNotification = nullptr;
-    }
+    UnregisterHidNotification();
     HidGuidKnown = false;
     WinHid_FreeApi();
 }
@@ -178,7 +188,7 @@ HDEVNOTIFY DeviceManager_RegisterNotification(HWND window, const GUID& classGuid
     filter.dbcc_size = sizeof filter;
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     filter.dbcc_classguid = classGuid;
-    return RegisterDeviceNotificationA(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    return DeviceRegisterNotification(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 void DeviceManager_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)

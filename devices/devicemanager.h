@@ -17,6 +17,13 @@ constexpr int DeviceManager_MaxLists = 11;
 constexpr uint32_t DeviceManager_RescanDelay = 10;
 
 using DeviceCallback = void (*)(clDevice* device);
+
+// RegisterDeviceNotificationA and UnregisterDeviceNotification, replaceable
+// so that tests can count the registrations.
+using DeviceRegisterNotificationFn = HDEVNOTIFY(WINAPI*)(HANDLE, LPVOID, DWORD);
+using DeviceUnregisterNotificationFn = BOOL(WINAPI*)(HDEVNOTIFY);
+extern DeviceRegisterNotificationFn DeviceRegisterNotification;
+extern DeviceUnregisterNotificationFn DeviceUnregisterNotification;
 using DeviceFactory = clDevice* (*)();
 
 clDeviceList* HidList_New();

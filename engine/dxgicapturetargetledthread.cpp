@@ -86,10 +86,35 @@ void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread)
     LedMonitor_FillRightStrip(thread->Monitor, thread->Device, thread->Context, texture);
 }
 
+void DxgiCaptureTargetLedThread_Refill(clDxgiCaptureTargetLedThread* thread)
+{
+    IDXGIKeyedMutex* mutex = thread->SharedBuffer.KeyedMutex;
+    if (!thread->Monitor || !thread->Monitor->RefillRequested || !mutex)
+        return;
+    // Key 0 is free between frames (the source takes it only to write one);
+    // when it is taken a new frame is on its way and fills the strips anyway.
+    if (mutex->AcquireSync(0, 0) != S_OK)
+        return;
+    thread->Monitor->RefillRequested = false;
+    DxgiCaptureTargetLedThread_FillEdges(thread);
+    mutex->ReleaseSync(0);
+}
+
 void clDxgiCaptureTargetLedThread::OnThreadStart()
 {
+    // The first frame of a duplication is the whole desktop: it fills the
+    // strips built before the start.
+    if (Monitor)
+        Monitor->RefillRequested = false;
     LedMonitor_ClearStrips(Monitor);
     clDxgiCaptureTargetBufferThread::OnThreadStart();
+}
+
+void clDxgiCaptureTargetLedThread::OnThreadUpdate()
+{
+    clDxgiCaptureTargetBufferThread::OnThreadUpdate();
+    if (Error == 0 && !MessageHandled)
+        DxgiCaptureTargetLedThread_Refill(this);
 }
 
 void clDxgiCaptureTargetLedThread::OnThreadStop()
@@ -100,6 +125,8 @@ void clDxgiCaptureTargetLedThread::OnThreadStop()
 
 void clDxgiCaptureTargetLedThread::ProcessFrame()
 {
+    if (Monitor)
+        Monitor->RefillRequested = false;
     DxgiCaptureTargetLedThread_FillEdges(this);
 }
 
@@ -136,6 +163,10 @@ void DxgiCaptureTargetLedThread_DeletePair(clDxgiCaptureTargetLedThread* thread)
     if (!thread)
         return;
     thread->Stop();
+    // A target that ended by an exception may have left its source running;
+    // stopping an idle source returns at once.
+    if (thread->Source)
+        thread->Source->Stop();
     delete thread->Source;
     delete thread;
 }

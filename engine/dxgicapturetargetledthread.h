@@ -12,6 +12,7 @@ class clDxgiCaptureTargetLedThread : public clDxgiCaptureTargetBufferThread {
 public:
     void OnThreadStart() override;
     void OnThreadStop() override;
+    void OnThreadUpdate() override;
     void ProcessFrame() override;
 
     clLedMonitor* Monitor = nullptr; // not owned
@@ -24,6 +25,9 @@ clDxgiCaptureTargetLedThread* DxgiCaptureTargetLedThread_NewPair(clLedMonitor* m
 // Stops the pair (the source first) and deletes both.
 void DxgiCaptureTargetLedThread_DeletePair(clDxgiCaptureTargetLedThread* thread);
 void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread);
+// When the monitor asks for it, the edges filled from the last frame handed
+// over, between two frames of the source.
+void DxgiCaptureTargetLedThread_Refill(clDxgiCaptureTargetLedThread* thread);
 
 void LedMonitor_FillTopStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
                              ID3D11Texture2D* texture);

@@ -1,5 +1,6 @@
 #include "irelterminallist.h"
 
+#include "irelcomclient.h"
 #include "irelterminalini.h"
 #include "ledstripcontroller.h"
 #include "ledstripkernelfun.h"
@@ -46,10 +47,12 @@ void ShowPattern(clLedStripController* terminal, int chosen, Pattern pattern)
     }
 }
 
-void ShowPatternAll(int header, Pattern pattern)
+// The chosen header belongs to one terminal: every other one shows all dark.
+void ShowPatternAll(const clLedStripController* terminal, int header, Pattern pattern)
 {
+    constexpr int None = -1;
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
-        ShowPattern(t, header, pattern);
+        ShowPattern(t, t == terminal ? header : None, pattern);
 }
 
 } // namespace
@@ -121,6 +124,10 @@ void IrelTerminal_Start(clLedStripController* terminal)
         return;
     terminal->Settings.IsStart = true;
     IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+    // While the service has the terminal its handle stays closed; the release
+    // opens it and builds the strips.
+    if (IrelCom_Linked)
+        return;
     terminal->Open();
     LedStripKernel_ReattachTerminal(terminal);
 }
@@ -166,12 +173,12 @@ void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header)
     ShowPattern(terminal, header, LightFirstHalf);
 }
 
-void IrelTerminal_ShowHeaderWhiteAll(int header)
+void IrelTerminal_ShowHeaderWhiteAll(const clLedStripController* terminal, int header)
 {
-    ShowPatternAll(header, LightPositions);
+    ShowPatternAll(terminal, header, LightPositions);
 }
 
-void IrelTerminal_ShowHeaderHalfRedAll(int header)
+void IrelTerminal_ShowHeaderHalfRedAll(const clLedStripController* terminal, int header)
 {
-    ShowPatternAll(header, LightFirstHalf);
+    ShowPatternAll(terminal, header, LightFirstHalf);
 }

@@ -37,7 +37,8 @@ void IrelTerminal_ApplyLinked();
 void IrelTerminal_Remove(clLedStripController* terminal);
 
 // ON: IsStart written at once, the handle opened (its headers reset to direct
-// colours), then the strips built. OFF: IsStart written, the strips sent dark
+// colours), then the strips built; while the service has the terminal only
+// IsStart is stored and written. OFF: IsStart written, the strips sent dark
 // and dropped, then the handle closed.
 void IrelTerminal_Start(clLedStripController* terminal);
 void IrelTerminal_Stop(clLedStripController* terminal);
@@ -49,8 +50,9 @@ void IrelTerminal_SetLogoColor(clLedStripController* terminal, int32_t color);
 void IrelTerminal_SetMonitor(clLedStripController* terminal, int32_t arrangement);
 
 // Test patterns: the chosen header of one terminal lit, every other header of
-// it (and, for the All forms, of every other terminal) sent dark.
+// it sent dark. The All forms also send every header of every other
+// switched-on terminal dark.
 void IrelTerminal_ShowHeaderWhite(clLedStripController* terminal, int header);
 void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header);
-void IrelTerminal_ShowHeaderWhiteAll(int header);
-void IrelTerminal_ShowHeaderHalfRedAll(int header);
+void IrelTerminal_ShowHeaderWhiteAll(const clLedStripController* terminal, int header);
+void IrelTerminal_ShowHeaderHalfRedAll(const clLedStripController* terminal, int header);

@@ -55,6 +55,10 @@ public:
     std::atomic<int32_t> InsetLeft{0};
     std::atomic<int32_t> InsetRight{0};
     clDxgiCaptureTargetLedThread* LedThread = nullptr; // owned, with its source thread
+    // Set by the main thread when it builds strips: the LED thread fills them
+    // from the picture it holds, so they light without waiting for the
+    // picture to change (a terminal plugged in on a still desktop).
+    std::atomic<bool> RefillRequested{false};
 
 private:
     void InitLock();

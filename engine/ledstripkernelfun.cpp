@@ -161,8 +161,9 @@ void LedStripKernel_DropAllStrips()
 
 bool LedStripKernel_Init()
 {
+    // Not started yet, so not reported as started: the walk's end runs it.
     if (LedStripKernel_DeferWhileWalking([] { LedStripKernel_Init(); }))
-        return true;
+        return false;
     if (!DxgiKernel_Init() || !LedStripKernel_CreateMonitorList() || !IrelTerminal_CreateList())
         return false;
     LedStripKernel_RebuildMonitors();

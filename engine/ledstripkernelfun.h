@@ -7,6 +7,8 @@
 class clLedStripController;
 
 // Start and stop of the whole engine (start-up and resume; suspend only).
+// Init is false also when a monitor walk is under way: the start then waits
+// for the walk's end (below) and has not happened when Init returns.
 bool LedStripKernel_Init();
 void LedStripKernel_Free();
 // Monitors cleared, outputs rescanned, one monitor per output, numbered.

@@ -427,4 +427,5 @@ void LedStrip_BuildForRole(clLedMonitor* m)
     }
     for (Step step : steps[m->Role - 1])
         step(m);
+    m->RefillRequested = true;
 }

@@ -53,26 +53,46 @@ std::string AppSetupIni_GetTerminalIniPath()
 
 std::string AppSetupIni_ReadLang()
 {
-    return BcIniFile_ReadString(AppSetupIni_GetMainIniPath(), kGeneral, "Lang", "");
+    return AppSetupIni_ReadLangFile(AppSetupIni_GetMainIniPath());
 }
 
 void AppSetupIni_WriteLang()
 {
-    const LangCode* code = WinMsgList_GetCurrentCode();
-    if (!code)
-        return;
-    BcIniFile_WriteString(AppSetupIni_GetMainIniPath(), kGeneral, "Lang", code->Letters);
+    AppSetupIni_WriteLangFile(AppSetupIni_GetMainIniPath());
 }
 
 int32_t AppSetupIni_ReadBrightness()
 {
-    int32_t value = BcIniFile_ReadInteger(AppSetupIni_GetMainIniPath(), kGeneral, "Brightness", kBrightnessMax);
+    return AppSetupIni_ReadBrightnessFile(AppSetupIni_GetMainIniPath());
+}
+
+bool AppSetupIni_WriteBrightness(int32_t value)
+{
+    return AppSetupIni_WriteBrightnessFile(AppSetupIni_GetMainIniPath(), value);
+}
+
+std::string AppSetupIni_ReadLangFile(const std::string& mainIni)
+{
+    return BcIniFile_ReadString(mainIni, kGeneral, "Lang", "");
+}
+
+void AppSetupIni_WriteLangFile(const std::string& mainIni)
+{
+    const LangCode* code = WinMsgList_GetCurrentCode();
+    if (!code)
+        return;
+    BcIniFile_WriteString(mainIni, kGeneral, "Lang", code->Letters);
+}
+
+int32_t AppSetupIni_ReadBrightnessFile(const std::string& mainIni)
+{
+    int32_t value = BcIniFile_ReadInteger(mainIni, kGeneral, "Brightness", kBrightnessMax);
     if (value < kBrightnessMin)
         return kBrightnessMin;
     return value > kBrightnessMax ? kBrightnessMax : value;
 }
 
-bool AppSetupIni_WriteBrightness(int32_t value)
+bool AppSetupIni_WriteBrightnessFile(const std::string& mainIni, int32_t value)
 {
-    return BcIniFile_WriteInteger(AppSetupIni_GetMainIniPath(), kGeneral, "Brightness", value);
+    return BcIniFile_WriteInteger(mainIni, kGeneral, "Brightness", value);
 }

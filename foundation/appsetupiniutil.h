@@ -22,5 +22,11 @@ void AppSetupIni_WriteLang();
 int32_t AppSetupIni_ReadBrightness();
 bool AppSetupIni_WriteBrightness(int32_t value);
 
+// The same on a main settings file of the caller's choice.
+std::string AppSetupIni_ReadLangFile(const std::string& mainIni);
+void AppSetupIni_WriteLangFile(const std::string& mainIni);
+int32_t AppSetupIni_ReadBrightnessFile(const std::string& mainIni);
+bool AppSetupIni_WriteBrightnessFile(const std::string& mainIni, int32_t value);
+
 constexpr int32_t kBrightnessMin = 10;
 constexpr int32_t kBrightnessMax = 100;

@@ -28,10 +28,12 @@ int32_t ParseId(const wchar_t* line, int32_t length)
     bool negative = false;
     if (i < length && (line[i] == L'-' || line[i] == L'+'))
         negative = line[i++] == L'-';
+    // The sign counts in the range check: -2147483648 is an id.
+    const int64_t limit = negative ? -int64_t(INT32_MIN) : INT32_MAX;
     int64_t value = 0;
     for (; i < length && line[i] >= L'0' && line[i] <= L'9'; ++i) {
         value = value * 10 + (line[i] - L'0');
-        if (value > INT_MAX)
+        if (value > limit)
             return 0;
     }
     return static_cast<int32_t>(negative ? -value : value);

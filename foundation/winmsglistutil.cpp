@@ -5,6 +5,7 @@
 #include "sysresutil.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,9 @@ struct LanguageSet {
 };
 
 LanguageSet gSet;
+// Sets replaced by a reload: texts handed out from them stay valid, so they
+// are freed only with the whole set. Reloads are rare and small.
+std::vector<clQuonObjectList*> gRetired;
 
 const void* LoadBinResFrom(HMODULE module, uint16_t id, DWORD* size)
 {
@@ -130,7 +134,9 @@ clMsgObject* WinMsgList_Current()
 
 bool WinMsgList_CreateList()
 {
-    WinMsgList_FreeAll();
+    if (gSet.Tables)
+        gRetired.push_back(gSet.Tables);
+    gSet = LanguageSet{};
     gSet.Tables = new (std::nothrow) clQuonObjectList;
     return gSet.Tables != nullptr;
 }
@@ -144,4 +150,7 @@ void WinMsgList_FreeAll()
 {
     delete gSet.Tables;
     gSet = LanguageSet{};
+    for (clQuonObjectList* tables : gRetired)
+        delete tables;
+    gRetired.clear();
 }

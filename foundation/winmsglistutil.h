@@ -28,7 +28,8 @@ clQuonObjectList* WinMsgList_Tables();
 clMsgObject* WinMsgList_Fallback();
 clMsgObject* WinMsgList_Current();
 
-// Set-up of the language set (its builder lives in msglangcreateutil).
+// Set-up of the language set (its builder lives in msglangcreateutil). A
+// set made again keeps the texts of the earlier one valid until FreeAll.
 bool WinMsgList_CreateList();
 void WinMsgList_SetFallback(clMsgObject* table);
 // Frees the whole set: the program ends, or a test starts afresh.

@@ -362,6 +362,17 @@ TEST_F(BridgeTest, AFailedSubscriptionIsTriedAgainByTheNextRegistration)
     EXPECT_EQ(Sinks(), 1);
 }
 
+TEST_F(BridgeTest, ASubscriptionAnsweredWithAnotherSuccessCodeIsEnded)
+{
+    ASSERT_EQ(control->SetAdviseResult(S_FALSE), S_OK);
+    setCallback(RecordA);
+    EXPECT_EQ(Sinks(), 0) << "the service kept a sink nobody listens to: " << Log();
+    EXPECT_NE(Log().find(L"Unadvise "), std::wstring::npos) << Log();
+    ASSERT_EQ(control->SetAdviseResult(S_OK), S_OK);
+    setCallback(RecordA);
+    EXPECT_EQ(Sinks(), 1) << "one subscription after the retry";
+}
+
 TEST_F(BridgeTest, AThreadOutsideASingleThreadedApartmentDoesNotConnect)
 {
     size_t arrived = 99;

@@ -269,7 +269,7 @@ TEST_F(DxgiCapturePair, PaintedWindowReachesTheTarget)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hbrBackground = CreateSolidBrush(RGB(0x30, 0x90, 0xF0));
     wc.lpszClassName = "DxgiCaptureProbe";
-    RegisterClassA(&wc);
+    ASSERT_NE(RegisterClassA(&wc), 0) << "a class left from an earlier run would paint with its brush";
     HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 300,
                                   200, 160, 120, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
@@ -282,6 +282,8 @@ TEST_F(DxgiCapturePair, PaintedWindowReachesTheTarget)
         },
         10000);
     DestroyWindow(window);
+    // The class goes before its brush: a class kept registered paints with it.
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
     DeleteObject(wc.hbrBackground);
     EXPECT_TRUE(seen) << "got " << std::hex << target->Pixel(380, 260);
 }

@@ -100,6 +100,7 @@ TEST(DxgiThread, ExceptionInAStepEndsWithCodeOneAndCountsAsEnded)
     ASSERT_EQ(t.Start(), 0u);
     ASSERT_TRUE(Ended(t));
     EXPECT_EQ(t.Finished, 0);
+    EXPECT_EQ(t.stops, 1) << "the stop step runs also after an exception";
     EXPECT_TRUE(DxgiThreadEndedWithError(&t)) << "so that a target restarts such a source";
     EXPECT_EQ(t.Stop(), 1u);
 }

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,101 @@ TEST(IniFile, WriteIntoAMissingFolderFails) {
   TIniFile ini(path);
   EXPECT_FALSE(ini.WriteString("S", "k", "v"));
   EXPECT_FALSE(ini.WriteInteger("S", "k", 1));
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+class IniFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One of its own per run: what an earlier run left cannot mislead.
+    folder_ = TempIni(("rimo-inifile-folder-" + std::to_string(GetCurrentProcessId())).c_str());
+    CreateDirectoryA(folder_.c_str(), nullptr);
+  }
+  void TearDown() override {
+    for (const std::string& name : Listing(folder_))
+      DeleteFileA((folder_ + "\\" + name).c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+  std::string Path(const char* name) const { return folder_ + "\\" + name; }
+  std::string folder_;
+};
+
+// The profile API answers TRUE for these and stores something else.
+TEST_F(IniFolder, WritesThatDoNotReadBackFailAndLeaveTheFile) {
+  const std::string path = Path("t.ini");
+  const std::string original =
+      "[General]\r\nLang=ENG\r\nBrightness=50\r\n[PIPE\\dev#1]\r\nIsStart=TRUE\r\n";
+  struct Case {
+    const char* what;
+    std::string key, value;
+  } cases[] = {
+      {"line break in the value", "Lang", "DEU\r\n[General]\r\nBrightness=0"},
+      {"equals sign in the key", "a=b", "c"},
+      {"blanks around the value", "Lang", " DEU "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file << original;
+    }
+    TIniFile ini(path);
+    EXPECT_FALSE(ini.WriteString("General", c.key, c.value));
+    EXPECT_EQ(Contents(path), original);
+  }
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>{"t.ini"})
+      << "no copy is left behind";
+}
+
+TEST_F(IniFolder, WriteReplacesTheFileAndKeepsEverythingElse) {
+  const std::string path = Path("t.ini");
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "[General]\r\nLang=ENG\r\nBrightness=50\r\n[Other]\r\nx=1\r\n";
+  }
+  TIniFile ini(path);
+  ASSERT_TRUE(ini.WriteString("General", "Lang", "DEU"));
+  ASSERT_TRUE(ini.WriteInteger("New", "n", 7));
+  EXPECT_EQ(ini.ReadString("General", "Lang", ""), "DEU");
+  EXPECT_EQ(ini.ReadInteger("General", "Brightness", 0), 50);
+  EXPECT_EQ(ini.ReadString("Other", "x", ""), "1");
+  EXPECT_EQ(ini.ReadInteger("New", "n", 0), 7);
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>{"t.ini"});
+}
+
+// Longer than MAX_PATH the ANSI profile API cuts the name and writes
+// elsewhere; nothing may be written, here or in the working folder.
+TEST_F(IniFolder, PathLongerThanTheApiTakesIsRefused) {
+  char working[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, working), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+  const std::string path = folder_ + "\\" + std::string(300, 'n') + ".ini";
+  TIniFile ini(path);
+  EXPECT_FALSE(ini.WriteString("S", "k", "v"));
+  EXPECT_FALSE(ini.WriteInteger("S", "k", 1));
+  EXPECT_EQ(ini.ReadString("S", "k", "dflt"), "dflt");
+  SetCurrentDirectoryA(working);
+  EXPECT_TRUE(Listing(folder_).empty());
 }
 
 }  // namespace

@@ -336,4 +336,40 @@ TEST_F(DeviceManager, WindowHearsPlugAndUnplug)
     DestroyWindow(window);
 }
 
+// Live registrations of the device manager, counted through its hooks.
+int LiveRegistrations = 0;
+
+HDEVNOTIFY WINAPI CountingRegister(HANDLE recipient, LPVOID filter, DWORD flags)
+{
+    HDEVNOTIFY handle = RegisterDeviceNotificationA(recipient, filter, flags);
+    if (handle)
+        ++LiveRegistrations;
+    return handle;
+}
+
+BOOL WINAPI CountingUnregister(HDEVNOTIFY handle)
+{
+    --LiveRegistrations;
+    return UnregisterDeviceNotification(handle);
+}
+
+TEST_F(DeviceManager, ASecondStartReplacesTheRegistration)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    LiveRegistrations = 0;
+    DeviceRegisterNotification = CountingRegister;
+    DeviceUnregisterNotification = CountingUnregister;
+    StartHid(window);
+    ASSERT_EQ(LiveRegistrations, 1) << "Wine registers device notifications";
+    DeviceManager_Start(window);
+    EXPECT_EQ(LiveRegistrations, 1) << "the first registration was left behind";
+    DeviceManager_Free();
+    EXPECT_EQ(LiveRegistrations, 0);
+    DeviceRegisterNotification = RegisterDeviceNotificationA;
+    DeviceUnregisterNotification = UnregisterDeviceNotification;
+    DestroyWindow(window);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "ledmonitorsnapshot.h"
 #include "recordingterminal.h"
 #include "terminalprotocolsim.h"
+#include "terminalreportutil.h"
 #include "terminalsim.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +101,9 @@ protected:
     bool Shows(int header, const std::vector<LedColor>& leds)
     {
         return WaitUntil([&] {
+            const std::vector<LedColor> lit = Terminal->LitNow(header);
             for (size_t i = 0; i < leds.size(); ++i)
-                if (Terminal->LastLit[header].size() <= i || Terminal->LastLit[header][i] != leds[i])
+                if (lit.size() <= i || lit[i] != leds[i])
                     return false;
             return true;
         });
@@ -110,7 +112,7 @@ protected:
     {
         std::string s;
         char hex[12];
-        for (LedColor c : Terminal->LastLit[header]) {
+        for (LedColor c : Terminal->LitNow(header)) {
             snprintf(hex, sizeof hex, "%06X ", c);
             s += hex;
         }
@@ -145,7 +147,7 @@ TEST_F(FrameRoad, PaintedEdgesReachTheTerminal)
     EXPECT_TRUE(Shows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Showing(1);
     EXPECT_TRUE(Shows(3, Repeat({{1, 0}, {13, 0x00B200}, {1, 0}}))) << Showing(3);
     EXPECT_TRUE(Shows(0, Repeat({{1, 0}, {13, 0xFF0000}, {1, 0}}))) << Showing(0);
-    EXPECT_EQ(Terminal->LastLit[2].size(), 0u) << "0x070707 is black: the right header never lit";
+    EXPECT_EQ(Terminal->LitNow(2).size(), 0u) << "0x070707 is black: the right header never lit";
 }
 
 TEST_F(FrameRoad, HalvesOnTwoOutputs)
@@ -179,16 +181,30 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
-    EXPECT_EQ(Terminal->Shown[1][3], 0u) << "edit mode sends the strips dark";
+    EXPECT_EQ(Terminal->ShownNow(1, 3), 0u) << "edit mode sends the strips dark";
     EXPECT_EQ(LedStripKernel_FirstMonitor()->TopStrip, nullptr);
-    Terminal->LastLit[1].clear();
+    Terminal->ForgetLit(1);
     LedStrip_Editing = false;
     LedStripKernel_NudgeMonitors();
     EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "leaving edit mode builds the strips";
-    // Measured: the nudge form changes no pixel of the Xvfb screen, so a
-    // change of the picture brings the next frame here.
+    // Measured: the nudge form changes no pixel of the Xvfb screen; the new
+    // strips are filled from the last frame all the same.
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
     Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
+}
+
+TEST_F(FrameRoad, ATerminalPluggedInOnAStillDesktopGetsThePicture)
+{
+    Start("a", 1);
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}});
+    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    // Unplugged and plugged in again, what the device poll does; the picture
+    // does not change.
+    IrelTerminal_Remove(Terminal);
+    Terminal = AddTerminal("B", 1);
+    LedStripKernel_AttachTerminal(Terminal);
+    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
 }
 
 TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
@@ -206,7 +222,7 @@ TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
     LedStripKernel_CaptureTick();
     ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
     EXPECT_EQ(LedStripKernel_FindMonitor(2)->Role, 3);
-    Terminal->LastLit[1].clear();
+    Terminal->ForgetLit(1);
     Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
@@ -358,10 +374,11 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     const TerminalProtocolState shown = Shown();
     EXPECT_EQ(shown.Broken, 0) << "every run arrived whole, its last report marked";
     EXPECT_EQ(shown.Ignored, 0);
-    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
+    for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device)) {
         if (r.Bytes.size() > 4 && r.Bytes[1] == 0x40) {
             EXPECT_LE(r.Bytes[4], 20) << "at most 20 LEDs per report";
         }
+    }
 
     Log.clear();
     ASSERT_TRUE(Sim.Unplug(Device));
@@ -373,6 +390,43 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
         EXPECT_EQ(m->Terminal, nullptr);
+}
+
+TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
+{
+    ASSERT_TRUE(Sim.Plug(Device));
+    StartEngine("a");
+    ASSERT_TRUE(WaitUntil([&] {
+        Poll(1);
+        return IrelTerminal_First() != nullptr;
+    }));
+    clLedStripController* t = IrelTerminal_First();
+    const std::string name = t->Name;
+    ASSERT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; })) << "the arrival's logo";
+    struct Step {
+        const char* what;
+        void (*command)();
+        int32_t effect, color; // set before the command
+        uint8_t mode, red, green, blue;
+    } steps[] = {
+        {"SAVE, static palette colour 4", IrelTerminal_SaveAll, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
+        {"SAVE, breathing colour 7", IrelTerminal_SaveAll, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
+        {"RESET gives colour cycle", IrelTerminal_ResetAll, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Sim.ClearReports();
+        IrelTerminal_SetLogoEffect(t, step.effect);
+        IrelTerminal_SetLogoColor(t, step.color);
+        step.command();
+        ASSERT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; })) << Shown().Describe();
+        const TerminalProtocolState::Logo logo = Shown().LogoState();
+        EXPECT_EQ(logo.Mode, step.mode);
+        EXPECT_EQ(logo.Red, step.red);
+        EXPECT_EQ(logo.Green, step.green);
+        EXPECT_EQ(logo.Blue, step.blue);
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 } // namespace

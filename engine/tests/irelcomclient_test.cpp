@@ -287,14 +287,23 @@ protected:
     FakeLibrary library;
 };
 
+// The folder of the test program found another way: the file the running
+// image was mapped from.
 TEST_F(IrelComBinding, DllPathIsBesideTheProgram)
 {
-    char program[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
-    ASSERT_GT(length, 0u);
-    std::string folder(program, length);
+    char image[MAX_PATH * 4];
+    DWORD length = sizeof image;
+    ASSERT_TRUE(QueryFullProcessImageNameA(GetCurrentProcess(), 0, image, &length)) << GetLastError();
+    std::string folder(image, length);
     folder.erase(folder.find_last_of('\\') + 1);
-    EXPECT_EQ(IrelCom_GetDllPath(), folder + "IrelRimoCom.dll");
+    const std::string path = IrelCom_GetDllPath();
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str(), -1,
+                             (folder + "IrelRimoCom.dll").c_str(), -1),
+              CSTR_EQUAL)
+        << path << " is not in " << folder;
+    EXPECT_NE(GetFileAttributesA((path.substr(0, path.size() - 15) + "engine_tests.exe").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "the test program lies in that folder";
 }
 
 TEST_F(IrelComBinding, StartRegistersAndTheAnswerArrivesInside)

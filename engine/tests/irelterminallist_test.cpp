@@ -133,23 +133,27 @@ TEST_F(TerminalList, HalfRedPatternFollowsTheWiring)
     }
 }
 
-TEST_F(TerminalList, PatternsForEveryTerminal)
+TEST_F(TerminalList, PatternsForEveryTerminalLightOnlyTheChosenTerminalsHeader)
 {
     RecordingTerminal* a = AddTerminal("A", 0);
     RecordingTerminal* b = AddTerminal("B", 0);
     RecordingTerminal* off = AddTerminal("C", 0, false);
-    a->Shown[0].assign(90, 0x123456);
-    IrelTerminal_ShowHeaderWhiteAll(0);
+    b->Shown[0].assign(90, 0x123456);
+    IrelTerminal_ShowHeaderWhiteAll(a, 0);
     EXPECT_EQ(CountEvents(Log, "A send"), 4);
     EXPECT_EQ(CountEvents(Log, "B send"), 4);
     EXPECT_EQ(CountEvents(Log, "C send"), 0) << "a switched-off terminal shows nothing";
     EXPECT_EQ(a->Shown[0][14], 0xFFFFFFu);
     EXPECT_EQ(a->Shown[0][15], 0u);
+    for (int h = 0; h < 4; ++h)
+        EXPECT_EQ(b->Shown[h], std::vector<LedColor>(90, 0)) << "the other terminal's header " << h << " is dark";
+
     Log.clear();
-    IrelTerminal_ShowHeaderHalfRedAll(3);
+    IrelTerminal_ShowHeaderHalfRedAll(b, 3);
     EXPECT_EQ(b->Shown[3][6], 0xFF0000u);
     EXPECT_EQ(b->Shown[3][7], 0u);
-    EXPECT_EQ(b->Shown[0][0], 0u) << "the white header went dark";
+    for (int h = 0; h < 4; ++h)
+        EXPECT_EQ(a->Shown[h], std::vector<LedColor>(90, 0)) << "A's header " << h << " went dark";
     EXPECT_EQ(off->Sends, 0);
 }
 
@@ -219,6 +223,26 @@ TEST_F(TerminalList, ServiceTakesAndReleasesEveryTerminal)
     EXPECT_EQ(Log[0], off->Name + " open") << "ON keeps the handle and resets the headers again";
     EXPECT_EQ(CountEvents(Log, off->Name + " reset"), 4);
     WritePrivateProfileStringA(off->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
+TEST_F(TerminalList, OnWhileTheServiceHasTheTerminalOnlyStoresIsStart)
+{
+    AppSetupIni_CreateFolders();
+    AddMonitor(0);
+    LedStripKernel_NumberMonitors();
+    RecordingTerminal* t = AddTerminal("terminal-list-test-linked-on", 1, false);
+    IrelCom_Linked = true;
+    IrelTerminal_Start(t);
+    EXPECT_TRUE(t->Settings.IsStart);
+    EXPECT_EQ(StoredIsStart(t->Name), "TRUE");
+    EXPECT_EQ(Log, EventLog{}) << "the handle stays closed, no header is reset";
+    EXPECT_FALSE(t->IsOpen);
+
+    IrelCom_Linked = false;
+    IrelTerminal_ApplyLinked();
+    EXPECT_EQ(Log.front(), t->Name + " open") << "the release opens it";
+    EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "and builds its strips";
+    WritePrivateProfileStringA(t->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 } // namespace

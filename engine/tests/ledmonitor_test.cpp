@@ -1,3 +1,5 @@
+#include "dxgikernelfun.h"
+#include "dxgistandin.h"
 #include "recordingterminal.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,23 @@ TEST_F(LedMonitors, ListChangesWaitForTheWalk)
     EXPECT_EQ(Log, (EventLog{"clear", "second", "clear", "second"}));
     EXPECT_FALSE(LedStripKernel_DeferWhileWalking(RecordSecond)) << "outside a walk nothing is queued";
     DeferredLog = nullptr;
+}
+
+TEST_F(LedMonitors, AStartDuringAWalkIsNotReportedBeforeItRan)
+{
+    StandinDxgi standin;
+    ASSERT_TRUE(standin.Ok()) << "the DXGI stand-in is not loaded";
+    AddMonitor(0);
+    {
+        LedStripKernelWalk walk;
+        EXPECT_FALSE(LedStripKernel_Init()) << "nothing has started yet";
+        EXPECT_EQ(DxgiOutputFirst(), nullptr);
+    }
+    EXPECT_NE(DxgiOutputFirst(), nullptr) << "the start ran when the walk ended";
+    ASSERT_NE(LedStripKernel_FirstMonitor(), nullptr);
+    EXPECT_EQ(LedStripKernel_FirstMonitor()->Output, DxgiOutputFirst()) << "monitors rebuilt from the outputs";
+    EXPECT_TRUE(LedStripKernel_Init()) << "outside a walk the result is the start's own";
+    DxgiKernel_Free();
 }
 
 } // namespace

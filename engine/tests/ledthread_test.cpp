@@ -1,5 +1,6 @@
 #include "dxgicapturetargetledthread.h"
 #include "dxgikernelfun.h"
+#include "dxgisourcethread.h"
 #include "dxgistandin.h"
 #include "ledcolorutil.h"
 #include "ledmonitorcapture.h"
@@ -114,7 +115,32 @@ TEST_F(LedThread, StillDesktopSendsNothingAfterTheStart)
     Sleep(300);
     EXPECT_EQ(Terminal->Sends, 4) << "no frame, no reports";
     LedStripKernel_CaptureTick();
+    // A second start would send its four dark reports meanwhile.
+    Sleep(300);
     EXPECT_EQ(Terminal->Sends, 4) << "a running thread is not started twice";
+}
+
+TEST_F(LedThread, AFrameThatThrowsStopsTheSourceBeforeThePairIsDeleted)
+{
+    Terminal->ThrowOnLit = true;
+    LedStripKernel_StartCapture();
+    Push(Bands(0xFFFFFF, 0x00FF00, 0xFF0000, 0x070707));
+    LedStripKernel_CaptureTick();
+    clDxgiCaptureTargetLedThread* thread = Monitor->LedThread;
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread->Handle, 10000), WAIT_OBJECT_0) << "the exception ended the LED thread";
+    // The LED thread has ended: nothing else touches its source now.
+    HANDLE source = nullptr;
+    if (thread->Source->Handle) {
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->Source->Handle, GetCurrentProcess(), &source, 0,
+                                    FALSE, DUPLICATE_SAME_ACCESS));
+    }
+    EXPECT_EQ(source, nullptr) << "the LED thread's stop step stopped its source";
+    LedStripKernel_StopCapture();
+    if (source) {
+        EXPECT_EQ(WaitForSingleObject(source, 0), WAIT_OBJECT_0) << "the source ran on after it was deleted";
+        CloseHandle(source);
+    }
 }
 
 TEST_F(LedThread, DeletingAMonitorStopsItsRunningThreadFirst)
@@ -125,7 +151,7 @@ TEST_F(LedThread, DeletingAMonitorStopsItsRunningThreadFirst)
     HANDLE thread = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Monitor->LedThread->Handle, GetCurrentProcess(), &thread, 0,
                                 FALSE, DUPLICATE_SAME_ACCESS));
-    Log.clear();
+    ClearLog();
     LedStripKernel_RemoveMonitor(Monitor);
     Monitor = nullptr;
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the thread has ended before its monitor went";

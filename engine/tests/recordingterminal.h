@@ -1,5 +1,6 @@
 #pragma once
 
+#include "irelcomclient.h"
 #include "irelterminallist.h"
 #include "ledmonitorutil.h"
 #include "ledstripcontroller.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,15 @@
 // as short texts: "A open", "A reset 2", "A send 1 @0 x15 dark", "tab+ A", "tab- A",
 // "A close", "A deleted".
 using EventLog = std::vector<std::string>;
+
+// LED threads send while the test reads and clears: every access to a log or
+// to what a recording terminal shows holds this lock.
+inline std::mutex& RecordingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+using RecordingGuard = std::lock_guard<std::mutex>;
 
 // A terminal that keeps what a real one would show: per header the colour of
 // each LED and whether it is under direct control.
@@ -32,23 +44,24 @@ public:
         for (auto& header : Shown)
             header.assign(IrelTerminal_MaxLedCount, 0);
     }
-    ~RecordingTerminal() override { Log.push_back(Name + " deleted"); }
+    ~RecordingTerminal() override { Record(Name + " deleted"); }
 
     bool OwnsDevice(const clDevice* device) const override { return device && device == Device; }
     bool Open() override
     {
-        Log.push_back(Name + " open");
+        Record(Name + " open");
         IsOpen = true;
         ResetAllHeaders();
         return true;
     }
     void Close() override
     {
-        Log.push_back(Name + " close");
+        Record(Name + " close");
         IsOpen = false;
     }
     bool ResetHeader(int header) override
     {
+        RecordingGuard guard(RecordingLock());
         Log.push_back(Name + " reset " + std::to_string(header));
         Direct[header] = true;
         std::fill(Shown[header].begin(), Shown[header].end(), 0);
@@ -57,6 +70,9 @@ public:
     bool SendColors(int header, int start, const LedColor* colors, int count) override
     {
         const bool dark = std::all_of(colors, colors + count, [](LedColor c) { return c == 0; });
+        if (ThrowOnLit && !dark)
+            throw std::runtime_error("the terminal's driver failed");
+        RecordingGuard guard(RecordingLock());
         Log.push_back(Name + " send " + std::to_string(header) + " @" + std::to_string(start) + " x" +
                       std::to_string(count) + (dark ? " dark" : " lit"));
         for (int i = 0; i < count && start + i < IrelTerminal_MaxLedCount; ++i)
@@ -66,6 +82,27 @@ public:
         ++Sends;
         return true;
     }
+    void Record(const std::string& event)
+    {
+        RecordingGuard guard(RecordingLock());
+        Log.push_back(event);
+    }
+    // Copies taken under the lock, for reading while LED threads send.
+    std::vector<LedColor> LitNow(int header) const
+    {
+        RecordingGuard guard(RecordingLock());
+        return LastLit[header];
+    }
+    LedColor ShownNow(int header, int led) const
+    {
+        RecordingGuard guard(RecordingLock());
+        return Shown[header][led];
+    }
+    void ForgetLit(int header)
+    {
+        RecordingGuard guard(RecordingLock());
+        LastLit[header].clear();
+    }
 
     EventLog& Log;
     const clDevice* Device = nullptr;
@@ -74,14 +111,20 @@ public:
     std::vector<LedColor> Shown[4];
     std::vector<LedColor> LastLit[4]; // what each header showed after its last lit run
     std::atomic<int> Sends{0}; // the only field the test may read while an LED thread sends
+    bool ThrowOnLit = false; // set before the LED thread starts
 };
 
 class RecordingHooks : public clMainUiHooks {
 public:
     explicit RecordingHooks(EventLog& log) : Log(log) { MainUi_SetHooks(this); }
     ~RecordingHooks() override { MainUi_SetHooks(nullptr); }
-    void OnTerminalArrived(clLedStripController* t) override { Log.push_back("tab+ " + t->Name); }
-    void OnTerminalRemoved(clLedStripController* t) override { Log.push_back("tab- " + t->Name); }
+    void OnTerminalArrived(clLedStripController* t) override { Record("tab+ " + t->Name); }
+    void OnTerminalRemoved(clLedStripController* t) override { Record("tab- " + t->Name); }
+    void Record(const std::string& event)
+    {
+        RecordingGuard guard(RecordingLock());
+        Log.push_back(event);
+    }
     EventLog& Log;
 };
 
@@ -139,6 +182,18 @@ protected:
         IrelTerminal_DestroyList();
         LedStripKernel_DestroyMonitorList();
         LedStrip_Editing = false;
+        IrelCom_Linked = false;
+    }
+    // The log as it is now, and emptied, while LED threads may send.
+    EventLog LogNow() const
+    {
+        RecordingGuard guard(RecordingLock());
+        return Log;
+    }
+    void ClearLog()
+    {
+        RecordingGuard guard(RecordingLock());
+        Log.clear();
     }
     clLedMonitor* AddMonitor(int left, int width = 1920, int height = 1080)
     {

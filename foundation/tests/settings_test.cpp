@@ -120,6 +120,14 @@ TEST(IniAccess, RefusedWritesReturnFalse)
     EXPECT_FALSE(BcIniFile_WriteString(planted, "S", "k", "v"));
     EXPECT_FALSE(BcIniFile_WriteInteger(planted, "S", "k", 3));
     EXPECT_EQ(ReadTestFile(protectedFile), "keep");
+
+    // A path longer than the API takes, and a value the file cannot hold.
+    EXPECT_FALSE(BcIniFile_WriteString(folder.Path(std::string(300, 'n') + ".ini"), "S", "k", "v"));
+    std::string ini = folder.Path("kept.ini");
+    const std::string original = "[General]\r\nLang=ENG\r\n[Other]\r\nx=1\r\n";
+    ASSERT_TRUE(WriteTestFile(ini, original));
+    EXPECT_FALSE(BcIniFile_WriteString(ini, "General", "Lang", "DEU\r\n[Other]"));
+    EXPECT_EQ(ReadTestFile(ini), original) << "a failed write changes nothing";
 }
 
 TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
@@ -127,20 +135,22 @@ TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
     EXPECT_EQ(BcIniFile_UpperCase("True"), "TRUE");
     EXPECT_EQ(BcIniFile_UpperCase("a1-z"), "A1-Z");
     EXPECT_EQ(BcIniFile_UpperCase(""), "");
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the letters beyond ASCII below are those of code page 1252, not " << GetACP();
+    // Letters an ASCII-only rule leaves alone: e acute, y diaeresis (0x9F in
+    // upper case), and sharp s, which has no single upper-case letter.
+    EXPECT_EQ(BcIniFile_UpperCase("gr\xE9" "en"), "GR\xC9" "EN");
+    EXPECT_EQ(BcIniFile_UpperCase("\xFF"), "\x9F");
+    EXPECT_EQ(BcIniFile_UpperCase("stra\xDF" "e"), "STRA\xDF" "E");
 }
 
+// The general settings of a RIMO.ini in a scratch folder: the machine's own
+// settings file is never touched.
 class AppSettings : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        AppSetupIni_CreateFolders();
-        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
-    }
-    void TearDown() override
-    {
-        DeleteFileA(AppSetupIni_GetMainIniPath().c_str());
-        WinMsgList_FreeAll();
-    }
+    void TearDown() override { WinMsgList_FreeAll(); }
+    TestFolder Folder;
+    const std::string MainIni = Folder.Path("RIMO.ini");
 };
 
 TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
@@ -151,33 +161,35 @@ TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
     EXPECT_EQ(AppSetupIni_GetProductFolder("RIMO"), common + "\\QUON\\RIMO");
     EXPECT_EQ(AppSetupIni_GetMainIniPath(), common + "\\QUON\\RIMO\\RIMO.ini");
     EXPECT_EQ(AppSetupIni_GetTerminalIniPath(), common + "\\QUON\\RIMO\\Terminal.ini");
+    AppSetupIni_CreateFolders();
     EXPECT_TRUE(IsFolder(common + "\\QUON\\RIMO"));
 }
 
 TEST_F(AppSettings, BrightnessIsKeptInRange)
 {
-    EXPECT_EQ(AppSetupIni_ReadBrightness(), 100) << "no settings file";
+    EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), 100) << "no settings file";
     struct Case {
         const char* stored;
         int32_t expected;
     };
     for (const Case& c : {Case{"55", 55}, Case{"10", 10}, Case{"5", 10}, Case{"-40", 10}, Case{"250", 100},
                           Case{"abc", 100}, Case{"", 100}, Case{"99999999999", 100}}) {
-        ASSERT_TRUE(BcIniFile_WriteString(AppSetupIni_GetMainIniPath(), "General", "Brightness", c.stored));
-        EXPECT_EQ(AppSetupIni_ReadBrightness(), c.expected) << "stored " << c.stored;
+        ASSERT_TRUE(BcIniFile_WriteString(MainIni, "General", "Brightness", c.stored));
+        EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), c.expected) << "stored " << c.stored;
     }
-    EXPECT_TRUE(AppSetupIni_WriteBrightness(70));
-    EXPECT_EQ(AppSetupIni_ReadBrightness(), 70);
+    EXPECT_TRUE(AppSetupIni_WriteBrightnessFile(MainIni, 70));
+    EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), 70);
 }
 
 TEST_F(AppSettings, LanguageChoiceIsTheCurrentTable)
 {
-    AppSetupIni_WriteLang();
-    EXPECT_EQ(AppSetupIni_ReadLang(), "") << "nothing written without tables";
+    AppSetupIni_WriteLangFile(MainIni);
+    EXPECT_EQ(AppSetupIni_ReadLangFile(MainIni), "") << "nothing written without tables";
+    EXPECT_EQ(GetFileAttributesA(MainIni.c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "ENG"));
     ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
-    AppSetupIni_WriteLang();
-    EXPECT_EQ(AppSetupIni_ReadLang(), "DEU");
+    AppSetupIni_WriteLangFile(MainIni);
+    EXPECT_EQ(AppSetupIni_ReadLangFile(MainIni), "DEU");
 }
 
 } // namespace

@@ -65,6 +65,22 @@ TEST_F(LanguageSet, LookupFallsBackToEnglish)
     EXPECT_STREQ(MsgLangCreate_GetCurrentFontName(), L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4");
 }
 
+TEST_F(LanguageSet, TextsHandedOutSurviveAReload)
+{
+    ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "DEU"));
+    const wchar_t* held = WinMsgList_GetText(20001);
+    ASSERT_NE(held, nullptr);
+    const std::wstring expected = held;
+    const clQuonObjectList* earlier = WinMsgList_Tables();
+    ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "ENG"));
+    EXPECT_NE(WinMsgList_Tables(), earlier) << "a new set";
+    // Whatever the heap does with memory freed meanwhile, the text stays.
+    std::vector<std::wstring> churn;
+    for (size_t chars = 8; chars <= 65536; chars *= 2)
+        churn.insert(churn.end(), 8, std::wstring(chars, L'x'));
+    EXPECT_EQ(std::wstring(held), expected);
+}
+
 TEST_F(LanguageSet, SelectByCodeIsExactAndReadsNoFurtherThanTheCode)
 {
     ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), "DEU"));
@@ -128,14 +144,87 @@ TEST(LangCodes, AbbreviationsMapInTheirOrder)
     EXPECT_STREQ(SysUtil_LangCodeFromAbbreviation(nullptr)->Letters, "ENG");
 }
 
-TEST(LangCodes, SystemLanguageComesFromTheLocale)
+// The program's import of GetSystemDefaultLCID, pointed at a counter.
+int SystemLcidAsked = 0;
+LCID WINAPI CountedSystemLcid()
+{
+    ++SystemLcidAsked;
+    return 1041;
+}
+
+FARPROC* ImportSlot(const char* dll, const char* function)
+{
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                return reinterpret_cast<FARPROC*>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+// Writes a new target into an import slot and puts the old one back at the end.
+class ImportPatch {
+public:
+    ImportPatch(FARPROC* slot, FARPROC target) : Slot(slot)
+    {
+        if (Slot)
+            Old = Swap(target);
+    }
+    ~ImportPatch()
+    {
+        if (Slot)
+            Swap(Old);
+    }
+    ImportPatch(const ImportPatch&) = delete;
+    ImportPatch& operator=(const ImportPatch&) = delete;
+
+private:
+    FARPROC Swap(FARPROC target)
+    {
+        DWORD protection = 0;
+        VirtualProtect(Slot, sizeof *Slot, PAGE_READWRITE, &protection);
+        FARPROC old = *Slot;
+        *Slot = target;
+        VirtualProtect(Slot, sizeof *Slot, protection, &protection);
+        return old;
+    }
+    FARPROC* Slot;
+    FARPROC Old = nullptr;
+};
+
+TEST(LangCodes, SystemLanguageComesFromTheLocaleAndIsAskedOnce)
 {
     EXPECT_STREQ(SysUtil_LangCodeFromLcid(1031)->Letters, "DEU");
     EXPECT_STREQ(SysUtil_LangCodeFromLcid(1033)->Letters, "ENG");
     EXPECT_STREQ(SysUtil_LangCodeFromLcid(1041)->Letters, "JPN");
-    const LangCode* first = SysUtil_GetSystemLangCode();
-    EXPECT_EQ(SysUtil_GetSystemLangCode(), first);
-    EXPECT_STREQ(first->Letters, SysUtil_LangCodeFromLcid(SysUtil_GetSystemLcid())->Letters);
+    FARPROC* slot = ImportSlot("kernel32.dll", "GetSystemDefaultLCID");
+    ASSERT_NE(slot, nullptr) << "the program imports GetSystemDefaultLCID";
+    const LCID system = GetSystemDefaultLCID();
+    SystemLcidAsked = 0;
+    std::string codes[3];
+    {
+        ImportPatch patch(slot, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(CountedSystemLcid)));
+        for (std::string& code : codes)
+            code = SysUtil_GetSystemLangCode()->Letters;
+        SysUtil_GetSystemLcid();
+    }
+    EXPECT_LE(SystemLcidAsked, 1) << "the system was asked on every call";
+    EXPECT_EQ(codes[0], codes[1]);
+    EXPECT_EQ(codes[1], codes[2]);
+    // Asked before the patch (by an earlier test) it is the real locale's code.
+    const std::string expected = SystemLcidAsked == 0 ? SysUtil_LangCodeFromLcid(LANGIDFROMLCID(system))->Letters : "JPN";
+    EXPECT_EQ(codes[0], expected);
 }
 
 TEST(LangCodes, IdentifiersCharsetsAndFonts)

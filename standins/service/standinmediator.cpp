@@ -251,14 +251,15 @@ HRESULT STDMETHODCALLTYPE StandinMediator::Advise(IUnknown* sink, DWORD* cookie)
         AddLog(L"Advise refused: no event interface");
         return CONNECT_E_CANNOTCONNECT;
     }
-    if (adviseResult_ != S_OK) {
+    if (FAILED(adviseResult_)) {
         AddLog(L"Advise failed");
         return adviseResult_;
     }
+    // A success code other than S_OK still subscribes, as a lax service might.
     *cookie = nextCookie_++;
     sinks_.push_back({*cookie, events});
     AddLog(L"Advise " + std::to_wstring(*cookie));
-    return S_OK;
+    return adviseResult_;
 }
 
 HRESULT STDMETHODCALLTYPE StandinMediator::Unadvise(DWORD cookie)

@@ -1,0 +1,261 @@
+#include "setupprocessutil.h"
+
+#include "application.h"
+#include "bcsetupregutil.h"
+#include "bcsetuputil.h"
+#include "bcshortcututil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
+#include "sysserviceutil.h"
+#include "syssetupfileutil.h"
+
+#include <cctype>
+#include <vector>
+
+uint8_t SetupProcess_Cancelled = 0;
+
+namespace {
+
+const char kProductName[] = "RIMO";
+constexpr DWORD kServicePollMs = 20;
+
+SetupProgressSink gProgressSink = nullptr;
+void* gProgressData = nullptr;
+std::string gInstallDir;
+
+std::string Joined(const std::string& folder, const char* name)
+{
+    return folder + "\\" + name;
+}
+
+std::string ProgramsSubFolder(const char* sub, const char* folder)
+{
+    std::string programs = SysUtil_GetProgramsFolder();
+    return sub ? Joined(Joined(programs, sub), folder) : Joined(programs, folder);
+}
+
+std::string LinkFile(const std::string& folder, const char* name)
+{
+    return Joined(folder, name) + ".LNK";
+}
+
+std::vector<std::string> Segments(const std::string& path, size_t from)
+{
+    std::vector<std::string> parts;
+    size_t start = from;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// A folder name: not empty, not "." or "..", and none of the characters a
+// file name cannot hold (an argument of an unquoted command has them).
+bool IsPlainSegment(const std::string& segment)
+{
+    return !segment.empty() && segment != "." && segment != ".."
+        && segment.find_first_of(":*?\"<>|") == std::string::npos;
+}
+
+// "X:\a\b" or "\\server\share\a": a root and at least one plain folder below it.
+bool IsFolderBelowRoot(const std::string& folder)
+{
+    size_t rootSegments = 0;
+    size_t from = 0;
+    if (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':'
+        && folder[2] == '\\') {
+        from = 3;
+    } else if (folder.compare(0, 2, "\\\\") == 0) {
+        from = 2;
+        rootSegments = 2;
+    } else {
+        return false;
+    }
+    std::vector<std::string> parts = Segments(folder, from);
+    if (parts.size() <= rootSegments)
+        return false;
+    for (const std::string& part : parts) {
+        if (!IsPlainSegment(part))
+            return false;
+    }
+    return true;
+}
+
+std::string Unquoted(const std::string& command)
+{
+    size_t start = command.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return {};
+    if (command[start] != '"')
+        return command.substr(start);
+    size_t close = command.find('"', start + 1);
+    // An unclosed quote names nothing reliable.
+    if (close == std::string::npos)
+        return {};
+    return command.substr(start + 1, close - start - 1);
+}
+
+void LetMessagesThrough()
+{
+    Application->ProcessMessages();
+}
+
+} // namespace
+
+void SetupProcess_SetProgressSink(SetupProgressSink sink, void* data)
+{
+    gProgressSink = sink;
+    gProgressData = data;
+}
+
+void SetupProcess_SetProgress(int position)
+{
+    if (gProgressSink)
+        gProgressSink(gProgressData, position);
+}
+
+SetupStepResult SetupProcess_CloseApp(const char* title, int a, int count)
+{
+    return SetupProcess_CloseAppTries(title, a, count, kSetupCloseAppMaxTries);
+}
+
+SetupStepResult SetupProcess_CloseAppTries(const char* title, int a, int count, int maxTries)
+{
+    int i = 0;
+    for (int tries = 0;; ++tries) {
+        if (SetupProcess_Cancelled)
+            return ERROR_CANCELLED;
+        // The last try only looks: the window may have gone during the wait of the one before.
+        bool gone = tries < maxTries ? BcSetup_CloseAppWindow(title) : !BcSetup_FindAppWindow(title);
+        if (gone) {
+            SetupProcess_SetProgress(a + count);
+            return 0;
+        }
+        if (tries >= maxTries)
+            return ERROR_TIMEOUT;
+        SetupProcess_SetProgress(a + i);
+        if (i < count)
+            ++i;
+    }
+}
+
+std::string SetupProcess_FolderOfUninstallString(const std::string& command)
+{
+    std::string path = Unquoted(command);
+    size_t cut = path.rfind('\\');
+    if (cut == std::string::npos)
+        return {};
+    std::string folder = path.substr(0, cut);
+    return IsFolderBelowRoot(folder) ? folder : std::string();
+}
+
+std::string SetupProcess_GetInstallDirOf(const char* product)
+{
+    std::string folder = SetupProcess_FolderOfUninstallString(BcSetupReg_ReadUninstallString(product));
+    if (!folder.empty())
+        return folder;
+    std::string programFiles = SysUtil_GetProgramFilesFolder();
+    return programFiles.empty() ? std::string() : Joined(programFiles, product);
+}
+
+std::string SetupProcess_GetInstallDir()
+{
+    if (gInstallDir.empty())
+        gInstallDir = SetupProcess_GetInstallDirOf(kProductName);
+    return gInstallDir;
+}
+
+SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return SysUtil_ExtractBinRes(nullptr, path, id);
+}
+
+SetupStepResult SetupProcess_CreateDesktopShortcut(const char* target, const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return BcShortcut_Create(target, name, SysUtil_GetCommonDesktopFolder().c_str(), nullptr);
+}
+
+SetupStepResult SetupProcess_CreateProgramsShortcut(
+    const char* sub, const char* folder, const char* name, const char* target)
+{
+    if (!name)
+        return 0;
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return BcShortcut_Create(target, name, ProgramsSubFolder(sub, folder).c_str(), nullptr);
+}
+
+SetupStepResult SetupProcess_DeleteRunValue(const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    // Policy: a Run value that stays is harmless to the uninstallation.
+    BcSetupReg_DeleteRunValue(name);
+    return 0;
+}
+
+SetupStepResult SetupProcess_DeleteFile(const char* folder, const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    if (!name)
+        return 0;
+    return SysUtil_DeleteFileForced(Joined(folder, name).c_str());
+}
+
+SetupStepResult SetupProcess_DeleteDesktopShortcut(const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return SysUtil_DeleteFileForced(LinkFile(SysUtil_GetCommonDesktopFolder(), name).c_str());
+}
+
+SetupStepResult SetupProcess_DeleteStartupShortcut(const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return BcShortcut_DeleteFromStartup(name);
+}
+
+SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char* folder, const char* name)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    return SysUtil_DeleteFileForced(LinkFile(ProgramsSubFolder(sub, folder), name).c_str());
+}
+
+SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder)
+{
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    // Policy: a folder that holds other files stays, and that is no failure.
+    if (folder)
+        SysUtil_RemoveDirectoryForced(ProgramsSubFolder(sub, folder).c_str());
+    return 0;
+}
+
+SetupStepResult SetupProcess_WaitServiceStopped(const char* name, int count)
+{
+    for (int i = 0;; ++i) {
+        if (SetupProcess_Cancelled)
+            return ERROR_CANCELLED;
+        if (i > count)
+            return ERROR_TIMEOUT;
+        DWORD state = 0;
+        DWORD error = SysUtil_ServiceGetState(name, &state);
+        if (error)
+            return error;
+        if (state == SERVICE_STOPPED)
+            return 0;
+        LetMessagesThrough();
+        Sleep(kServicePollMs);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "setupstepresult.h"
+
+#include <string>
+
+// The steps of the install and uninstall sequences. Each cancellable step
+// returns 1223 without doing anything when the cancel flag is set.
+
+// Receives every progress position a step sets (the progress pages show it
+// and let window messages through).
+using SetupProgressSink = void (*)(void* data, int position);
+void SetupProcess_SetProgressSink(SetupProgressSink sink, void* data);
+void SetupProcess_SetProgress(int position);
+
+// Tries of SetupProcess_CloseApp before it gives up with ERROR_TIMEOUT.
+constexpr int kSetupCloseAppMaxTries = 30;
+// Closes every running application window with the title; the progress
+// climbs from a to a + count while it waits and is a + count when done.
+SetupStepResult SetupProcess_CloseApp(const char* title, int a, int count);
+SetupStepResult SetupProcess_CloseAppTries(const char* title, int a, int count, int maxTries);
+
+// The folder of an uninstall command (quotes stripped); empty unless that is
+// an absolute folder below a root.
+std::string SetupProcess_FolderOfUninstallString(const std::string& command);
+// The folder the product's uninstall entry names, else {Program Files}\{product};
+// empty when the Program Files folder cannot be had.
+std::string SetupProcess_GetInstallDirOf(const char* product);
+// The installation folder of "RIMO", found once per program run.
+std::string SetupProcess_GetInstallDir();
+
+SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id);
+SetupStepResult SetupProcess_CreateDesktopShortcut(const char* target, const char* name);
+// In {Programs}\{sub}\{folder}, or {Programs}\{folder} for a null sub; a null name does nothing.
+SetupStepResult SetupProcess_CreateProgramsShortcut(
+    const char* sub, const char* folder, const char* name, const char* target);
+
+SetupStepResult SetupProcess_DeleteRunValue(const char* name);
+SetupStepResult SetupProcess_DeleteFile(const char* folder, const char* name);
+SetupStepResult SetupProcess_DeleteDesktopShortcut(const char* name);
+SetupStepResult SetupProcess_DeleteStartupShortcut(const char* name);
+SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char* folder, const char* name);
+// Removes the Programs sub-folder when it is empty; never fails the sequence.
+SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder);
+// Up to count + 1 queries 20 ms apart; ERROR_TIMEOUT when still not stopped.
+SetupStepResult SetupProcess_WaitServiceStopped(const char* name, int count);

@@ -1,0 +1,23 @@
+// Holds a file open without sharing, as a running program holds its own
+// file: RimoFileHolder.exe PATH EVENT opens the file, signals the named
+// event and waits until it is ended (at most two minutes).
+#include <windows.h>
+
+#include <shellapi.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc < 3)
+        return 2;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    if (ready)
+        SetEvent(ready);
+    Sleep(120000);
+    CloseHandle(file);
+    return 0;
+}
