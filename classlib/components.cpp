@@ -9,6 +9,7 @@ TComponent::TComponent(TComponent* owner) {
 
 TComponent::~TComponent() {
     Destroying();
+    NotifyFreed();
     DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
@@ -34,4 +35,39 @@ void TComponent::RemoveComponent(TComponent* component) {
     if (it != FComponents.end())
         FComponents.erase(it);
     component->FOwner = nullptr;
+}
+
+namespace {
+
+void EraseOne(std::vector<TComponent*>& list, TComponent* component) {
+    auto it = std::find(list.begin(), list.end(), component);
+    if (it != list.end())
+        list.erase(it);
+}
+
+} // namespace
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (!component || component == this)
+        return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end())
+        return;
+    FFreeNotifies.push_back(component);
+    component->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+    if (!component)
+        return;
+    EraseOne(FFreeNotifies, component);
+    EraseOne(component->FFreeNotifies, this);
+}
+
+void TComponent::NotifyFreed() {
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        EraseOne(other->FFreeNotifies, this);
+        other->Notification(this, opRemove);
+    }
 }

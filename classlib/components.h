@@ -13,6 +13,8 @@ public:
     virtual ~TObject() = default;
 };
 
+enum TOperation : uint8_t { opInsert, opRemove };
+
 // The library's exception: a UTF-16 message, shown by the application object.
 class Exception : public std::exception {
 public:
@@ -37,10 +39,17 @@ public:
     TComponent* GetComponent(int index) const { return FComponents[static_cast<size_t>(index)]; }
     bool IsDestroying() const { return FDestroying; }
 
+    // Links the two components: whichever is freed first, the other hears
+    // Notification(freed, opRemove) and can forget its pointer to it.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
     std::wstring Name;
     intptr_t Tag = 0;
 
 protected:
+    virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) {}
+
     // Deletes every owned component now; derived destructors call it while
     // their own state is still whole.
     void DestroyComponents();
@@ -50,7 +59,10 @@ private:
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
 
+    void NotifyFreed();
+
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
     bool FDestroying = false;
 };

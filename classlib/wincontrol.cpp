@@ -26,6 +26,20 @@ TShiftState ShiftFromKeys(WPARAM keys) {
     return shift;
 }
 
+// The MK_ flags of the keyboard and mouse buttons now.
+WPARAM CurrentKeys() {
+    WPARAM keys = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0)
+        keys |= MK_CONTROL;
+    if (GetKeyState(VK_RBUTTON) < 0)
+        keys |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0)
+        keys |= MK_MBUTTON;
+    return keys;
+}
+
 // Offset of a routed control within the window that routes to it.
 POINT OffsetIn(const TControl* control, const TWinControl* window) {
     if (control == window)
@@ -408,7 +422,7 @@ void TWinControl::WndProc(TMessage& message) {
         return;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(message.LParam) != FHandle)
-            FCaptureControl = nullptr;
+            CaptureLost();
         break;
     case WM_SETCURSOR:
         if (HandleSetCursor(message))
@@ -602,6 +616,23 @@ void TWinControl::RouteButtonUp(TMouseButton button, TShiftState shift, int x, i
         if (hover && (hover == this || hover->GetParent() == this))
             SetMouseControl(nullptr);
     }
+}
+
+// Another window took the mouse (a modal box, a system drag) while a press
+// was held: the pressed control gets its release, without a click, so that a
+// pressed or hover look does not stay behind.
+void TWinControl::CaptureLost() {
+    TControl* target = FCaptureControl;
+    FCaptureControl = nullptr;
+    if (!target || !IsAlive(target) || IsDestroying() || !FHandle)
+        return;
+    target->FClicked = false;
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    ::ScreenToClient(FHandle, &cursor);
+    POINT offset = OffsetIn(target, this);
+    TShiftState shift = ShiftFromKeys(CurrentKeys());
+    target->MouseUp(mbLeft, shift, cursor.x - offset.x, cursor.y - offset.y);
 }
 
 bool TWinControl::HandleSetCursor(TMessage& message) {

@@ -115,6 +115,7 @@ private:
     void RouteButtonUp(TMouseButton button, TShiftState shift, int x, int y);
     void RouteMouseMove(TShiftState shift, int x, int y);
     bool HandleSetCursor(TMessage& message);
+    void CaptureLost();
     bool ReflectToChild(TMessage& message, HWND child);
     void TrackMouseLeave();
 

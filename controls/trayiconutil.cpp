@@ -163,7 +163,12 @@ void TclTrayIcon::ReAddAfterTaskbarCreated()
     if (!AddRequested)
         return;
     Shown = 0;
-    AddIcon();
+    if (AddIcon())
+        return;
+    // The message also comes while the taskbar keeps its icons; an add of an
+    // icon it holds fails, and the icon must still be deleted at the end.
+    if (Shell_NotifyIconW(NIM_MODIFY, &IconData))
+        Shown = 1;
 }
 
 TclTrayIcon* TclTrayIconList::AddIcon(UINT message)

@@ -141,6 +141,20 @@ TEST_F(MouseTest, IdleCheckReportsTheLeaveOfAControlHiddenUnderTheMouse) {
     EXPECT_EQ("enter:A leave:A enter:form", Rec.Log.Joined());
 }
 
+TEST_F(MouseTest, CaptureTakenByAnotherWindowGivesThePressedControlItsRelease) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 500, 500, 40, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    MoveCursor(At(A, 5, 5));
+    LeftDown();
+    SetCapture(other); // what a modal box or a system drag does
+    Pump(60);
+    EXPECT_EQ("enter:A down:A@5,5+L up:A@5,5", Rec.Log.Joined()) << "a release without the left button, and no click";
+    LeftUp();
+    ReleaseCapture();
+    EXPECT_EQ("enter:A down:A@5,5+L up:A@5,5", Rec.Log.Joined()) << "the real release goes elsewhere";
+    DestroyWindow(other);
+}
+
 // A handler that frees the control that raised the click.
 struct Freer {
     TControl* Victim = nullptr;

@@ -81,6 +81,22 @@ inline TForm* NewShownForm(int left, int top, int width, int height) {
     return form;
 }
 
+// One shown form for a whole test program, made on first use and never
+// hidden (hiding a shown window costs about two seconds under Wine): suites
+// put their controls on it and free them with FreeFormContents.
+inline TForm* SharedShownForm() {
+    static TForm* form = NewShownForm(200, 200, 400, 300);
+    return form;
+}
+
+// Frees every component the form owns and every control still on it.
+inline void FreeFormContents(TForm* form) {
+    while (form->ComponentCount() > 0)
+        delete form->GetComponent(form->ComponentCount() - 1);
+    while (form->ControlCount() > 0)
+        delete form->GetControl(form->ControlCount() - 1);
+}
+
 // Records event names in order.
 struct EventLog {
     std::vector<std::string> Entries;

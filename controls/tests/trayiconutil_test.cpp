@@ -275,6 +275,16 @@ TEST_F(TrayIconTest, NewTaskbarGetsBackEveryIconThatWasAskedFor)
     EXPECT_FALSE(ShellHasIcon(Window->GetHandle(), kCallback + 3)) << "an icon never shown stays away";
 }
 
+TEST_F(TrayIconTest, TaskbarThatKeptItsIconsLeavesThemShownAndDeletedAtTheEnd)
+{
+    TclTrayIcon* icon = NewIcon();
+    ASSERT_TRUE(icon->Show());
+    Post(TrayIcon_TaskbarCreatedMessage(), 0);
+    EXPECT_EQ(1, icon->Shown);
+    TrayIcon_FreeList();
+    EXPECT_FALSE(ShellHasIcon(Window->GetHandle(), kCallback));
+}
+
 TEST_F(TrayIconTest, WindowReachesIconsMadeBeforeAndAfterIt)
 {
     TrayIcon_ProcessMessage(kCallback, 0, WM_LBUTTONDOWN); // no list yet: nothing happens
