@@ -104,3 +104,7 @@ private:
 // of a share of the real screen. Such outputs are meant for scripted frames:
 // what lies beyond the real screen grabs as black.
 #define STANDIN_DXGI_OUTPUT_SIZE_VAR "RIMO_DXGI_OUTPUT_SIZE"
+
+// When set: a file whose first line holds the layout, read at each enumeration
+// in place of the variable above.
+#define STANDIN_DXGI_OUTPUTS_FILE_VAR "RIMO_DXGI_OUTPUTS_FILE"
