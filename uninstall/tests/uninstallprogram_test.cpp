@@ -80,6 +80,22 @@ TEST_F(UninstallProgram, SilentRunRemovesTheProductAndKeepsTheUninstaller)
     }
 }
 
+TEST_F(UninstallProgram, ASilentRunThatNeedsARestartWritesNoBatch)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+    StandinService driver("pending", "VUVERIZO");
+    ASSERT_SERVICE_RUNS(driver);
+    ChildProcess program("Uninstall.exe", "/silent");
+    EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VUVERIZO", KEY_WOW64_64KEY))
+        << "the driver took the forced path";
+    EXPECT_FALSE(FileExists(SetupRebootAction_GetBatchPath()));
+    EXPECT_FALSE(RunOnceValueExists());
+    EXPECT_TRUE(FileExists(product.Uninstaller));
+}
+
 TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
 {
     InstalledProduct product;
