@@ -28,6 +28,37 @@ bool ReadLayoutFile(char* text, size_t size)
     return text[0] != '\0';
 }
 
+// The size every output gets from the size variable; false when it is unset or unreadable.
+bool FixedOutputSize(int* width, int* height)
+{
+    char text[32];
+    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        return false;
+    return sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 && *width <= 16384 &&
+           *height <= 16384;
+}
+
+// The attached outputs side by side: each of the fixed size, or sharing the
+// screen with the last one taking the rest.
+void PlaceOutputs(std::vector<AdapterSlot>& adapters, int attached)
+{
+    int fixedW = 0, fixedH = 0;
+    const bool fixed = FixedOutputSize(&fixedW, &fixedH);
+    const int width = fixed ? fixedW * attached : GetSystemMetrics(SM_CXSCREEN);
+    const int height = fixed ? fixedH : GetSystemMetrics(SM_CYSCREEN);
+    int index = 0;
+    for (AdapterSlot& adapter : adapters) {
+        for (OutputSlot& slot : adapter.outputs) {
+            if (!slot.attached)
+                continue;
+            const int part = width / attached;
+            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
+            ++index;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<AdapterSlot> ReadLayout()
@@ -55,18 +86,7 @@ std::vector<AdapterSlot> ReadLayout()
         attached += slot.attached;
         adapters.back().outputs.push_back(slot);
     }
-    // The attached outputs share the screen side by side, the last one taking the rest.
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    int index = 0;
-    for (AdapterSlot& adapter : adapters) {
-        for (OutputSlot& slot : adapter.outputs) {
-            if (!slot.attached)
-                continue;
-            const int part = width / attached;
-            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
-            ++index;
-        }
-    }
+    PlaceOutputs(adapters, attached);
     return adapters;
 }
 
