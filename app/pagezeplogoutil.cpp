@@ -1,5 +1,7 @@
 #include "pagezeplogoutil.h"
 
+#include <new>
+
 namespace {
 
 constexpr int SwatchesTop = 360;
@@ -22,4 +24,46 @@ int PageZepLogo_ColorPreview(int color) { return PageZepLogo_PreviewColor0 + col
 
 bool PageZepLogo_EffectShowsColor(int effect) {
     return effect != LogoEffect_ColorCycle && effect != LogoEffect_Off && effect != -1;
+}
+
+TclLogoColorButton* PageZepLogo_NewSwatch(TComponent* owner, TWinControl* parent, int color, const TNotifyEvent& onClick) {
+    auto* swatch = new (std::nothrow) TclLogoColorButton(owner);
+    if (!swatch)
+        return nullptr;
+    swatch->FaceColor = IrelTerminal_LogoPalette[color];
+    swatch->ShadeColor = IrelTerminal_LogoPaletteDim[color];
+    swatch->BorderColor = IrelTerminal_LogoPaletteBorder[color];
+    swatch->PreviewImage = PageZepLogo_ColorPreview(color);
+    if (!swatch->CreateParts()) {
+        delete swatch;
+        return nullptr;
+    }
+    swatch->SetParent(parent);
+    swatch->SetVisible(false);
+    swatch->SetEnabled(true);
+    swatch->SetWidth(PageZepLogo_SwatchSize);
+    swatch->SetHeight(PageZepLogo_SwatchSize);
+    const POINT pos = PageZepLogo_SwatchPos(color);
+    swatch->SetTop(pos.y);
+    swatch->SetLeft(pos.x);
+    swatch->SetOnClick(onClick);
+    return swatch;
+}
+
+int PageZepLogo_ShowColor(TclLogoColorButton* const swatches[IrelTerminal_LogoColorCount], int color, int shown) {
+    for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
+        // Selected first: the disabled look reads it.
+        swatches[k]->Selected = k == color;
+        swatches[k]->SetEnabled(k != color);
+    }
+    if (color < 0 || color >= IrelTerminal_LogoColorCount)
+        return shown;
+    return swatches[color]->PreviewImage;
+}
+
+void PageZepLogo_DimSwatches(TclLogoColorButton* const swatches[IrelTerminal_LogoColorCount]) {
+    for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
+        swatches[k]->Selected = false;
+        swatches[k]->SetEnabled(false);
+    }
 }
