@@ -132,16 +132,7 @@ protected:
         return look;
     }
     // The preview holds exactly the picture of that id.
-    static bool PreviewShows(int id)
-    {
-        TImage expected(nullptr);
-        if (!BcImage_LoadPngResource(&expected, id))
-            return false;
-        const TBitmap& shown = S().LogoPreview->GetPicture()->Bitmap();
-        const TBitmap& want = expected.GetPicture()->Bitmap();
-        return shown.Width() == want.Width() && shown.Height() == want.Height() &&
-               std::equal(shown.Pixels(), shown.Pixels() + shown.Width() * shown.Height(), want.Pixels());
-    }
+    static bool PreviewShows(int id) { return ImageShowsPng(S().LogoPreview, id); }
     static void ExpectColourPreview(const Look& look, int k, const std::string& what)
     {
         EXPECT_TRUE(PreviewShows(21481 + k)) << what;
