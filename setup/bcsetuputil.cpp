@@ -15,6 +15,17 @@ HWND BcSetup_FindAppWindow(const char* title)
     return FindWindowA(kAppWindowClass, title);
 }
 
+bool BcSetup_ActivateAppWindow(const char* title)
+{
+    HWND window = BcSetup_FindAppWindow(title);
+    if (!window)
+        return false;
+    if (IsIconic(window))
+        ShowWindowAsync(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    return true;
+}
+
 bool BcSetup_CloseAppWindow(const char* title)
 {
     HWND window = BcSetup_FindAppWindow(title);

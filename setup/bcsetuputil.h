@@ -10,6 +10,9 @@ constexpr UINT kSetupCloseSendTimeoutMs = 2000;
 
 // The running application window with the title, or null.
 HWND BcSetup_FindAppWindow(const char* title);
+// Restores the running application window with the title when it is
+// minimised and brings it to the front; false when there is none.
+bool BcSetup_ActivateAppWindow(const char* title);
 // Sends WM_CLOSE to the running application window with the title and
 // gives it about one second; true when no such window exists.
 bool BcSetup_CloseAppWindow(const char* title);

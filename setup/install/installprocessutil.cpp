@@ -1,0 +1,250 @@
+#include "installprocessutil.h"
+
+#include "appsetupiniutil.h"
+#include "bcsetupregutil.h"
+#include "bcshortcututil.h"
+#include "msgobject.h"
+#include "setupprocessutil.h"
+#include "strutil.h"
+#include "sysfileutil.h"
+#include "sysregutil.h"
+#include "syssetupfileutil.h"
+#include "winmsglistutil.h"
+
+#ifndef RIMO_INSTALL_PUBLISHER
+#error "RIMO_INSTALL_PUBLISHER: the publisher's name is a setting of the build"
+#endif
+
+namespace {
+
+const char kUninstallerFile[] = "Uninstall.exe";
+const char kProgramFile[] = "RIMO.exe";
+const char kBridgeFile[] = "IrelRimoCom.dll";
+const char kGuideFile[] = "ZEP_IREL_TERMINAL_QSG.pdf";
+constexpr int kCloseAppProgressCount = 5;
+constexpr int kLanguageStepMax = 10;
+
+std::string gMainProgramPath;
+bool gRunning = false;
+
+std::string Joined(const std::string& folder, const char* name)
+{
+    return folder + "\\" + name;
+}
+
+// Marks the run for InstallProcess_IsRunning, also on every early return.
+class RunningMark {
+public:
+    RunningMark() { gRunning = true; }
+    ~RunningMark() { gRunning = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+};
+
+SetupStepResult ExtractAt(int position, const std::string& path, WORD id)
+{
+    SetupProcess_SetProgress(position);
+    return SetupProcess_ExtractResource(path.c_str(), id);
+}
+
+// Texts the product may define; this one defines none of them.
+struct OptionalText {
+    const char* Name;
+    const char* Text;
+};
+const OptionalText kOptionalTexts[] = {
+    { "HelpTelephone", nullptr },
+    { "Contact", nullptr },
+    { "Readme", nullptr },
+    { "Comments", nullptr },
+    { "HelpLink", nullptr },
+    { "URLInfoAbout", nullptr },
+    { "URLUpdateInfo", nullptr },
+};
+
+} // namespace
+
+void InstallProcess_Cancel()
+{
+    SetupProcess_Cancelled = 1;
+}
+
+bool InstallProcess_IsRunning()
+{
+    return gRunning;
+}
+
+const std::string& InstallProcess_GetMainProgramPath()
+{
+    return gMainProgramPath;
+}
+
+DWORD InstallProcess_EstimatedSize()
+{
+    uint32_t total = SysUtil_GetBinResSize(kPayloadProgram) + SysUtil_GetBinResSize(kPayloadBridge)
+        + SysUtil_GetBinResSize(kPayloadUninstaller);
+    return total >> 10;
+}
+
+std::vector<UninstallValue> InstallProcess_UninstallValues(
+    const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize)
+{
+    std::vector<UninstallValue> values = {
+        { "DisplayName", REG_SZ, kInstallProductTitle, 0 },
+        { "UninstallString", REG_SZ, uninstaller, 0 },
+        { "DisplayIcon", REG_SZ, mainProgram, 0 },
+        { "Publisher", REG_SZ, RIMO_INSTALL_PUBLISHER, 0 },
+    };
+    for (const OptionalText& optional : kOptionalTexts) {
+        if (optional.Text && *optional.Text)
+            values.push_back({ optional.Name, REG_SZ, optional.Text, 0 });
+    }
+    values.push_back({ "DisplayVersion", REG_SZ, SysUtil_FormatVersion(kInstallProductVersion), 0 });
+    values.push_back({ "VersionMajor", REG_DWORD, {}, kInstallVersionMajor });
+    values.push_back({ "VersionMinor", REG_DWORD, {}, kInstallVersionMinor });
+    if (estimatedSize)
+        values.push_back({ "EstimatedSize", REG_DWORD, {}, estimatedSize });
+    values.push_back({ "NoModify", REG_DWORD, {}, 1 });
+    values.push_back({ "NoRepair", REG_DWORD, {}, 1 });
+    return values;
+}
+
+SetupStepResult InstallProcess_WriteUninstallKey(
+    const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize)
+{
+    DWORD error = 0;
+    ScopedRegKey key(SysUtil_RegOpenOrCreateKey(
+        HKEY_LOCAL_MACHINE, Joined(kUninstallKeyPath, kInstallProductName).c_str(), &error));
+    if (!key.Get())
+        return error ? error : static_cast<DWORD>(ERROR_CANTOPEN);
+    for (const UninstallValue& value : InstallProcess_UninstallValues(uninstaller, mainProgram, estimatedSize)) {
+        error = value.Type == REG_DWORD ? SysUtil_RegSetDword(key.Get(), value.Name, value.Number)
+                                        : SysUtil_RegSetString(key.Get(), value.Name, value.Text.c_str());
+        if (error)
+            return error;
+    }
+    return 0;
+}
+
+SetupStepResult InstallProcess_InstallUninstaller(const std::string& folder, int a)
+{
+    std::string uninstaller = Joined(folder, kUninstallerFile);
+    if (SetupStepResult result = ExtractAt(a, uninstaller, kPayloadUninstaller))
+        return result;
+    // Policy: an old entry that stays is overwritten value by value below.
+    BcSetupReg_DeleteUninstallKey(kInstallProductName);
+    if (SetupStepResult result
+        = InstallProcess_WriteUninstallKey(uninstaller, gMainProgramPath, InstallProcess_EstimatedSize()))
+        return result;
+    SetupProcess_SetProgress(a + 1);
+    SetupProcess_SetProgress(a + 2);
+    return 0;
+}
+
+SetupStepResult InstallProcess_LanguageStep(const char*)
+{
+    // The product installs nothing per language.
+    return 0;
+}
+
+SetupStepResult InstallProcess_LanguageSteps(int a, int count)
+{
+    SetupProcess_SetProgress(a);
+    if (SetupStepResult result = InstallProcess_LanguageStep(nullptr))
+        return result;
+    clQuonObjectList* tables = WinMsgList_Tables();
+    int i = 0;
+    // The list holds language tables only.
+    for (clQuonObject* member = tables ? tables->First() : nullptr; member; member = member->Next) {
+        if (i < count)
+            ++i;
+        SetupProcess_SetProgress(a + i);
+        if (SetupStepResult result = InstallProcess_LanguageStep(static_cast<clMsgObject*>(member)->Code.Letters))
+            return result;
+    }
+    return 0;
+}
+
+SetupStepResult InstallDriver_Install(uint8_t*, int)
+{
+    // The product installs no driver.
+    return 0;
+}
+
+SetupStepResult InstallProcess_EmptyStep()
+{
+    return 0;
+}
+
+bool InstallProcess_IsPlainSettingsChain(const std::string& quon, const std::string& product)
+{
+    return !quon.empty() && SysUtil_CheckPlainTarget(quon.c_str()) == 0
+        && SysUtil_CheckPlainTarget(product.c_str()) == 0;
+}
+
+bool InstallProcess_WriteSettings()
+{
+    if (!InstallProcess_IsPlainSettingsChain(
+            AppSetupIni_GetQuonFolder(), AppSetupIni_GetProductFolder(kInstallProductName)))
+        return false;
+    AppSetupIni_CreateFolders();
+    InstallProcess_EmptyStep();
+    SetupProcess_SetProgress(90);
+    // The ini write refuses a linked or hard-linked file itself.
+    AppSetupIni_WriteLang();
+    return true;
+}
+
+SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch)
+{
+    RunningMark running;
+    std::string folder = SetupProcess_GetInstallDir();
+    SetupProcess_Cancelled = 0;
+    *restart = 0;
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    gMainProgramPath = Joined(folder, kProgramFile);
+    if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
+        return result;
+    if (SetupStepResult result = InstallProcess_InstallUninstaller(folder, 10))
+        return result;
+    if (SetupStepResult result = InstallProcess_LanguageSteps(25, kLanguageStepMax))
+        return result;
+    if (SetupStepResult result = InstallDriver_Install(restart, 30))
+        return result;
+    if (SetupStepResult result = ExtractAt(50, Joined(folder, kBridgeFile), kPayloadBridge))
+        return result;
+    if (SetupStepResult result = ExtractAt(52, Joined(folder, kGuideFile), kPayloadGuide))
+        return result;
+    if (SetupStepResult result = ExtractAt(54, gMainProgramPath, kPayloadProgram))
+        return result;
+    const char* target = gMainProgramPath.c_str();
+    SetupProcess_SetProgress(60);
+    if (SetupStepResult result
+        = SetupProcess_CreateProgramsShortcut(nullptr, kInstallShortcutFolder, kInstallProductName, target))
+        return result;
+    SetupProcess_SetProgress(70);
+    if (desktop) {
+        if (SetupStepResult result = SetupProcess_CreateDesktopShortcut(target, kInstallProductName))
+            return result;
+    }
+    SetupProcess_SetProgress(80);
+    if (autoLaunch) {
+        if (SetupStepResult result = AppSetupIni_CreateBootShortcut(target))
+            return result;
+    }
+    // Policy: the settings folder and the language never fail the run.
+    if (!InstallProcess_WriteSettings())
+        SetupProcess_SetProgress(90);
+    SetupProcess_SetProgress(95);
+    return 0;
+}
+
+bool InstallProcess_RunSilent(SetupStepResult* result)
+{
+    uint8_t restart = 0;
+    SetupStepResult run = InstallProcess_Run(&restart, true, true);
+    if (result)
+        *result = run;
+    return run == 0;
+}

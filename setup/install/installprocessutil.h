@@ -1,0 +1,72 @@
+#pragma once
+
+#include "setupstepresult.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The install sequence: closes a running tray application, writes the
+// payload carried as "BINRES" resources into the installation folder,
+// registers the uninstall entry, makes the shortcuts and records the
+// language for the tray application. The first failing step ends the run;
+// nothing written is undone.
+
+constexpr char kInstallProductName[] = "RIMO";
+constexpr char kInstallProductTitle[] = "RIMO ";
+constexpr int kInstallProductVersion = 10201;
+constexpr DWORD kInstallVersionMajor = 1;
+constexpr DWORD kInstallVersionMinor = 2;
+constexpr char kInstallShortcutFolder[] = "KOVA";
+
+constexpr WORD kPayloadUninstaller = 21400;
+constexpr WORD kPayloadProgram = 21401;
+constexpr WORD kPayloadBridge = 21402;
+constexpr WORD kPayloadGuide = 21403;
+
+constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+// 0, 1223 when cancelled, else the failing step's Win32 error (or a
+// shortcut's HRESULT). *restart is cleared; only a driver step could set it.
+SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch);
+// Both shortcuts; true when the run returned 0. The run's result goes to
+// *result when given (the silent installer's exit code).
+bool InstallProcess_RunSilent(SetupStepResult* result = nullptr);
+void InstallProcess_Cancel();
+// True while InstallProcess_Run executes: the run pumps messages, so the
+// wizard must refuse to close under it.
+bool InstallProcess_IsRunning();
+
+// "RIMO.exe" in the folder of the current run.
+const std::string& InstallProcess_GetMainProgramPath();
+
+SetupStepResult InstallProcess_InstallUninstaller(const std::string& folder, int a);
+// (size of RIMO.exe + the bridge + the uninstaller) >> 10: kilobytes, the guide not counted.
+DWORD InstallProcess_EstimatedSize();
+
+// One value of the uninstall entry.
+struct UninstallValue {
+    const char* Name;
+    DWORD Type; // REG_SZ or REG_DWORD
+    std::string Text;
+    DWORD Number;
+};
+// The values in the order they are written. The optional texts (help, contact,
+// links) are left out while the product defines none, EstimatedSize when 0.
+std::vector<UninstallValue> InstallProcess_UninstallValues(
+    const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize);
+// Opens or creates the entry and writes the values in order, each only when
+// it changed; the open error or the first failing write's error.
+SetupStepResult InstallProcess_WriteUninstallKey(
+    const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize);
+SetupStepResult InstallProcess_LanguageSteps(int a, int count);
+SetupStepResult InstallProcess_LanguageStep(const char* code);
+SetupStepResult InstallDriver_Install(uint8_t* restart, int a);
+SetupStepResult InstallProcess_EmptyStep();
+// True when neither folder is a link (or a file with more hard links); an
+// empty maker folder (no common application data) is not plain.
+bool InstallProcess_IsPlainSettingsChain(const std::string& quon, const std::string& product);
+// Prepares the settings folder and writes the language, unless a folder of
+// the chain is a link (the folder is open to every user, the installer is
+// elevated). True when the chain was plain.
+bool InstallProcess_WriteSettings();

@@ -1,0 +1,208 @@
+#include "appsetupiniutil.h"
+#include "installprocessutil.h"
+#include "msglangcreateutil.h"
+#include "setupprocessutil.h"
+#include "setuptestkit.h"
+#include "sysfolderutil.h"
+#include "testfolder.h"
+#include "uninstallfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kStandinWaitMs = 30000;
+
+struct Layout {
+    std::string Dir = SysUtil_GetProgramFilesFolder() + "\\RIMO";
+    std::string Uninstaller = Dir + "\\Uninstall.exe";
+    std::string Bridge = Dir + "\\IrelRimoCom.dll";
+    std::string Program = Dir + "\\RIMO.exe";
+    std::string ProgramsLink = SysUtil_GetProgramsFolder() + "\\KOVA\\RIMO.LNK";
+    std::string DesktopLink = SysUtil_GetCommonDesktopFolder() + "\\RIMO.LNK";
+    std::string StartupLink = SysUtil_GetStartupFolder() + "\\RIMO.LNK";
+};
+
+class InstallSequence : public testing::Test {
+protected:
+    static void SetUpTestSuite() { MsgLangCreate_LoadTables(); }
+    void SetUp() override
+    {
+        RemoveProductTraces();
+        SetupProcess_SetProgressSink(ProgressLog::Sink, &Log);
+    }
+    void TearDown() override
+    {
+        SetupProcess_SetProgressSink(nullptr, nullptr);
+        RemoveProductTraces();
+    }
+    SetupStepResult Run(bool desktop, bool autoLaunch)
+    {
+        uint8_t restart = 7;
+        SetupStepResult result = InstallProcess_Run(&restart, desktop, autoLaunch);
+        EXPECT_EQ(restart, 0) << "the product installs no driver";
+        EXPECT_FALSE(InstallProcess_IsRunning());
+        return result;
+    }
+    bool EntryIsComplete() const
+    {
+        return ValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", KEY_WOW64_32KEY)
+            && ValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair", KEY_WOW64_32KEY);
+    }
+
+    ProgressLog Log;
+    Layout Files;
+};
+
+TEST_F(InstallSequence, AFullRunShowsEveryStepAndWritesEverything)
+{
+    ASSERT_EQ(Run(true, true), 0u);
+    // No tray application: the close step ends at once on its last value;
+    // one language step per table carried (nine), the bar stays below 35.
+    const std::vector<int> expected
+        = { 5, 10, 11, 12, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 50, 52, 54, 60, 70, 80, 90, 95 };
+    EXPECT_EQ(Log.Positions, expected);
+    for (const std::string& file :
+        { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink, Files.DesktopLink, Files.StartupLink })
+        EXPECT_TRUE(FileExists(file)) << file;
+    EXPECT_EQ(InstallProcess_GetMainProgramPath(), Files.Program);
+    EXPECT_EQ(AppSetupIni_ReadLang(), "ENG");
+    EXPECT_TRUE(EntryIsComplete());
+}
+
+TEST_F(InstallSequence, TheRunIsMarkedWhileItLetsMessagesThrough)
+{
+    // Every progress step pumps messages: a close request seen there must find the run marked.
+    struct Seen {
+        int Steps = 0;
+        int Marked = 0;
+        static void Sink(void* data, int)
+        {
+            auto* seen = static_cast<Seen*>(data);
+            ++seen->Steps;
+            seen->Marked += InstallProcess_IsRunning() ? 1 : 0;
+        }
+    } seen;
+    SetupProcess_SetProgressSink(Seen::Sink, &seen);
+    EXPECT_FALSE(InstallProcess_IsRunning());
+    ASSERT_EQ(Run(false, false), 0u);
+    EXPECT_GT(seen.Steps, 0);
+    EXPECT_EQ(seen.Marked, seen.Steps);
+    // A run that ends early clears the mark as well.
+    ChildProcess app("RimoAppWindowStandin.exe", "/refuse");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    SetupProcess_Cancelled = 0;
+    Log.CancelAfter = 1;
+    SetupProcess_SetProgressSink(ProgressLog::Sink, &Log);
+    EXPECT_EQ(Run(false, false), static_cast<SetupStepResult>(ERROR_CANCELLED));
+}
+
+TEST_F(InstallSequence, WithBothOptionsOffOnlyTheStartMenuShortcutIsMadeAndEarlierOnesStay)
+{
+    ASSERT_TRUE(WriteTestFile(Files.DesktopLink, "earlier"));
+    ASSERT_EQ(Run(false, false), 0u);
+    EXPECT_TRUE(FileExists(Files.ProgramsLink));
+    EXPECT_EQ(ReadTestFile(Files.DesktopLink), "earlier");
+    EXPECT_FALSE(FileExists(Files.StartupLink));
+}
+
+TEST_F(InstallSequence, CancelWhileTheEntryIsWrittenEndsAtTheBridge)
+{
+    // The click is seen at progress 11, after the entry.
+    Log.CancelAfter = 3;
+    EXPECT_EQ(Run(true, true), static_cast<SetupStepResult>(ERROR_CANCELLED));
+    EXPECT_EQ(Log.Positions.back(), 50);
+    EXPECT_TRUE(FileExists(Files.Uninstaller));
+    EXPECT_TRUE(EntryIsComplete());
+    EXPECT_FALSE(FileExists(Files.Bridge));
+    EXPECT_FALSE(FileExists(Files.Program));
+}
+
+TEST_F(InstallSequence, ARunningTrayApplicationIsClosedFirst)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/close 3");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    ASSERT_EQ(Run(true, true), 0u);
+    EXPECT_EQ(app.WaitExit(kStandinWaitMs), 3) << "closed at its third WM_CLOSE";
+    // One step per try while the window stays, then the close step's end.
+    auto end = std::find(Log.Positions.begin(), Log.Positions.end(), 5);
+    ASSERT_NE(end, Log.Positions.end());
+    std::vector<int> tries(Log.Positions.begin(), end);
+    ASSERT_GE(tries.size(), 2u);
+    for (size_t i = 0; i < tries.size(); ++i)
+        EXPECT_EQ(tries[i], static_cast<int>(i));
+    EXPECT_EQ(*(end + 1), 10) << "the files come after the close";
+}
+
+TEST_F(InstallSequence, CancelWhileTheTrayApplicationStaysWritesNothing)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/refuse");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    Log.CancelAfter = 2;
+    EXPECT_EQ(Run(true, true), static_cast<SetupStepResult>(ERROR_CANCELLED));
+    EXPECT_EQ(Log.Positions, (std::vector<int> { 0, 1 }));
+    EXPECT_FALSE(IsFolder(Files.Dir));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY));
+}
+
+TEST(UninstallEntry, ValuesAreWrittenInTheirOrderWithoutOptionalTexts)
+{
+    struct Case {
+        DWORD size;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { 7559, { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
+                    "VersionMinor", "EstimatedSize", "NoModify", "NoRepair" } },
+        { 0, { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
+                 "VersionMinor", "NoModify", "NoRepair" } },
+    };
+    for (const Case& c : cases) {
+        std::vector<UninstallValue> values = InstallProcess_UninstallValues("U", "M", c.size);
+        std::vector<std::string> names;
+        for (const UninstallValue& value : values)
+            names.push_back(value.Name);
+        EXPECT_EQ(names, c.names) << c.size;
+        EXPECT_EQ(values[1].Text, "U");
+        EXPECT_EQ(values[2].Text, "M");
+        EXPECT_EQ(values[4].Text, "1.02.01");
+    }
+}
+
+TEST(SettingsChain, ALinkedFolderIsRefused)
+{
+    DWORD attributes = GetFileAttributesA(RIMO_INSTALL_LINKED_FOLDER);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "the platform shows no reparse point at " << RIMO_INSTALL_LINKED_FOLDER;
+    TestFolder plain;
+    const std::string linked = RIMO_INSTALL_LINKED_FOLDER;
+    struct Case {
+        std::string quon;
+        std::string product;
+        bool plain;
+    };
+    const Case cases[] = {
+        { plain.Path(), plain.Path("RIMO"), true },
+        { linked, linked + "\\RIMO", false },
+        { plain.Path(), linked, false },
+        { "", "RIMO", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstallProcess_IsPlainSettingsChain(c.quon, c.product), c.plain) << c.quon << " " << c.product;
+}
+
+TEST_F(InstallSequence, EstimatedSizeCountsTheProgramsButNotTheGuide)
+{
+    DWORD total = 0;
+    for (WORD id : { kPayloadProgram, kPayloadBridge, kPayloadUninstaller }) {
+        HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "BINRES");
+        ASSERT_NE(found, nullptr) << id;
+        total += SizeofResource(nullptr, found);
+    }
+    EXPECT_EQ(InstallProcess_EstimatedSize(), total >> 10);
+    EXPECT_GT(InstallProcess_EstimatedSize(), 0u);
+}
+
+} // namespace

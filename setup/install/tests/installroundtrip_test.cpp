@@ -1,0 +1,394 @@
+// Install.exe and Uninstall.exe as separate processes in a prefix of their
+// own, made fresh for this program: what the installer leaves on a clean
+// machine and what the uninstaller takes away again.
+#include "scopedwin.h"
+#include "sysregutil.h"
+#include "setuptestkit.h"
+#include "testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kRunWaitMs = 120000;
+constexpr char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO";
+constexpr char kWineAppDefaults[] = "Software\\Wine\\AppDefaults\\Install.exe";
+
+std::string Folder(int csidl)
+{
+    char path[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+// Where the shipped 32-bit installer puts the product on 64-bit Windows.
+std::string DefaultInstallDir()
+{
+    return Folder(CSIDL_PROGRAM_FILESX86) + "\\RIMO";
+}
+
+int RunProgram(const char* program, const char* arguments)
+{
+    ChildProcess child(program, arguments);
+    EXPECT_TRUE(child.Started()) << program;
+    return child.WaitExit(kRunWaitMs);
+}
+
+// --- what a prefix holds: the file tree and the registry ----------------
+
+using Snapshot = std::map<std::string, std::string>;
+
+void AddFiles(const std::string& folder, Snapshot* into)
+{
+    WIN32_FIND_DATAA found {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = folder + "\\" + name;
+        bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        (*into)[path] = isFolder ? "<folder>" : std::to_string(found.nFileSizeLow);
+        if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            AddFiles(path, into);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+std::string Hex(const BYTE* data, DWORD size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (DWORD i = 0; i < size; ++i) {
+        text += digits[data[i] >> 4];
+        text += digits[data[i] & 15];
+    }
+    return text;
+}
+
+void AddKeys(HKEY root, const std::string& label, const std::string& path, REGSAM view, Snapshot* into)
+{
+    ScopedRegKey key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS)
+        return;
+    (*into)[label + "\\" + path] = "<key>";
+    for (DWORD i = 0;; ++i) {
+        char name[16384];
+        DWORD nameSize = sizeof(name);
+        BYTE data[65536];
+        DWORD dataSize = sizeof(data);
+        DWORD type = 0;
+        if (RegEnumValueA(key.Get(), i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            break;
+        (*into)[label + "\\" + path + " :" + name] = std::to_string(type) + "=" + Hex(data, dataSize);
+    }
+    std::vector<std::string> subKeys;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameSize = sizeof(name);
+        if (RegEnumKeyExA(key.Get(), i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subKeys.push_back(name);
+    }
+    for (const std::string& sub : subKeys)
+        AddKeys(root, label, path.empty() ? sub : path + "\\" + sub, view, into);
+}
+
+Snapshot TakeSnapshot()
+{
+    // Nothing here changes by itself between two runs of the programs (measured).
+    Snapshot all;
+    AddFiles("C:", &all);
+    AddKeys(HKEY_LOCAL_MACHINE, "HKLM64", "Software", KEY_WOW64_64KEY, &all);
+    AddKeys(HKEY_LOCAL_MACHINE, "HKLM32", "Software", KEY_WOW64_32KEY, &all);
+    AddKeys(HKEY_CURRENT_USER, "HKCU", "Software", 0, &all);
+    return all;
+}
+
+// Every entry that differs, each on its own line.
+std::string Differences(const Snapshot& before, const Snapshot& after, const std::set<std::string>& allowed)
+{
+    std::ostringstream text;
+    for (const auto& entry : after) {
+        auto old = before.find(entry.first);
+        if (allowed.count(entry.first))
+            continue;
+        if (old == before.end())
+            text << "added " << entry.first << " = " << entry.second << "\n";
+        else if (old->second != entry.second)
+            text << "changed " << entry.first << "\n";
+    }
+    for (const auto& entry : before) {
+        if (!after.count(entry.first) && !allowed.count(entry.first))
+            text << "removed " << entry.first << "\n";
+    }
+    return text.str();
+}
+
+// --- the installed product -------------------------------------------------
+
+struct RegValue {
+    std::string Name;
+    DWORD Type;
+    std::string Text;
+    DWORD Number;
+};
+
+std::vector<RegValue> EntryValues(REGSAM view)
+{
+    std::vector<RegValue> values;
+    ScopedRegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallEntry, 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS)
+        return values;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nameSize = sizeof(name);
+        BYTE data[4096] = {};
+        DWORD dataSize = sizeof(data) - 1;
+        DWORD type = 0;
+        if (RegEnumValueA(key.Get(), i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+            break;
+        DWORD number = 0;
+        if (type == REG_DWORD && dataSize == sizeof(number))
+            memcpy(&number, data, sizeof(number));
+        values.push_back({ name, type, type == REG_SZ ? reinterpret_cast<char*>(data) : "", number });
+    }
+    return values;
+}
+
+struct Link {
+    bool Loaded = false;
+    std::string Target;
+    std::string Arguments;
+    std::string WorkingFolder;
+};
+
+Link ReadLink(const std::string& file)
+{
+    Link link;
+    IShellLinkA* shell = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+            reinterpret_cast<void**>(&shell))))
+        return link;
+    IPersistFile* persist = nullptr;
+    if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        std::wstring wide(file.begin(), file.end());
+        if (SUCCEEDED(persist->Load(wide.c_str(), STGM_READ))) {
+            char text[MAX_PATH] = {};
+            link.Loaded = SUCCEEDED(shell->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH));
+            link.Target = text;
+            shell->GetArguments(text, MAX_PATH);
+            link.Arguments = text;
+            shell->GetWorkingDirectory(text, MAX_PATH);
+            link.WorkingFolder = text;
+        }
+        persist->Release();
+    }
+    shell->Release();
+    return link;
+}
+
+std::string IniLang()
+{
+    std::string ini = Folder(CSIDL_COMMON_APPDATA) + "\\QUON\\RIMO\\RIMO.ini";
+    char text[64] = {};
+    GetPrivateProfileStringA("General", "Lang", "", text, sizeof(text), ini.c_str());
+    return text;
+}
+
+struct PayloadFile {
+    const char* Name;
+    const char* Built; // the same flavour's file beside the test program
+};
+const PayloadFile kPayload[] = {
+    { "Uninstall.exe", "Uninstall.exe" },
+    { "RIMO.exe", "RIMO.exe" },
+    { "IrelRimoCom.dll", "IrelRimoCom.dll" },
+    { "ZEP_IREL_TERMINAL_QSG.pdf", "ZEP_IREL_TERMINAL_QSG.pdf" },
+};
+
+void ExpectPayloadIn(const std::string& dir)
+{
+    for (const PayloadFile& file : kPayload) {
+        std::string built = FileBytes(TestBinFolder() + "\\" + file.Built);
+        ASSERT_FALSE(built.empty()) << file.Built;
+        EXPECT_TRUE(FileBytes(dir + "\\" + file.Name) == built) << file.Name << " differs from the build";
+    }
+}
+
+DWORD PayloadKilobytes()
+{
+    size_t total = 0;
+    for (const char* name : { "RIMO.exe", "IrelRimoCom.dll", "Uninstall.exe" })
+        total += FileBytes(TestBinFolder() + "\\" + name).size();
+    return static_cast<DWORD>(total >> 10);
+}
+
+void ExpectEntry(const std::string& dir)
+{
+    std::vector<RegValue> values = EntryValues(KEY_WOW64_32KEY);
+    struct Expected {
+        const char* Name;
+        DWORD Type;
+        std::string Text;
+        DWORD Number;
+    };
+    const Expected expected[] = {
+        { "DisplayName", REG_SZ, "RIMO ", 0 },
+        { "UninstallString", REG_SZ, dir + "\\Uninstall.exe", 0 },
+        { "DisplayIcon", REG_SZ, dir + "\\RIMO.exe", 0 },
+        { "Publisher", REG_SZ, "QUON", 0 },
+        { "DisplayVersion", REG_SZ, "1.02.01", 0 },
+        { "VersionMajor", REG_DWORD, "", 1 },
+        { "VersionMinor", REG_DWORD, "", 2 },
+        { "EstimatedSize", REG_DWORD, "", PayloadKilobytes() },
+        { "NoModify", REG_DWORD, "", 1 },
+        { "NoRepair", REG_DWORD, "", 1 },
+    };
+    // Wine enumerates values sorted by name, not in the order they were
+    // written (measured): the order is checked on the list the installer writes.
+    EXPECT_EQ(values.size(), sizeof(expected) / sizeof(expected[0])) << "no optional value is written";
+    for (const Expected& want : expected) {
+        auto found = std::find_if(
+            values.begin(), values.end(), [&](const RegValue& value) { return value.Name == want.Name; });
+        ASSERT_NE(found, values.end()) << want.Name;
+        EXPECT_EQ(found->Type, want.Type) << want.Name;
+        EXPECT_EQ(found->Text, want.Text) << want.Name;
+        EXPECT_EQ(found->Number, want.Number) << want.Name;
+    }
+    EXPECT_TRUE(EntryValues(KEY_WOW64_64KEY).empty()) << "the 32-bit installer writes the 32-bit view only";
+}
+
+class RoundTrip : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+    void TearDown() override
+    {
+        // Whatever a failed test left installed.
+        RunProgram("Uninstall.exe", "/silent");
+        RemoveTestTree(DefaultInstallDir());
+    }
+};
+
+// First in this program: the snapshot is of the fresh prefix.
+TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesOnlyTheUninstaller)
+{
+    Snapshot before = TakeSnapshot();
+    ASSERT_EQ(RunProgram("Install.exe", "/silent"), 0);
+    std::string dir = DefaultInstallDir();
+    ExpectPayloadIn(dir);
+    ExpectEntry(dir);
+    struct Shortcut {
+        int Csidl;
+        const char* Name;
+        const char* Arguments;
+    };
+    const Shortcut shortcuts[] = {
+        { CSIDL_COMMON_PROGRAMS, "KOVA\\RIMO.LNK", "" },
+        { CSIDL_COMMON_DESKTOPDIRECTORY, "RIMO.LNK", "" },
+        { CSIDL_COMMON_STARTUP, "RIMO.LNK", "/boot" },
+    };
+    for (const Shortcut& shortcut : shortcuts) {
+        std::string file = Folder(shortcut.Csidl) + "\\" + shortcut.Name;
+        Link link = ReadLink(file);
+        ASSERT_TRUE(link.Loaded) << file;
+        EXPECT_EQ(lstrcmpiA(link.Target.c_str(), (dir + "\\RIMO.exe").c_str()), 0) << file << ": " << link.Target;
+        EXPECT_EQ(link.Arguments, shortcut.Arguments) << file;
+        EXPECT_EQ(lstrcmpiA(link.WorkingFolder.c_str(), dir.c_str()), 0) << file << ": " << link.WorkingFolder;
+    }
+    EXPECT_EQ(IniLang(), "ENG");
+
+    ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0);
+    // A silent uninstallation keeps the uninstaller and its folder. The
+    // parent of the uninstall entries, which every Windows has and a fresh
+    // prefix lacks, stays as well (seen once per registry view).
+    const std::set<std::string> kept = { dir, dir + "\\Uninstall.exe",
+        "HKLM32\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+        "HKLM64\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall" };
+    EXPECT_EQ(Differences(before, TakeSnapshot(), kept), "");
+    EXPECT_TRUE(FileExists(dir + "\\Uninstall.exe"));
+}
+
+TEST_F(RoundTrip, SwitchInAnyLetterCaseInstalls)
+{
+    for (const char* silent : { "/SILENT", "/Silent" }) {
+        ASSERT_EQ(RunProgram("Install.exe", silent), 0) << silent;
+        EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << silent;
+        ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0) << silent;
+        EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << silent;
+    }
+}
+
+TEST_F(RoundTrip, AnEntryPointingElsewhereSendsTheFilesThere)
+{
+    std::string elsewhere = "C:\\Elsewhere\\RIMO";
+    WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY, "UninstallString",
+        (elsewhere + "\\Uninstall.exe").c_str());
+    ASSERT_EQ(RunProgram("Install.exe", "/silent"), 0);
+    ExpectPayloadIn(elsewhere);
+    ExpectEntry(elsewhere);
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe"));
+    ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0);
+    EXPECT_FALSE(FileExists(elsewhere + "\\RIMO.exe"));
+    RemoveTestTree("C:\\Elsewhere");
+}
+
+TEST_F(RoundTrip, ASecondStartActivatesTheFirstAndInstallsNothing)
+{
+    ChildProcess first("RimoAppWindowStandin.exe", "/iconic /title \"RIMO Install\"");
+    HWND window = WaitForAppWindow("RIMO Install");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsIconic(window));
+    EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_ALREADY_EXISTS));
+    for (int i = 0; i < 400 && IsIconic(window); ++i)
+        Sleep(10);
+    EXPECT_FALSE(IsIconic(window)) << "the first installer is restored";
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY));
+}
+
+TEST_F(RoundTrip, AFailedSilentRunEndsWithItsResult)
+{
+    std::string program = DefaultInstallDir() + "\\RIMO.exe";
+    ASSERT_TRUE(CreateDirectoryA(DefaultInstallDir().c_str(), nullptr));
+    std::string event = "RimoInstallTestHeld" + std::to_string(GetCurrentProcessId());
+    ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
+    ChildProcess holder("RimoFileHolder.exe", "\"" + program + "\" " + event);
+    if (!holder.Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
+        GTEST_SKIP() << "the file holder did not report the file open";
+    EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "what was written before stays";
+}
+
+TEST_F(RoundTrip, ASilentRunGivesUpOnATrayApplicationThatDoesNotClose)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/refuse");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"));
+}
+
+TEST_F(RoundTrip, OnWindows7ASilentRunInstallsNothingAndSaysSo)
+{
+    WriteStringValue(HKEY_CURRENT_USER, kWineAppDefaults, 0, "Version", "win7");
+    int code = RunProgram("Install.exe", "/silent");
+    RemoveKeyTree(HKEY_CURRENT_USER, kWineAppDefaults, 0);
+    EXPECT_EQ(code, static_cast<int>(ERROR_OLD_WIN_VERSION));
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+# In-process tests of the sequence and the command line, in the build tree's
+# prefix. SCREEN: they write the product's folders and registry entries and
+# open windows titled like the tray application, as the setup kit's tests do.
+rimo_add_test(install_tests SCREEN
+  SOURCES
+    ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
+    ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+    ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
+    tests/appinstall_test.cpp
+    tests/installprocess_test.cpp
+    tests/installresources_test.cpp
+    ${RIMO_INSTALL_PAYLOAD_RC}
+    ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc
+  LIBS installapp)
+if(TARGET install_tests)
+  target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
+    ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
+  add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin)
+  # Wine shows a Unix symbolic link as a reparse point; it cannot make a Windows one.
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/linked_folder SYMBOLIC)
+  target_compile_definitions(install_tests PRIVATE
+    RIMO_INSTALL_LINKED_FOLDER="Z:${CMAKE_CURRENT_BINARY_DIR}/linked_folder")
+endif()
+
+# The installer and the uninstaller as programs, in a prefix of their own that
+# is made fresh for each run: its snapshot is of a machine that never had the
+# product.
+set(install_root ${CMAKE_BINARY_DIR}/wine-install)
+file(WRITE ${install_root}/flavour.env
+  "RIMO_FLAVOUR=${RIMO_FLAVOUR}\nRIMO_PROBE=${CMAKE_BINARY_DIR}/bin/rimo_wineprobe.exe\n")
+add_executable(install_roundtrip_tests
+  ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+  tests/installroundtrip_test.cpp)
+target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
+  ${CMAKE_SOURCE_DIR}/foundation/tests)
+target_link_libraries(install_roundtrip_tests PRIVATE setupkit ole32 uuid shell32 GTest::gtest_main)
+set_target_properties(install_roundtrip_tests PROPERTIES WIN32_EXECUTABLE OFF)
+add_dependencies(install_roundtrip_tests Install Uninstall RimoAppWindowStandin RimoFileHolder rimo_wineprobe)
+
+add_test(NAME install_wine.start
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/freshprefix.sh ${CMAKE_SOURCE_DIR}/tools ${install_root})
+add_test(NAME install_wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness stop ${install_root})
+set_tests_properties(install_wine.start PROPERTIES FIXTURES_SETUP install_wine TIMEOUT 300)
+set_tests_properties(install_wine.stop PROPERTIES FIXTURES_CLEANUP install_wine)
+add_test(NAME install_roundtrip_tests
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-exec ${install_root} $<TARGET_FILE:install_roundtrip_tests>)
+set_tests_properties(install_roundtrip_tests PROPERTIES FIXTURES_REQUIRED install_wine TIMEOUT 600
+  SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
