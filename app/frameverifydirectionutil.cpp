@@ -1,6 +1,5 @@
 #include "frameverifydirectionutil.h"
 
-#include "clmainpagelist.h"
 #include "kovaframeutil.h"
 #include "popupframeutil.h"
 #include "tclframeverifydirection.h"
@@ -87,23 +86,11 @@ void ShowOnTerminals(const HeaderSettings* header, PatternAll pattern)
     pattern(terminal, terminal ? index : NoHeader);
 }
 
-void LockPages()
-{
-    if (MainPageList)
-        MainPageList->Lock();
-}
-
-void UnlockPages()
-{
-    if (MainPageList)
-        MainPageList->Unlock();
-}
-
 void Open(HeaderSettings* header, bool vertical)
 {
     if (!Parts.Frame || FrameVerifyDirection_IsOpen())
         return;
-    LockPages();
+    PopupFrame_LockPages();
     Parts.HeaderInTest = header;
     Parts.IsVertical = vertical;
     FrameVerifyDirection_PreselectFromReverse(header);
@@ -132,14 +119,10 @@ TclCaptionCheckButton* AddOption(int top, const TNotifyEvent& onClick)
 
 bool FrameVerifyDirection_Create(TForm* form)
 {
-    if (!form)
-        return false;
     FrameVerifyDirection_ResetParts();
-    auto* frame = new (std::nothrow) TclFrameVerifyDirection(form);
+    auto* frame = PopupFrame_NewHidden<TclFrameVerifyDirection>(form);
     if (!frame)
         return false;
-    frame->SetParent(form);
-    frame->Hide();
     Parts.Form = form;
     Parts.Frame = frame;
     if (!FrameVerifyDirection_CreateControls())
@@ -303,7 +286,7 @@ void FrameVerifyDirection_Confirm()
     if (!FrameVerifyDirection_IsOpen())
         return;
     Parts.Frame->Hide();
-    UnlockPages();
+    PopupFrame_UnlockPages();
     ShowOnTerminals(header, IrelTerminal_ShowHeaderWhiteAll);
 }
 

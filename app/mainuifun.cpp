@@ -8,6 +8,7 @@
 #include "clpagezeplogo.h"
 #include "formmainutil.h"
 #include "formutil.h"
+#include "framesettingsutil.h"
 #include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "functiondevicesutil.h"
@@ -207,7 +208,8 @@ void MainUi_StartSequence()
 
 bool MainUi_CreateFrames()
 {
-    return FrameVerifyDirection_Create(MainPageList->Form);
+    TFormMain* form = MainPageList->Form;
+    return FrameSettings_Create(form) && FrameVerifyDirection_Create(form);
 }
 
 void MainUi_SelectFirstPage()

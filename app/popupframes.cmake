@@ -4,3 +4,7 @@ target_sources(rimoapp PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tclframeverifydirection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frameverifydirectionutil.cpp
 )
+target_sources(rimoapp PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/tclframesettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framesettingsutil.cpp
+)

@@ -1,5 +1,7 @@
 #include "popupframeutil.h"
 
+#include "clmainpagelist.h"
+
 #include "forms.h"
 #include "imagebuttons.h"
 #include "labelcontrol.h"
@@ -93,4 +95,16 @@ void PopupFrame_SetButtonText(TclCustomButton* button, const TForm* form, int32_
     button->SetFontCharset(form->GetFont()->GetCharset());
     button->SetFontName(form->GetFont()->GetName());
     button->SetCaption(MessageText(messageId));
+}
+
+void PopupFrame_LockPages()
+{
+    if (MainPageList)
+        MainPageList->Lock();
+}
+
+void PopupFrame_UnlockPages()
+{
+    if (MainPageList)
+        MainPageList->Unlock();
 }

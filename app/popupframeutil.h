@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "forms.h"
 
-class TForm;
+#include <cstdint>
+#include <new>
+
 class TLabel;
 class TWinControl;
 class TclCustomButton;
@@ -22,6 +24,20 @@ struct PopupFrameOrigin {
 PopupFrameOrigin PopupFrame_CenteredOrigin(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 void PopupFrame_CenterOnForm(TclCustomFrame* frame, const TForm* form);
 
+// A pop-up frame owned by and parented to the form, hidden; null without memory.
+template <class Frame>
+Frame* PopupFrame_NewHidden(TForm* form)
+{
+    if (!form)
+        return nullptr;
+    auto* frame = new (std::nothrow) Frame(form);
+    if (!frame)
+        return nullptr;
+    frame->SetParent(form);
+    frame->Hide();
+    return frame;
+}
+
 // The MANUAL and OK button: 130 x 30, caption over the picture, the arrow
 // cursor; null when it cannot be made.
 TclImageCaptionButton* PopupFrame_NewWideButton(TWinControl* owner);
@@ -30,3 +46,7 @@ TclImageCaptionButton* PopupFrame_NewWideButton(TWinControl* owner);
 // when no table has one).
 void PopupFrame_SetLabelText(TLabel* label, const TForm* form, int32_t messageId);
 void PopupFrame_SetButtonText(TclCustomButton* button, const TForm* form, int32_t messageId);
+
+// The page list's lock and unlock, while a pop-up is open.
+void PopupFrame_LockPages();
+void PopupFrame_UnlockPages();
