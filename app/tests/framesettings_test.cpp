@@ -5,6 +5,7 @@
 #include "formmainutil.h"
 #include "framesettingsutil.h"
 #include "frmmain.h"
+#include "mainhelputil.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
 #include "panelwaitingutil.h"
@@ -273,6 +274,20 @@ TEST_F(SettingsFrame, AChoiceCountsOnlyWhileTheFrameIsOpen)
     EXPECT_EQ(CurrentCode(), "ENG");
     EXPECT_NE(SavedLang(), "DEU");
     List()->SetItemIndex(RowOf("ENG"));
+}
+
+TEST_F(SettingsFrame, ManualCopiesTheGuideIntoTheSettingsFolder)
+{
+    const std::string folder = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_FALSE(folder.empty());
+    const std::string copy = folder + "\\ZEP_IREL_TERMINAL_QSG.pdf";
+    ASSERT_NE(GetFileAttributesA(MainHelp_GuidePathInProgramDir("").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the guide lies beside the program";
+    DeleteFileA(copy.c_str());
+    FrameSettings_Open();
+    ClickFrame(28 + 65, 92 + 15);
+    EXPECT_NE(GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "MANUAL reached the guide";
+    EXPECT_TRUE(FrameSettings_IsOpen());
 }
 
 } // namespace

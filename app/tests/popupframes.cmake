@@ -4,4 +4,5 @@ rimo_add_test(app_popup_tests SCREEN
   LIBS rimoapp uitestsupport)
 if(TARGET app_popup_tests)
   rimo_app_resources(app_popup_tests)
+  add_dependencies(app_popup_tests rimo_guide)
 endif()
