@@ -4,6 +4,7 @@
 #include "clmainpagelist.h"
 #include "formmainutil.h"
 #include "framesettingsutil.h"
+#include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "mainhelputil.h"
 #include "mainpopupmaskutil.h"
@@ -15,6 +16,7 @@
 #include "appsetupiniutil.h"
 #include "combobox.h"
 #include "imagebuttons.h"
+#include "irelterminalsettings.h"
 #include "labelcontrol.h"
 #include "msglangcreateutil.h"
 #include "syslangutil.h"
@@ -288,6 +290,18 @@ TEST_F(SettingsFrame, ManualCopiesTheGuideIntoTheSettingsFolder)
     ClickFrame(28 + 65, 92 + 15);
     EXPECT_NE(GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "MANUAL reached the guide";
     EXPECT_TRUE(FrameSettings_IsOpen());
+}
+
+// The window's language change reaches an open direction check as well.
+TEST_F(SettingsFrame, TheWindowsLanguageChangeReTextsAnOpenDirectionCheck)
+{
+    HeaderSettings header = {};
+    FrameVerifyDirection_OpenHorizontal(&header);
+    ASSERT_TRUE(WinMsgList_SelectByCode("ESN"));
+    MainPageList->UpdateTexts();
+    EXPECT_EQ(Narrow(FrameVerifyDirection_Parts().OkButton->Caption->GetText()), "Aceptar");
+    FrameVerifyDirection_Confirm();
+    EXPECT_EQ(MainPageList->ModalDepth, 0);
 }
 
 } // namespace
