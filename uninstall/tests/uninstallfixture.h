@@ -35,6 +35,10 @@ public:
 // A stand-in that holds the file open without sharing; null when it did not open it.
 std::unique_ptr<ChildProcess> HoldOpen(const std::string& path);
 
+// The run-once value "RIMO" in the 32-bit view, where the shipped program
+// writes it; empty when there is none.
+std::string RunOnceValueData();
+
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();
 
