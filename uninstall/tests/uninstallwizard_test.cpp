@@ -29,10 +29,11 @@ constexpr TColor kCurrentBadge = 0x230DC3;
 
 struct WindowOfProcess {
     DWORD Process;
+    bool WantForm;
     HWND Found;
 };
 
-BOOL CALLBACK FindWizardForm(HWND window, LPARAM data)
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM data)
 {
     auto* search = reinterpret_cast<WindowOfProcess*>(data);
     DWORD process = 0;
@@ -40,22 +41,29 @@ BOOL CALLBACK FindWizardForm(HWND window, LPARAM data)
     RECT client {};
     if (process != search->Process || !IsWindowVisible(window) || !GetClientRect(window, &client))
         return TRUE;
-    if (client.right != kFormWidth || client.bottom != kFormHeight)
+    bool form = client.right == kFormWidth && client.bottom == kFormHeight;
+    if (form != search->WantForm)
         return TRUE;
     search->Found = window;
     return FALSE;
 }
 
-// The shown wizard form of the open uninstaller; null when there is none.
-HWND WizardForm()
+// A shown window of the open uninstaller: its wizard form, or another one
+// (its message box); null when there is none.
+HWND UninstallerWindow(bool form)
 {
     HWND application = FindWindowA("TApplication", kUninstallTitle);
     if (!application)
         return nullptr;
-    WindowOfProcess search = { 0, nullptr };
+    WindowOfProcess search = { 0, form, nullptr };
     GetWindowThreadProcessId(application, &search.Process);
-    EnumWindows(FindWizardForm, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
     return search.Found;
+}
+
+HWND WizardForm()
+{
+    return UninstallerWindow(true);
 }
 
 bool IsBlack(TColor color)
@@ -233,6 +241,30 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
         kExitWaitMs))
         << "left: uninstaller " << FileExists(product.Uninstaller) << ", folder " << FileExists(product.Dir) << ", batch "
         << FileExists(batch);
+}
+
+TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    auto holder = HoldOpen(product.ProgramFile);
+    ASSERT_NE(holder, nullptr) << "the holder did not open the file";
+    ChildProcess wizard("Uninstall.exe", "");
+    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+    ClickButton(280); // Yes
+    HWND box = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (box = UninstallerWindow(false)) != nullptr; }, kPageWaitMs))
+        << "no message box for the file in use";
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForLook(kStartLook), kStartLook) << "after the error the start page shows again";
+    EXPECT_TRUE(FileExists(product.ProgramFile));
+    holder.reset();
+    ClickButton(280); // Yes again, with the file free
+    EXPECT_EQ(WaitForLook(kDoneLook), kDoneLook);
+    EXPECT_FALSE(FileExists(product.ProgramFile));
+    // Closed without Done: a batch started now could meet the next test's product.
+    PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
+    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
 }
 
 TEST_F(UninstallWizard, ADriverThatStaysOffersBothRebootsAndLaterRegistersTheBatch)
