@@ -39,7 +39,9 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM data)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     RECT client {};
-    if (process != search->Process || !IsWindowVisible(window) || !GetClientRect(window, &client))
+    // The application window is shown too, with an empty client area.
+    if (process != search->Process || !IsWindowVisible(window) || !GetClientRect(window, &client)
+        || client.right <= 0 || client.bottom <= 0)
         return TRUE;
     bool form = client.right == kFormWidth && client.bottom == kFormHeight;
     if (form != search->WantForm)

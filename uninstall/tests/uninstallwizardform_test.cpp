@@ -35,6 +35,8 @@ class WizardForm : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // For the whole suite: a click that reaches Reboot Now late must never restart the shared prefix.
+        UninstallExitWindowsCall = RecordRestart;
         Product = std::make_unique<InstalledProduct>();
         WriteTestFile(Product->MainIni, "[General]\r\nLang=FRA\r\n");
         Form = new TFormUninstall(nullptr);
@@ -46,6 +48,7 @@ protected:
     {
         delete Form;
         Form = nullptr;
+        UninstallExitWindowsCall = ExitWindowsEx;
         DeleteFileA(SetupRebootAction_GetBatchPath().c_str());
         Product.reset();
     }
@@ -107,11 +110,9 @@ TEST_F(WizardForm, FinalPageShowsDoneOrBothRestartButtons)
 TEST_F(WizardForm, RebootNowRegistersTheBatchThenRestartsAndCloses)
 {
     ShowFinalPage(1);
-    UninstallExitWindowsCall = RecordRestart;
     gRestartCalls = 0;
     ClickClient(Form->GetHandle(), 284 + 100, 368 + 12);
     bool restarted = PumpUntil([] { return gRestartCalls > 0; }, 10000);
-    UninstallExitWindowsCall = ExitWindowsEx;
     EXPECT_TRUE(restarted) << "Reboot Now did not restart";
     EXPECT_EQ(gRestartCalls, 1);
     EXPECT_EQ(RunOnceValueData(), "\"" + SetupRebootAction_GetBatchPath() + "\"");
