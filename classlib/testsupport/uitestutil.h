@@ -6,6 +6,7 @@
 #include "application.h"
 #include "controls.h"
 #include "forms.h"
+#include "paintedscreen.h"
 #include "renderhook.h"
 
 #include <windows.h>

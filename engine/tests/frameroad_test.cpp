@@ -9,35 +9,15 @@
 #include "terminalprotocolsim.h"
 #include "terminalreportutil.h"
 #include "terminalsim.h"
+#include "paintedscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
-
-// A rectangle of one colour on the screen.
-struct Area {
-    RECT rect;
-    COLORREF color;
-};
-std::vector<Area> Painted;
-
-LRESULT CALLBACK PaintAreas(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_PAINT)
-        return DefWindowProcW(window, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    for (const Area& a : Painted) {
-        HBRUSH brush = CreateSolidBrush(a.color);
-        FillRect(dc, &a.rect, brush);
-        DeleteObject(brush);
-    }
-    EndPaint(window, &ps);
-    return 0;
-}
 
 // The engine on the stand-in's outputs of the real screen, a window painted
 // over the whole screen and a recording terminal whose 15 LEDs per header
@@ -55,36 +35,23 @@ protected:
         LedMonitor_Brightness = 100;
         ScreenW = GetSystemMetrics(SM_CXSCREEN);
         ScreenH = GetSystemMetrics(SM_CYSCREEN);
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = PaintAreas;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"FrameRoadTest";
-        RegisterClassW(&wc);
-        // Not topmost: the nudge form must be able to show above it.
-        Window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, ScreenW, ScreenH, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(Window, nullptr);
-        Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}});
-        ShowWindow(Window, SW_SHOWNOACTIVATE);
-        UpdateWindow(Window);
+        Screen = std::make_unique<PaintedScreen>();
+        ASSERT_NE(Screen->Window, nullptr);
+        // Not lowest: the test's painting must cover the desktop; the nudge
+        // form still shows above it.
+        Screen->Show(false);
     }
     void TearDown() override
     {
         LedStripKernel_StopCapture();
         EngineLists::TearDown();
         DxgiKernel_Free();
-        if (Window)
-            DestroyWindow(Window);
+        Screen.reset();
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
     }
-    void Paint(std::vector<Area> areas)
+    void Paint(std::vector<ScreenArea> areas)
     {
-        Painted = std::move(areas);
-        if (!Window)
-            return;
-        InvalidateRect(Window, nullptr, FALSE);
-        UpdateWindow(Window);
-        GdiFlush();
+        Screen->Paint(std::move(areas));
     }
     // What the main window does at start-up: engine, terminal, captures, tick.
     void Start(const char* layout, int arrangement)
@@ -119,7 +86,7 @@ protected:
         return s;
     }
     StandinDxgi Standin;
-    HWND Window = nullptr;
+    std::unique_ptr<PaintedScreen> Screen;
     int ScreenW = 0, ScreenH = 0;
     RecordingTerminal* Terminal = nullptr;
 };

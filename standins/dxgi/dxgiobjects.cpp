@@ -2,16 +2,42 @@
 #include "standin.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace standin {
 
+namespace {
+
+// The layout from the file the environment names, so that a test can change
+// the outputs of a program that runs as a process of its own.
+bool ReadLayoutFile(char* text, size_t size)
+{
+    char path[MAX_PATH] = {};
+    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, path, sizeof path);
+    if (n == 0 || n >= sizeof path)
+        return false;
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    bool read = std::fgets(text, static_cast<int>(size), f) != nullptr;
+    std::fclose(f);
+    if (!read)
+        return false;
+    text[strcspn(text, "\r\n")] = '\0';
+    return text[0] != '\0';
+}
+
+} // namespace
+
 std::vector<AdapterSlot> ReadLayout()
 {
     char text[64] = "a";
-    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, text, sizeof text);
-    if (n == 0 || n >= sizeof text)
-        strcpy(text, "a");
+    if (!ReadLayoutFile(text, sizeof text)) {
+        DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, text, sizeof text);
+        if (n == 0 || n >= sizeof text)
+            strcpy(text, "a");
+    }
     std::vector<AdapterSlot> adapters(1);
     int attached = 0, ordinal = 0;
     for (const char* p = text; *p; ++p) {

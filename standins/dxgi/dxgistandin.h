@@ -87,3 +87,6 @@ private:
 // order. Unset means "a": one adapter with one output covering the screen.
 // A group "!" is an adapter whose enumeration fails with E_FAIL.
 #define STANDIN_DXGI_OUTPUTS_VAR "RIMO_DXGI_OUTPUTS"
+// When set: a file whose first line holds the layout, read at each enumeration
+// in place of the variable above.
+#define STANDIN_DXGI_OUTPUTS_FILE_VAR "RIMO_DXGI_OUTPUTS_FILE"

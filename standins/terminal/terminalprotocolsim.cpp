@@ -1,8 +1,7 @@
 #include "terminalprotocolsim.h"
 
+#include "standinpng.h"
 #include "terminalreportutil.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -197,64 +196,13 @@ public:
                 Pixels[static_cast<size_t>(row * Width + col)] = color;
     }
 
-    bool Save(const std::string& path) const;
+    bool Save(const std::string& path) const { return StandinPng_Write(path, Width, Height, Pixels); }
 
 private:
     int Width;
     int Height;
     std::vector<uint32_t> Pixels;
 };
-
-void PutBig(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-{
-    PutBig(out, static_cast<uint32_t>(data.size()));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-    PutBig(out, static_cast<uint32_t>(crc));
-}
-
-bool Picture::Save(const std::string& path) const
-{
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < Height; ++y) {
-        raw.push_back(0); // no filter
-        for (int x = 0; x < Width; ++x) {
-            const uint32_t c = Pixels[static_cast<size_t>(y * Width + x)];
-            raw.push_back(static_cast<uint8_t>(c >> 16));
-            raw.push_back(static_cast<uint8_t>(c >> 8));
-            raw.push_back(static_cast<uint8_t>(c));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> header;
-    PutBig(header, static_cast<uint32_t>(Width));
-    PutBig(header, static_cast<uint32_t>(Height));
-    header.insert(header.end(), { 8, 2, 0, 0, 0 }); // 8-bit RGB
-
-    std::vector<uint8_t> file = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
-    PutChunk(file, "IHDR", header);
-    PutChunk(file, "IDAT", packed);
-    PutChunk(file, "IEND", {});
-
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && written;
-}
 
 constexpr int Cell = 10;
 constexpr int Margin = 8;
@@ -305,5 +253,50 @@ bool TerminalProtocolState::WritePng(const std::string& path) const
         picture.Fill(Margin, Margin, LogoSize, LogoSize, Socket);
         break;
     }
+    return picture.Save(path);
+}
+
+namespace {
+
+constexpr int OutlineWidth = 640;
+constexpr int OutlineHeight = 400;
+constexpr int OutlineBand = 14; // depth of the LED band outside the screen
+constexpr int OutlineMargin = 6;
+constexpr uint32_t OutlineScreen = 0x1C1C1C;
+constexpr uint32_t OutlineFrame = 0x5A5A5A;
+constexpr int DefaultLedCount = 15;
+
+// Cells of one strip along a run of pixels: LED i takes the i-th slice.
+void FillStrip(Picture& picture, const TerminalProtocolState& state, int header, bool horizontal, int x, int y,
+               int length)
+{
+    const size_t shown = state.HeaderAt(header).Leds.size();
+    const int count = shown > 0 ? static_cast<int>(shown) : DefaultLedCount;
+    for (int led = 0; led < count; ++led) {
+        const int from = length * led / count, to = length * (led + 1) / count;
+        const uint32_t color = state.Led(header, led);
+        const uint32_t fill = color ? color : Socket;
+        if (horizontal)
+            picture.Fill(x + from + 1, y, std::max(to - from - 2, 1), OutlineBand, fill);
+        else
+            picture.Fill(x, y + from + 1, OutlineBand, std::max(to - from - 2, 1), fill);
+    }
+}
+
+} // namespace
+
+bool TerminalProtocolState::WriteOutlinePng(const std::string& path) const
+{
+    const int screenX = OutlineMargin + OutlineBand + 2, screenY = OutlineMargin + OutlineBand + 2;
+    const int width = OutlineWidth + 2 * screenX, height = OutlineHeight + 2 * screenY;
+    Picture picture(width, height, Background);
+    picture.Fill(screenX - 1, screenY - 1, OutlineWidth + 2, OutlineHeight + 2, OutlineFrame);
+    picture.Fill(screenX, screenY, OutlineWidth, OutlineHeight, OutlineScreen);
+    FillStrip(picture, *this, 1, true, screenX, OutlineMargin, OutlineWidth);
+    FillStrip(picture, *this, 3, true, screenX, screenY + OutlineHeight + 2, OutlineWidth);
+    FillStrip(picture, *this, 0, false, OutlineMargin, screenY, OutlineHeight);
+    FillStrip(picture, *this, 2, false, screenX + OutlineWidth + 2, screenY, OutlineHeight);
+    const uint32_t logo = LogoLed.Set && LogoLed.Mode != ModeOff ? Rgb(LogoLed.Red, LogoLed.Green, LogoLed.Blue) : Socket;
+    picture.Fill(width / 2 - LogoSize / 2, height / 2 - LogoSize / 2, LogoSize, LogoSize, logo ? logo : Socket);
     return picture.Save(path);
 }

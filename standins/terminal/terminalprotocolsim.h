@@ -44,6 +44,10 @@ public:
     std::string Describe() const;
     // A picture of the four strips and the logo LED.
     bool WritePng(const std::string& path) const;
+    // The strips drawn around a screen outline as a terminal with the default
+    // edges shows them (left header 0, top 1, right 2, bottom 3), LED 0 at the
+    // left or top end, with the logo LED in the middle.
+    bool WriteOutlinePng(const std::string& path) const;
 
 private:
     struct Run {

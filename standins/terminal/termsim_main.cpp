@@ -57,7 +57,8 @@ void Usage()
     std::fprintf(stderr,
         "usage: termsim [--tag TAG] [--terminals N] [--others N] [--log FILE]\n"
         "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list\n"
-        "          | show I (what its LEDs show) | png I FILE (a picture of them) | quit\n");
+        "          | show I (what its LEDs show) | png I FILE (a picture of them)\n"
+        "          | outline I FILE (them around a screen outline) | quit\n");
 }
 
 void Execute(TerminalSimulator& sim, const char* line, int devices)
@@ -65,8 +66,13 @@ void Execute(TerminalSimulator& sim, const char* line, int devices)
     char verb[32] = {};
     char arg[MAX_PATH] = {};
     int device = -1;
-    int fields = std::sscanf(line, "%31s %d %259s", verb, &device, arg);
+    int argAt = 0;
+    int fields = std::sscanf(line, "%31s %d %n%259s", verb, &device, &argAt, arg);
     std::string command = verb;
+    // A file name is the rest of the line, blanks included.
+    std::string file = fields == 3 ? std::string(line + argAt) : std::string();
+    while (!file.empty() && (file.back() == '\n' || file.back() == '\r' || file.back() == ' '))
+        file.pop_back();
     bool ok = true;
     if (command == "quit") {
         SetEvent(QuitEvent);
@@ -88,8 +94,12 @@ void Execute(TerminalSimulator& sim, const char* line, int devices)
         std::printf("device %d\n%s", device, Shown[device].Describe().c_str());
     } else if (command == "png" && fields == 3) {
         std::lock_guard<std::mutex> lock(ShownLock);
-        if (!Shown[device].WritePng(arg))
-            std::printf("cannot write %s\n", arg);
+        if (!Shown[device].WritePng(file))
+            std::printf("cannot write %s\n", file.c_str());
+    } else if (command == "outline" && fields == 3) {
+        std::lock_guard<std::mutex> lock(ShownLock);
+        if (!Shown[device].WriteOutlinePng(file))
+            std::printf("cannot write %s\n", file.c_str());
     } else if (!command.empty()) {
         Usage();
         return;

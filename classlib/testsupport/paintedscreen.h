@@ -1,0 +1,77 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+// A rectangle of one colour on the screen.
+struct ScreenArea {
+    RECT Rect;
+    COLORREF Color;
+};
+
+// A window over the whole screen that shows rectangles of one colour each, so
+// that a test can paint what a capture of the screen must see. Not topmost:
+// the windows of the program under test show above it.
+class PaintedScreen {
+public:
+    PaintedScreen() {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"UiTestPaintedScreen";
+        RegisterClassW(&wc);
+        Width = GetSystemMetrics(SM_CXSCREEN);
+        Height = GetSystemMetrics(SM_CYSCREEN);
+        Window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0, Width, Height, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+        if (Window)
+            SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        Paint({{{0, 0, Width, Height}, RGB(0, 0, 0)}});
+    }
+    ~PaintedScreen() {
+        if (Window)
+            DestroyWindow(Window);
+    }
+    PaintedScreen(const PaintedScreen&) = delete;
+    PaintedScreen& operator=(const PaintedScreen&) = delete;
+
+    // Shown without taking the activation, and lowest of the desktop's windows when asked.
+    void Show(bool bottom) {
+        if (!Window)
+            return;
+        SetWindowPos(Window, bottom ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        UpdateWindow(Window);
+    }
+    // The areas in order, later ones over earlier ones; drawn at once.
+    void Paint(std::vector<ScreenArea> areas) {
+        Areas = std::move(areas);
+        if (!Window)
+            return;
+        InvalidateRect(Window, nullptr, FALSE);
+        UpdateWindow(Window);
+        GdiFlush();
+    }
+
+    HWND Window = nullptr;
+    int Width = 0;
+    int Height = 0;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<PaintedScreen*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message != WM_PAINT || !self)
+            return DefWindowProcW(window, message, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        for (const ScreenArea& a : self->Areas) {
+            HBRUSH brush = CreateSolidBrush(a.Color);
+            FillRect(dc, &a.Rect, brush);
+            DeleteObject(brush);
+        }
+        EndPaint(window, &ps);
+        return 0;
+    }
+    std::vector<ScreenArea> Areas;
+};
