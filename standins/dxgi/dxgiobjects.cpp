@@ -55,8 +55,9 @@ std::vector<AdapterSlot> ReadLayout()
         attached += slot.attached;
         adapters.back().outputs.push_back(slot);
     }
-    // The attached outputs share the screen side by side, the last one taking the rest.
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // The attached outputs share their area side by side, the last one taking the rest.
+    const RECT area = StandinDxgi_OutputsArea();
+    const int width = area.right, height = area.bottom;
     int index = 0;
     for (AdapterSlot& adapter : adapters) {
         for (OutputSlot& slot : adapter.outputs) {
