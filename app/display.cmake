@@ -4,15 +4,22 @@ add_library(rimodisplay STATIC
   tclkovaslider.cpp
   displaylayoututil.cpp
   tclmonitorpanel.cpp
+  pagedisplaybrightnessutil.cpp
+  pagedisplayautoutil.cpp
+  displayratioutil.cpp
 )
 target_include_directories(rimodisplay PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(rimodisplay PUBLIC controls engine classlib)
+target_link_libraries(rimodisplay PUBLIC controls engine classlib dwmapi)
 
 rimo_add_test(app_display_tests SCREEN
   SOURCES
     tests/kovaslider_test.cpp
     tests/displaylayout_test.cpp
-  LIBS rimodisplay uitestsupport)
+    tests/pagedisplaycolor_test.cpp
+    tests/pagedisplayauto_test.cpp
+    tests/displayratio_test.cpp
+  LIBS rimodisplay uitestsupport standin_dxgi_control
+  DLL_OVERRIDES dxgi d3d11)
 if(TARGET app_display_tests)
   rimo_use_art(app_display_tests RIMO)
 endif()

@@ -39,6 +39,17 @@ RECT DisplayLayout_RegionOutline(const RECT& preview, int32_t monitorWidth, cons
     return {preview.left + l, preview.top + t, preview.right - r, preview.bottom - b};
 }
 
+MonitorCheckLook DisplayLayout_CheckLook(const clLedStripController* current, const clLedStripController* driver)
+{
+    if (!current)
+        return {false, false};
+    if (!driver)
+        return {true, false};
+    if (driver == current)
+        return {true, true};
+    return {false, false}; // another terminal's monitor
+}
+
 int32_t DisplayLayout_SelectionCode(unsigned chosen)
 {
     switch (chosen & 7u) {

@@ -38,6 +38,15 @@ struct MonitorInsetsPx {
 // the whole preview for a monitor or preview without width.
 RECT DisplayLayout_RegionOutline(const RECT& preview, int32_t monitorWidth, const MonitorInsetsPx& insets);
 
+class clLedStripController;
+struct MonitorCheckLook {
+    bool Shown;
+    bool Checked;
+};
+// A monitor's check for the current terminal (null for none) and the
+// terminal that drives the monitor (null for none).
+MonitorCheckLook DisplayLayout_CheckLook(const clLedStripController* current, const clLedStripController* driver);
+
 // Chosen views (bit 0 = view 1) to the arrangement code, 0 to 6.
 int32_t DisplayLayout_SelectionCode(unsigned chosen);
 // The first and last view (0-based) of the selection rectangle of a code;

@@ -104,6 +104,24 @@ TEST(DisplayLayout, RegionOutlineOfAPreviewWithoutWidthIsThePreview)
     EXPECT_EQ(181, noMonitor.right);
 }
 
+TEST(DisplayLayout, MonitorCheckFollowsWhoDrivesTheMonitor)
+{
+    // Only compared, never used: two distinct addresses stand for two terminals.
+    const auto* current = reinterpret_cast<const clLedStripController*>(0x1000);
+    const auto* other = reinterpret_cast<const clLedStripController*>(0x2000);
+    struct Case { const clLedStripController* current; const clLedStripController* driver; bool shown, checked; } cases[] = {
+        {nullptr, nullptr, false, false}, {nullptr, other, false, false}, {current, nullptr, true, false},
+        {current, current, true, true},   {current, other, false, false},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const MonitorCheckLook look = DisplayLayout_CheckLook(c.current, c.driver);
+        EXPECT_EQ(c.shown, look.Shown) << "case " << i;
+        EXPECT_EQ(c.checked, look.Checked) << "case " << i;
+        ++i;
+    }
+}
+
 TEST(DisplayLayout, SelectionCodeAndSpan)
 {
     struct Case { unsigned chosen; int code; int first; int last; } cases[] = {
