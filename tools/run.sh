@@ -1,15 +1,106 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds the product and runs it here under Wine.
+# Sets up this machine, builds the product and runs RIMO.exe here under Wine
+# against the stand-ins: the simulated terminal (termsim.exe, one terminal
+# plugged), the software DXGI and the lighting service stand-in. A moving
+# picture covers the desktop; every second OUT/leds.png shows what the
+# terminal's LEDs show around the screen and OUT/screen.png the desktop.
+#
+#   bash tools/run.sh [--seconds N] [--out DIR]
+#
+# Runs on $DISPLAY when it is set, else on an Xvfb display of its own; ends on
+# Ctrl+C or after N seconds and stops everything it started.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+
+seconds=0
+out="$top/build/run"
+while (($#)); do
+  case "$1" in
+    --seconds) seconds=${2:?--seconds needs a number}; shift 2 ;;
+    --out) out=${2:?--out needs a folder}; shift 2 ;;
+    *) echo "usage: bash tools/run.sh [--seconds N] [--out DIR]" >&2; exit 2 ;;
+  esac
+done
 
 bash tools/setup.sh
 cmake --preset x64 >/dev/null
 cmake --build --preset x64 -j"$(nproc)"
 
-if [[ ! -f build/x64/bin/RIMO.exe ]]; then
-  echo "run: the tray application RIMO.exe does not exist yet; built libraries and tests only."
-  echo "run: 'bash tools/test.sh' runs what exists."
-  exit 0
+bin="$top/build/x64/bin"
+for program in RIMO.exe IrelRimoCom.dll termsim.exe rimodemo.exe; do
+  [[ -f "$bin/$program" ]] || { echo "run: $bin/$program was not built" >&2; exit 1; }
+done
+
+# A prefix of its own, so that the demo's settings never meet the tests'.
+root="$top/build/x64/demo"
+mkdir -p "$root" "$out"
+out=$(cd "$out" && pwd)
+rm -rf "$root/overrides" "$root/setup.d"
+cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$root/"
+if [[ -n "${DISPLAY:-}" ]]; then
+  RIMO_HARNESS_DISPLAY="$DISPLAY" tools/wine-harness start "$root" >/dev/null
+else
+  tools/wine-harness start "$root" >/dev/null
 fi
+eval "$(tools/wine-harness env "$root")"
+WINE64=/usr/lib/wine/wine64
+log="$out/run.log"
+: >"$log"
+
+pids=()
+fifo="$root/termsim.in"
+cleanup() {
+  trap - INT TERM EXIT
+  echo "run: stopping"
+  "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1 || true
+  # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
+  for _ in $(seq 50); do kill -0 "${rimo_pid:-0}" 2>/dev/null || break; sleep 0.1; done
+  echo quit >&3 2>/dev/null || true
+  exec 3>&- 2>/dev/null || true
+  sleep 0.5
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  tools/wine-harness stop "$root"
+  rm -f "$fifo"
+  echo "run: stopped; the last pictures stay in $out"
+}
+trap cleanup INT TERM EXIT
+
+rm -f "$fifo"
+mkfifo "$fifo"
+"$WINE64" "$bin/termsim.exe" --terminals 1 <"$fifo" >"$out/termsim.log" 2>&1 &
+pids+=($!)
+exec 3>"$fifo"
+
+# The terminal's settings name is its interface path without "\\?\", upper case.
+device=""
+for _ in $(seq 100); do
+  device=$(tr -d '\r' <"$out/termsim.log" | sed -n 's/^device 0: \\\\?\\\(.*\)$/\1/p' | head -n1)
+  [[ -n "$device" ]] && break
+  sleep 0.1
+done
+[[ -n "$device" ]] || { echo "run: the terminal simulator did not start (see $out/termsim.log)" >&2; exit 1; }
+section=${device^^}
+settings="$WINEPREFIX/drive_c/ProgramData/QUON/RIMO"
+mkdir -p "$settings"
+# Switched on, lighting monitor 1: what a user sets once on the Display page.
+printf '[%s]\r\nIsStart=TRUE\r\n' "$section" >"$settings/RIMO.ini"
+printf '[%s]\r\nMonitor=1\r\n' "$section" >"$settings/Terminal.ini"
+
+winout="Z:${out//\//\\}"
+"$WINE64" "$bin/rimodemo.exe" paint "$winout" >>"$log" 2>&1 &
+pids+=($!)
+sleep 1
+"$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
+rimo_pid=$!
+pids+=($rimo_pid)
+
+echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (leds.png, screen.png)"
+[[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
+start=$SECONDS
+while :; do
+  echo "outline 0 $winout\\leds.png" >&3
+  sleep 1
+  kill -0 "$rimo_pid" 2>/dev/null || { echo "run: RIMO.exe ended"; break; }
+  ((seconds > 0 && SECONDS - start >= seconds)) && break
+done

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// The program's entry: the command line kept, the single-instance test, the
+// "/boot" switch and the application title. Set before the application object
+// exists, never changed afterwards.
+
+// The title of the application window: the key of the single-instance test
+// and of the setup programs' closing request. The trailing blank belongs to it.
+constexpr wchar_t AppMain_Title[] = L"RIMO ";
+constexpr wchar_t AppMain_ApplicationClass[] = L"TApplication";
+// A running copy that does not answer the restore request within this time is
+// taken as hung: the new copy ends all the same.
+constexpr UINT AppMain_RestoreTimeoutMs = 5000;
+
+void AppMain_Start(const wchar_t* commandLine);
+bool AppMain_ActivatePrevInstance();
+void AppMain_RestoreWindow(HWND window);
+void AppMain_CheckBootSwitch();
+// The "/boot" rule on a whole ANSI command line.
+bool AppMain_IsBootSwitch(const std::string& commandLine);
+// The message's text with the title in place of its "%s"; empty when the id
+// has no text in any table.
+std::wstring AppMain_FormatMsgWithTitle(int32_t id);
+
+const std::string& AppMain_StoredCommandLine();
+bool AppMain_AlreadyRunning();
+bool AppMain_StartHidden();
+
+// The whole program: start, main form, message loop. Always 0.
+int AppMain_Run(const wchar_t* commandLine);

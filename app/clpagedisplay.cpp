@@ -1,0 +1,10 @@
+#include "clpagedisplay.h"
+
+#include "pagedisplayutil.h"
+
+clPageDisplay* PageDisplay = nullptr;
+
+bool clPageDisplay::Create()
+{
+    return PageDisplay_Create();
+}

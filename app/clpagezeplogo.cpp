@@ -1,0 +1,3 @@
+#include "clpagezeplogo.h"
+
+clPageZepLogo* PageZepLogo = nullptr;

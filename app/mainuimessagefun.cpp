@@ -1,0 +1,251 @@
+// The running program: the two timers, the window messages, suspend and
+// resume, the display rebuild and the shut-down.
+#include "mainuifun.h"
+
+#include "application.h"
+#include "clmainpagelist.h"
+#include "frmmain.h"
+#include "functiondevicesutil.h"
+#include "irelcomclient.h"
+#include "ledmonitorutil.h"
+#include "ledstripkernelfun.h"
+#include "pagedisplayutil.h"
+#include "timers.h"
+#include "trayiconutil.h"
+
+#include <dbt.h>
+
+#include <new>
+
+namespace {
+
+constexpr unsigned TimerInterval = 100;
+
+TTimer* MainTimer = nullptr;
+TTimer* DeviceTimer = nullptr;
+bool AppStarted = false;
+bool RebuildRequested = false;
+bool Suspended = false;
+// A suspend that arrives while the device tick lets messages through waits
+// for the tick's end: the tick's steps walk what the suspend frees.
+bool InDeviceTick = false;
+bool SuspendPending = false;
+// The page left at suspend, entered again after the rebuild that follows
+// the resume: its previews must not draw monitors that the engine freed.
+clCustomPage* PageLeftAtSuspend = nullptr;
+
+TTimer* NewTimer()
+{
+    TTimer* timer = new (std::nothrow) TTimer(nullptr);
+    if (!timer)
+        return nullptr;
+    timer->SetEnabled(false);
+    timer->SetInterval(TimerInterval);
+    return timer;
+}
+
+void FreeTimer(TTimer*& timer)
+{
+    if (!timer)
+        return;
+    timer->SetEnabled(false);
+    timer->SetOnTimer(TNotifyEvent());
+    delete timer;
+    timer = nullptr;
+}
+
+TNotifyEvent MainTimerHandler()
+{
+    return MakeEvent<&clMainPageList::OnMainTimer>(MainPageList);
+}
+
+TNotifyEvent DeviceTimerHandler()
+{
+    return MakeEvent<&clMainPageList::OnDeviceTimer>(MainPageList);
+}
+
+void RunPendingSuspend()
+{
+    if (!SuspendPending)
+        return;
+    SuspendPending = false;
+    MainUi_Suspend();
+}
+
+} // namespace
+
+bool MainUi_CreateTimers()
+{
+    MainTimer = NewTimer();
+    DeviceTimer = NewTimer();
+    return MainTimer && DeviceTimer;
+}
+
+void MainUi_StartMainTimer()
+{
+    if (!MainTimer)
+        return;
+    MainTimer->SetOnTimer(MainTimerHandler());
+    MainTimer->SetEnabled(true);
+}
+
+void MainUi_StartDeviceTimer()
+{
+    if (!DeviceTimer)
+        return;
+    DeviceTimer->SetOnTimer(DeviceTimerHandler());
+    DeviceTimer->SetEnabled(true);
+}
+
+void MainUi_FreeTimers()
+{
+    FreeTimer(MainTimer);
+    FreeTimer(DeviceTimer);
+}
+
+void MainUi_TimerTick()
+{
+    // Detached while it runs: a step that lets messages through cannot start
+    // a second tick, and the next one comes 100 ms after this one ends.
+    MainTimer->SetOnTimer(TNotifyEvent());
+    MainPageList->Tick();
+    PageDisplay_PollAutoRequest();
+    if (MainTimer)
+        MainTimer->SetOnTimer(MainTimerHandler());
+}
+
+void MainUi_DeviceTick()
+{
+    DeviceTimer->SetOnTimer(TNotifyEvent());
+    InDeviceTick = true;
+    IrelCom_Tick();
+    FunctionDevices_ProcessQueue();
+    MainUi_RebuildDisplays();
+    LedStripKernel_CaptureTick();
+    InDeviceTick = false;
+    if (DeviceTimer)
+        DeviceTimer->SetOnTimer(DeviceTimerHandler());
+    RunPendingSuspend();
+}
+
+bool MainUi_MarkStarted()
+{
+    AppStarted = true;
+    FunctionDevices_ProcessQueue();
+    return true;
+}
+
+bool MainUi_Started()
+{
+    return AppStarted;
+}
+
+bool MainUi_Suspended()
+{
+    return Suspended;
+}
+
+bool MainUi_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&)
+{
+    if (!AppStarted)
+        return false;
+    TrayIcon_ProcessMessage(message, wParam, lParam);
+    MainUi_OnPowerBroadcast(message, wParam);
+    FunctionDevices_HandleMessage(message, wParam, lParam);
+    if (message == WM_DISPLAYCHANGE)
+        RebuildRequested = true;
+    return false;
+}
+
+void MainUi_OnPowerBroadcast(UINT message, WPARAM wParam)
+{
+    if (message != WM_POWERBROADCAST)
+        return;
+    switch (wParam) {
+    case PBT_APMSUSPEND:
+        Suspended = true;
+        if (InDeviceTick)
+            SuspendPending = true;
+        else
+            MainUi_Suspend();
+        break;
+    case PBT_APMRESUMESUSPEND:
+    case PBT_APMRESUMEAUTOMATIC:
+        // The system sends both resume events: the first one resumes.
+        if (!Suspended)
+            break;
+        Suspended = false;
+        if (SuspendPending)
+            SuspendPending = false;
+        else
+            MainUi_Resume();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainUi_Suspend()
+{
+    if (DeviceTimer)
+        DeviceTimer->SetEnabled(false);
+    if (MainPageList && MainPageList->ActivePage) {
+        PageLeftAtSuspend = MainPageList->ActivePage;
+        MainPageList->SetActivePage(nullptr);
+    }
+    LedStripKernel_StopCapture();
+    LedStripKernel_Free();
+    FunctionDevices_Stop();
+    Application->ProcessMessages();
+}
+
+void MainUi_Resume()
+{
+    if (MainPageList)
+        FunctionDevices_Start(MainPageList->Form->GetHandle());
+    LedStripKernel_Init();
+    RebuildRequested = true;
+    Application->ProcessMessages();
+    if (DeviceTimer)
+        DeviceTimer->SetEnabled(true);
+}
+
+void MainUi_RebuildDisplays()
+{
+    if (!RebuildRequested)
+        return;
+    RebuildRequested = false;
+    LedStripKernel_StopCapture();
+    clCustomPage* page = MainPageList->ActivePage ? MainPageList->ActivePage : PageLeftAtSuspend;
+    PageLeftAtSuspend = nullptr;
+    MainPageList->SetActivePage(nullptr);
+    LedStripKernel_RebuildMonitors();
+    MainUi_AttachTerminalsToMonitors();
+    MainPageList->SetActivePage(page);
+    LedStripKernel_StartCapture();
+}
+
+void MainUi_AttachTerminalsToMonitors()
+{
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        LedMonitor_AttachTerminals(m);
+}
+
+void MainUi_StopLedOutput()
+{
+    LedStripKernel_StopCapture();
+}
+
+void MainUi_Quit()
+{
+    if (MainPageList)
+        MainPageList->Form->Close();
+}
+
+void MainUi_Shutdown()
+{
+    MainUi_FreeTimers();
+    TrayIcon_FreeList();
+    IrelCom_Stop();
+    MainUi_RemoveHooks();
+}

@@ -1,0 +1,80 @@
+#include "pagedisplayutil.h"
+
+#include "uitestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Key {
+    DWORD Vk;
+    bool Released;
+};
+
+int Requests(const std::vector<Key>& keys)
+{
+    int made = 0;
+    for (const Key& k : keys)
+        made += PageDisplay_OnKeyEvent(k.Vk, k.Released) ? 1 : 0;
+    return made;
+}
+
+constexpr bool Down = false;
+constexpr bool Up = true;
+
+TEST(KeyboardHook, CtrlWithPrintScreenRequestsAutoOncePerRelease)
+{
+    const struct {
+        const char* Name;
+        std::vector<Key> Keys;
+        int Requests;
+    } cases[] = {
+        {"left Ctrl held", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 1},
+        {"right Ctrl held", {{VK_RCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_RCONTROL, Up}}, 1},
+        {"two presses", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_SNAPSHOT, Down},
+                         {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 2},
+        {"auto-repeat gives one release", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Down},
+                                           {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 1},
+        {"PrintScreen alone", {{VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}}, 0},
+        {"Ctrl released first", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_LCONTROL, Up}, {VK_SNAPSHOT, Up}}, 0},
+        {"a release without press", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 0},
+        {"Shift is no Ctrl", {{VK_LSHIFT, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LSHIFT, Up}}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Requests(c.Keys), c.Requests) << c.Name;
+        PageDisplay_PollAutoRequest();
+    }
+}
+
+void SendKey(WORD vk, bool release)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+    Pump(50);
+}
+
+TEST(KeyboardHook, RealCtrlPrintScreenIsServedOnceByTheTimerPoll)
+{
+    ASSERT_TRUE(PageDisplay_InstallHook());
+    PageDisplay_PollAutoRequest();
+    const unsigned before = PageDisplay_AutoRequestsServed();
+    SendKey(VK_LCONTROL, false);
+    SendKey(VK_SNAPSHOT, false);
+    SendKey(VK_SNAPSHOT, true);
+    SendKey(VK_LCONTROL, true);
+    PageDisplay_PollAutoRequest();
+    PageDisplay_PollAutoRequest();
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1);
+    SendKey(VK_SNAPSHOT, false);
+    SendKey(VK_SNAPSHOT, true);
+    PageDisplay_PollAutoRequest();
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1) << "PrintScreen alone requests nothing";
+}
+
+} // namespace
