@@ -1,5 +1,6 @@
 #include "clmainpagelist.h"
 
+#include "editmodefun.h"
 #include "formmainutil.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
@@ -69,3 +70,13 @@ void clMainPageList::OnTrayShowClick(TObject*) { MainUi_ShowFromTray(); }
 void clMainPageList::OnTrayLeftClick(TclTrayIcon*) { MainUi_ShowFromTray(); }
 void clMainPageList::OnTrayRightClick(TclTrayIcon*) { MainUi_PopupTrayMenu(); }
 void clMainPageList::OnWaitingTimer(TObject*) { PanelWaiting_OnTimer(); }
+
+void clMainPageList::OnResetButtonClick(TObject*)
+{
+    MainUi_Reset();
+}
+
+void clMainPageList::OnSaveButtonClick(TObject*)
+{
+    MainUi_Save();
+}

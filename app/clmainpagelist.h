@@ -36,6 +36,8 @@ public:
     void OnTrayLeftClick(TclTrayIcon* sender);
     void OnTrayRightClick(TclTrayIcon* sender);
     void OnWaitingTimer(TObject* sender);
+    void OnResetButtonClick(TObject* sender);
+    void OnSaveButtonClick(TObject* sender);
 
     int32_t ModalDepth = 0;
     TFormMain* Form = nullptr;

@@ -9,6 +9,7 @@
 #include "frmmain.h"
 #include "imagecontrol.h"
 #include "maincomponentutil.h"
+#include "resetsaveutil.h"
 
 #include <new>
 
@@ -96,7 +97,9 @@ void FormMain_CreateDragBar(TForm* form, int width, int height)
 
 bool FormMain_CreateCommonPartsOnForm()
 {
-    return true;
+    return FormMain_CreateResetSave(MainPageList->Form,
+                                    MakeEvent<&clMainPageList::OnResetButtonClick>(MainPageList),
+                                    MakeEvent<&clMainPageList::OnSaveButtonClick>(MainPageList));
 }
 
 bool FormMain_CreatePages()

@@ -16,6 +16,7 @@
 #include "mainpopupmaskutil.h"
 #include "msglangcreateutil.h"
 #include "panelwaitingutil.h"
+#include "resetsaveutil.h"
 #include "strutil.h"
 #include "sysaccessutil.h"
 #include "sysversionutil.h"
@@ -243,6 +244,7 @@ void MainUi_ApplyLanguage()
     Application->SetBiDiMode(bdLeftToRight);
     form->SetBiDiMode(bdLeftToRight);
     TrayPopMenu_UpdateTexts();
+    FormMain_UpdateResetSaveTexts();
 }
 
 void MainUi_ShowError(const wchar_t* text)

@@ -16,9 +16,10 @@
 #     x87 floating point (-mfpmath=387), so arithmetic that silently depends on
 #     single-precision rounding shows a difference there.
 #
-#   rimo_add_refused_build_test(NAME SOURCES src... MESSAGE text [LIBS lib...]
+#   rimo_add_refused_build_test(NAME SOURCES src... MESSAGE text [INCLUDES dir...]
 #                               [OPTIONS compile options...])
-#     a test that passes only when compiling SOURCES with OPTIONS fails with MESSAGE.
+#     a test that passes only when compiling SOURCES with OPTIONS fails with MESSAGE
+#     (a check in the source that refuses such a build).
 #
 #   rimo_wine_overrides(PROGRAM dll...)
 #     the same overrides for any other program run under the harness (PROGRAM with .exe);
@@ -113,21 +114,29 @@ function(rimo_add_x87_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE -mfpmath=387)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
   rimo_register_wine_test(${name})
 endfunction()
 
 function(rimo_add_refused_build_test name)
-  cmake_parse_arguments(T "" "MESSAGE" "SOURCES;LIBS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(T "" "MESSAGE" "SOURCES;INCLUDES;OPTIONS" ${ARGN})
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${T_OPTIONS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS})
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  target_include_directories(${name} PRIVATE ${T_INCLUDES})
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
+  # One build at a time in this tree.
   set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${T_MESSAGE}"
-    LABELS ${RIMO_FLAVOUR})
+    RESOURCE_LOCK build_tree LABELS ${RIMO_FLAVOUR})
 endfunction()
+
+# The harness scripts themselves, against stand-in Wine and Xvfb programs
+# (flavour-independent: run once, in the x86_64 tree).
+if(NOT RIMO_32BIT)
+  add_test(NAME harness_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tools/tests/harness_test.sh)
+  set_tests_properties(harness_tests PROPERTIES TIMEOUT 300 LABELS host)
+endif()
 
 # What the shipped flavour sees of the system (pointer size, registry view, folders).
 rimo_add_test(flavour_tests SOURCES ${CMAKE_SOURCE_DIR}/tools/tests/flavour_test.cpp LIBS advapi32 shell32 ole32)

@@ -56,12 +56,16 @@ void LedStripKernel_DeviceRemoved(clDevice* device)
         IrelTerminal_Remove(terminal);
 }
 
-void IrelTerminal_SaveAll()
+DWORD IrelTerminal_SaveAll()
 {
+    DWORD first = 0;
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
         SendLogo(t);
-        IrelTerminal_WriteSettings(t->Settings, t->Name.c_str());
+        DWORD error = IrelTerminal_WriteSettings(t->Settings, t->Name.c_str());
+        if (!first)
+            first = error;
     }
+    return first;
 }
 
 void IrelTerminal_ResetAll()

@@ -27,6 +27,24 @@ int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
     return value >= low && value <= high ? value : fallback;
 }
 
+// Every value is written even after a failure; the first failure's system
+// error is kept so the caller can tell the user why.
+struct WriteResult {
+    DWORD Error = 0;
+    void Note(bool written)
+    {
+        if (written || Error)
+            return;
+        DWORD error = GetLastError();
+        Error = error ? error : ERROR_WRITE_FAULT;
+    }
+    void NoteError(DWORD error)
+    {
+        if (!Error)
+            Error = error;
+    }
+};
+
 } // namespace
 
 void IrelTerminal_LedMapToText(const HeaderSettings& header, char (&text)[IrelTerminal_LedMapTextLength + 1])
@@ -124,13 +142,15 @@ void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, co
     IrelTerminal_LedMapFromText(header, map.c_str());
 }
 
-void IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name)
+DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name)
 {
     char map[IrelTerminal_LedMapTextLength + 1];
     IrelTerminal_LedMapToText(header, map);
-    BcIniFile_WriteInteger(file, name, HeaderKey("LedCount", i).c_str(), header.LedCount);
-    BcIniFile_WriteBool(file, name, HeaderKey("LedReverse", i).c_str(), header.Reverse);
-    BcIniFile_WriteString(file, name, HeaderKey("LedMap", i).c_str(), map);
+    WriteResult result;
+    result.Note(BcIniFile_WriteInteger(file, name, HeaderKey("LedCount", i).c_str(), header.LedCount));
+    result.Note(BcIniFile_WriteBool(file, name, HeaderKey("LedReverse", i).c_str(), header.Reverse));
+    result.Note(BcIniFile_WriteString(file, name, HeaderKey("LedMap", i).c_str(), map));
+    return result.Error;
 }
 
 void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name)
@@ -144,12 +164,14 @@ void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings,
     IrelTerminal_CorrectSettings(settings);
 }
 
-void IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name)
 {
+    WriteResult result;
     for (const IntegerKey& key : IntegerKeys)
-        BcIniFile_WriteInteger(file, name, key.Key, settings.*key.Field);
+        result.Note(BcIniFile_WriteInteger(file, name, key.Key, settings.*key.Field));
     for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
-        IrelTerminal_WriteHeader(file, settings.Headers[i - 1], i, name);
+        result.NoteError(IrelTerminal_WriteHeader(file, settings.Headers[i - 1], i, name));
+    return result.Error;
 }
 
 void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name)
@@ -157,7 +179,7 @@ void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name)
     IrelTerminal_ReadSettingsFile(AppSetupIni_GetTerminalIniPath().c_str(), settings, name);
 }
 
-void IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name)
 {
-    IrelTerminal_WriteSettingsFile(AppSetupIni_GetTerminalIniPath().c_str(), settings, name);
+    return IrelTerminal_WriteSettingsFile(AppSetupIni_GetTerminalIniPath().c_str(), settings, name);
 }

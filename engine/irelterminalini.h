@@ -2,6 +2,8 @@
 
 #include "irelterminalsettings.h"
 
+#include <windows.h>
+
 // Text form of an LED map: its 12 bytes, byte 0 first, as upper-case hex.
 constexpr int IrelTerminal_LedMapTextLength = IrelTerminal_LedMapBytes * 2;
 
@@ -20,14 +22,15 @@ void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name);
 void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name);
 
 // The terminal's section in Terminal.ini; reading corrects what lies outside
-// its range. The forms with a file path serve both and the tests.
+// its range. The forms with a file path serve both and the tests. Writes give
+// 0, or the system error of the first value that was not stored.
 void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name);
-void IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name);
+DWORD IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* name);
 void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name);
-void IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name);
+DWORD IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name);
 void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, const char* name);
 void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name);
 
 // "LedCount%i", "LedReverse%i" and "LedMap%i" of header i - 1.
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name);
-void IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name);
+DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 class clDevice;
@@ -22,10 +24,11 @@ bool IrelTerminal_Insert(clLedStripController* terminal);
 // on and the service does not have it, its logo sent in any case.
 clLedStripController* IrelTerminal_AddDevice(clDevice* device);
 
-// SAVE: for every terminal its logo, then its settings written. RESET: the
+// SAVE: for every terminal its logo, then its settings written; 0, or the
+// system error of the first value that was not stored. RESET: the
 // settings file deleted, then for every terminal the defaults (IsStart kept),
 // its logo and its strips built anew.
-void IrelTerminal_SaveAll();
+DWORD IrelTerminal_SaveAll();
 void IrelTerminal_ResetAll();
 // The service took or released the terminals (IrelCom_Linked): taken ones are
 // sent dark and closed; released ones are opened (headers reset) and get their

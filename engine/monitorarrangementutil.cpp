@@ -1,5 +1,7 @@
 #include "monitorarrangementutil.h"
 
+#include "sse2mathcheck.h"
+
 namespace {
 
 constexpr int32_t RoleTable[7][3] = {

@@ -1,5 +1,7 @@
 #include "pictureinsetutil.h"
 
+#include "sse2mathcheck.h"
+
 namespace {
 
 // The scale is rounded to single precision before the multiplication, so

@@ -17,6 +17,36 @@ const uint32_t IrelTerminal_LogoPalette[IrelTerminal_LogoColorCount] = {
     0x606060,
 };
 
+const uint32_t IrelTerminal_LogoPaletteDim[IrelTerminal_LogoColorCount] = {
+    0x00004D,
+    0x004D4D,
+    0x004D00,
+    0x4D4D00,
+    0x4D0000,
+    0x4D004D,
+    0x4D4D4D,
+    0x0B1B49,
+    0x111F00,
+    0x4D0018,
+    0x1C0030,
+    0x1D1D1D,
+};
+
+const uint32_t IrelTerminal_LogoPaletteBorder[IrelTerminal_LogoColorCount] = {
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0x303030,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+    0xFFFFFF,
+};
+
 namespace {
 
 constexpr int ModeChannel = 2;

@@ -37,6 +37,10 @@ constexpr int IrelTerminal_LogoColorCount = 12;
 // Class-library colours 0x00BBGGRR, indexed by the setting "LogoColor"; the
 // logo page draws the same table.
 extern const uint32_t IrelTerminal_LogoPalette[IrelTerminal_LogoColorCount];
+// The logo page's swatches: each colour dimmed (a disabled swatch) and the
+// outline of the selected one; set by hand, not computed from the palette.
+extern const uint32_t IrelTerminal_LogoPaletteDim[IrelTerminal_LogoColorCount];
+extern const uint32_t IrelTerminal_LogoPaletteBorder[IrelTerminal_LogoColorCount];
 
 // Called once per finished report of a sequence; true when it was written.
 struct TerminalReportSink {

@@ -18,9 +18,13 @@ bool FileExists(const std::string& path)
 
 // The settings folder is writable by every user: a planted link would make
 // an elevated writer change, and open to all, a file it points to.
+// A refusal leaves its reason as the last error, for the caller's report.
 bool MayWrite(const std::string& path)
 {
-    return !path.empty() && SysUtil_CheckPlainTarget(path.c_str()) == 0;
+    DWORD error = path.empty() ? ERROR_PATH_NOT_FOUND : SysUtil_CheckPlainTarget(path.c_str());
+    if (error)
+        SetLastError(error);
+    return error == 0;
 }
 
 void GrantWritten(const std::string& path)

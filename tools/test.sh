@@ -12,6 +12,12 @@ logs=build/logs
 mkdir -p "$logs"
 
 bash tools/setup.sh
+# Through the compiler cache, with paths taken relative to the source tree and
+# the folder left out of the debug-info hash, so that another clone of the same
+# sources (CI's) reuses what a build here compiled.
+export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 build() { # preset
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"

@@ -22,7 +22,7 @@ class AutoDetection : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Screen = new PaintedScreen();
+        Screen = new PaintedScreen(StandinDxgi_OutputsArea());
         Screen->Show(false);
         Form = NewShownForm(0, 40, StandinDxgi_OutputsArea().right, 60);
         Form->SetColor(clRed);

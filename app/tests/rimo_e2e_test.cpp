@@ -69,7 +69,7 @@ protected:
     }
     static void CreateDesktop()
     {
-        Desktop = new PaintedScreen();
+        Desktop = new PaintedScreen(StandinDxgi_OutputsArea());
         ASSERT_NE(Desktop->Window, nullptr);
         ScreenW = Desktop->Width;
         ScreenH = Desktop->Height;

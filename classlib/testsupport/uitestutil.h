@@ -8,9 +8,11 @@
 #include "forms.h"
 #include "paintedscreen.h"
 #include "renderhook.h"
+#include "timers.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,3 +194,73 @@ inline HWND WaitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms) {
     PumpUntil([&] { return (found = FindWindowW(cls, title)) != nullptr; }, ms);
     return found;
 }
+
+// What the screen shows at a client point of a window.
+inline TColor ClientPixel(HWND window, int x, int y) { return ScreenPixel(ClientToScreenPoint(window, x, y)); }
+
+// Two left clicks at a screen point as fast as input goes, without letting
+// messages through: a user's double click on a button.
+inline void RawDoubleClickAt(POINT screen) {
+    RawClickAt(screen);
+    RawClickAt(screen);
+}
+
+// A left click posted at a client point of a window: it reaches the window
+// inside whatever modal loop runs when it is taken from the queue.
+inline void PostClickClient(HWND window, int x, int y) {
+    LPARAM at = MAKELPARAM(x, y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+// The same at the centre of a control (a kit control too: its own geometry
+// operations are used), posted to its windowed parent.
+template <typename Control>
+void PostClickOn(Control* control) {
+    PostClickClient(control->GetParent()->GetHandle(), control->GetLeft() + control->GetWidth() / 2,
+                    control->GetTop() + control->GetHeight() / 2);
+}
+
+// Runs a step on every tick of a 30 ms timer while a modal loop runs; steps
+// may open a modal loop themselves, so a tick can run inside another.
+struct TickScript {
+    TickScript() {
+        Timer.SetInterval(30);
+        Timer.SetOnTimer(MakeEvent<&TickScript::OnTimer>(this));
+    }
+    ~TickScript() { Timer.SetOnTimer(TNotifyEvent()); }
+    void OnTimer(TObject*) {
+        int tick = ++Ticks;
+        if (Step)
+            Step(tick);
+    }
+    TTimer Timer;
+    int Ticks = 0;
+    std::function<void(int)> Step;
+};
+
+// The text of a system message box (its static control).
+inline std::wstring SystemBoxText(HWND box) {
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    return text;
+}
+
+// Answers every system message box with the title that shows up with a
+// command (IDOK, IDYES, IDNO), noting how many came and the last text.
+struct SystemBoxAnswerer {
+    SystemBoxAnswerer(const wchar_t* title, WPARAM command) {
+        Script.Step = [this, title, command](int) {
+            HWND box = FindWindowW(L"#32770", title);
+            if (!box)
+                return;
+            ++Boxes;
+            Text = SystemBoxText(box);
+            PostMessageW(box, WM_COMMAND, command, 0);
+        };
+    }
+    TickScript Script;
+    int Boxes = 0;
+    std::wstring Text;
+};

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -52,46 +51,9 @@ const TclMsgDialogForm kTestForm = {
     [] { MsgForm_Close(g_parts); },
 };
 
-// Runs a step on every tick of a 30 ms timer while a box is open; steps
-// may open a box themselves, so a tick can run inside another.
-struct TickScript {
-    TickScript()
-    {
-        Timer.SetInterval(30);
-        Timer.SetOnTimer(MakeEvent<&TickScript::OnTimer>(this));
-    }
-    ~TickScript() { Timer.SetOnTimer(TNotifyEvent()); }
-    void OnTimer(TObject*)
-    {
-        int tick = ++Ticks;
-        if (Step)
-            Step(tick);
-    }
-    TTimer Timer;
-    int Ticks = 0;
-    std::function<void(int)> Step;
-};
-
 void PostClick(TclBoxCaptionButton* button)
 {
-    HWND form = g_parts.Form->GetHandle();
-    LPARAM at = MAKELPARAM(button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
-    PostMessageW(form, WM_MOUSEMOVE, 0, at);
-    PostMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(form, WM_LBUTTONUP, 0, at);
-}
-
-// The system's box of this program, and its text.
-HWND FindSystemBox()
-{
-    return FindWindowW(L"#32770", kTitle);
-}
-
-std::wstring SystemBoxText(HWND box)
-{
-    wchar_t text[256] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 256); // the static control of a message box's text
-    return text;
+    PostClickOn(button);
 }
 
 class MsgBoxTest : public ::testing::Test {
@@ -111,21 +73,8 @@ protected:
 };
 
 // Closes every system box of this program that shows up, noting its text.
-struct SystemBoxCloser {
-    SystemBoxCloser()
-    {
-        Script.Step = [this](int) {
-            HWND box = FindSystemBox();
-            if (!box)
-                return;
-            ++Boxes;
-            Text = SystemBoxText(box);
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        };
-    }
-    TickScript Script;
-    int Boxes = 0;
-    std::wstring Text;
+struct SystemBoxCloser : SystemBoxAnswerer {
+    SystemBoxCloser() : SystemBoxAnswerer(kTitle, IDOK) {}
 };
 
 // Runs first: the dialog does not exist yet.

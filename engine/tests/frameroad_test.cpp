@@ -35,7 +35,7 @@ protected:
         LedMonitor_Brightness = 100;
         ScreenW = StandinDxgi_OutputsArea().right;
         ScreenH = StandinDxgi_OutputsArea().bottom;
-        Screen = std::make_unique<PaintedScreen>();
+        Screen = std::make_unique<PaintedScreen>(StandinDxgi_OutputsArea());
         ASSERT_NE(Screen->Window, nullptr);
         // Not lowest: the test's painting must cover the desktop; the nudge
         // form still shows above it.
@@ -376,8 +376,8 @@ TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
         int32_t effect, color; // set before the command
         uint8_t mode, red, green, blue;
     } steps[] = {
-        {"SAVE, static palette colour 4", IrelTerminal_SaveAll, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
-        {"SAVE, breathing colour 7", IrelTerminal_SaveAll, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
+        {"SAVE, static palette colour 4", [] { IrelTerminal_SaveAll(); }, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
+        {"SAVE, breathing colour 7", [] { IrelTerminal_SaveAll(); }, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
         {"RESET gives colour cycle", IrelTerminal_ResetAll, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
     };
     for (const Step& step : steps) {

@@ -1,7 +1,10 @@
 #include "recordingterminal.h"
 
 #include "appsetupiniutil.h"
+#include "bcinifileutila.h"
+#include "sysfileutil.h"
 #include "irelcomclient.h"
+#include "irelterminalini.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,27 @@ TEST_F(TerminalList, PatternsForEveryTerminalLightOnlyTheChosenTerminalsHeader)
     for (int h = 0; h < 4; ++h)
         EXPECT_EQ(a->Shown[h], std::vector<LedColor>(90, 0)) << "A's header " << h << " went dark";
     EXPECT_EQ(off->Sends, 0);
+}
+
+TEST_F(TerminalList, SaveTellsWhyTheSettingsWereNotStored)
+{
+    AppSetupIni_CreateFolders();
+    const std::string file = AppSetupIni_GetTerminalIniPath();
+    RecordingTerminal* t = AddTerminal("terminal-list-test-save-fails", 1);
+    t->Settings.Headers[1].Reverse = true;
+    EXPECT_EQ(IrelTerminal_SaveAll(), 0u);
+    EXPECT_TRUE(BcIniFile_ReadBool(file, t->Name, "LedReverse2", false));
+
+    // A folder where the file belongs: nothing can be stored, and SAVE says so.
+    SysUtil_DeleteFileForced(file.c_str());
+    ASSERT_TRUE(CreateDirectoryA(file.c_str(), nullptr));
+    DWORD error = IrelTerminal_SaveAll();
+    RemoveDirectoryA(file.c_str());
+    EXPECT_NE(error, 0u);
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_WRITE_FAULT)) << "the system's own reason is kept";
+
+    EXPECT_EQ(IrelTerminal_WriteSettingsFile("", t->Settings, t->Name.c_str()),
+              static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)

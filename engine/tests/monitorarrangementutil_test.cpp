@@ -45,6 +45,8 @@ TEST(MonitorArrangement, PreviewSize)
     } cases[] = {
         {1920, 1080, true, 181}, {1280, 1024, true, 127}, {1080, 1920, true, 57}, {3840, 2160, true, 181},
         {2560, 1080, true, 241}, {0, 1080, false, 0},     {1920, 0, false, 0},    {-5, 1080, false, 0},
+        // 4:3 monitors, where the single-precision quotient makes the width fall just below 136.
+        {1920, 1440, true, 135}, {1152, 864, true, 135},
     };
     for (const Case& c : cases) {
         int32_t w = -1, h = -1;

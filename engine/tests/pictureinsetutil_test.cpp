@@ -17,6 +17,8 @@ TEST(PictureInset, AspectRatios)
         {2560, 1080, 21, 9, 0, 20},   {2560, 1080, 64, 27, 0, 0},   {1280, 1024, 4, 3, 32, 0},
         {1280, 1024, 5, 4, 0, 0},     {1280, 1024, 16, 9, 152, 0},  {1920, 1080, 0, 9, 0, 0},
         {1920, 1080, 16, 0, 0, 0},    {0, 0, 16, 9, 0, 0},          {3840, 2160, 4, 3, 0, 480},
+        // 644 / 21 rounded to single precision, times 9, falls just below 276.
+        {644, 483, 21, 9, 104, 0},
     };
     for (const Case& c : cases) {
         const PictureInsets in = PictureInset_ForAspect(c.width, c.height, c.w, c.h);

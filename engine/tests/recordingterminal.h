@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enginelistsscope.h"
 #include "irelcomclient.h"
 #include "irelterminallist.h"
 #include "ledmonitorutil.h"
@@ -171,19 +172,8 @@ inline bool WaitUntil(const std::function<bool()>& done, DWORD ms = 10000)
 // The engine's two lists, made for one test and freed after it.
 class EngineLists : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        LedStrip_Editing = false;
-        ASSERT_TRUE(LedStripKernel_CreateMonitorList());
-        ASSERT_TRUE(IrelTerminal_CreateList());
-    }
-    void TearDown() override
-    {
-        IrelTerminal_DestroyList();
-        LedStripKernel_DestroyMonitorList();
-        LedStrip_Editing = false;
-        IrelCom_Linked = false;
-    }
+    void SetUp() override { ASSERT_TRUE(EngineLists_Create()); }
+    void TearDown() override { EngineLists_Free(); }
     // The log as it is now, and emptied, while LED threads may send.
     EventLog LogNow() const
     {

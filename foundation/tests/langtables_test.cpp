@@ -1,3 +1,4 @@
+#include "langtabletestutil.h"
 #include "msglangcreateutil.h"
 #include "sysresutil.h"
 #include "winmsglistutil.h"
@@ -9,65 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct Table {
-    const char* code;
-    uint16_t id;
-    const wchar_t* nativeName;
-};
-
-const Table kTables[] = {
-    {"ENG", 21000, L"English"},
-    {"CHT", 21001, L"\u7E41\u9AD4\u4E2D\u6587"},
-    {"CHS", 21002, L"\u7B80\u4F53\u4E2D\u6587"},
-    {"JPN", 21003, L"\u65E5\u672C\u8A9E"},
-    {"KOR", 21004, L"\uD55C\uAD6D\uC5B4"},
-    {"FRA", 21005, L"Fran\u00E7ais"},
-    {"DEU", 21006, L"Deutsch"},
-    {"ESN", 21007, L"Espa\u00F1ol"},
-    {"RUS", 21013, L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"},
-};
-
-// The raw lines of a table resource, after checking its form: byte-order
-// mark, every line "digits TAB text" ended by CR LF.
-std::map<int, std::wstring> RawLines(uint16_t id)
-{
-    std::map<int, std::wstring> lines;
-    DWORD size = 0;
-    const auto* text = static_cast<const wchar_t*>(SysUtil_LoadBinRes(id, &size));
-    EXPECT_NE(text, nullptr);
-    if (!text)
-        return lines;
-    EXPECT_EQ(size % 2, 0u);
-    EXPECT_EQ(text[0], 0xFEFF);
-    std::wstring all(text + 1, size / 2 - 1);
-    EXPECT_EQ(all.substr(all.size() - 2), L"\r\n") << "last line ends with CR LF";
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find(L"\r\n", start);
-        std::wstring line = all.substr(start, end - start);
-        EXPECT_EQ(line.find_first_of(L"\r\n"), std::wstring::npos) << "stray line end in table " << id;
-        size_t tab = line.find(L'\t');
-        EXPECT_EQ(tab, 5u) << "table " << id << " line " << lines.size();
-        if (tab == 5u)
-            lines[std::stoi(line.substr(0, 5))] = line.substr(6);
-        start = end + 2;
-    }
-    return lines;
-}
-
-// Placeholders and escapes of a text, in order.
-std::wstring Markers(const std::wstring& text)
-{
-    std::wstring markers;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if ((text[i] == L'%' || text[i] == L'\\') && text[i + 1] != L' ') {
-            markers += text.substr(i, 2);
-            ++i;
-        }
-    }
-    return markers;
-}
 
 class RimoTables : public testing::Test {
 protected:
@@ -128,19 +70,13 @@ TEST_F(RimoTables, EnglishHoldsTheCatalogueInOrder)
         {20065, L"Right Half"},
         {20066, L"Left Half"},
     };
-    auto* english = static_cast<clMsgObject*>(WinMsgList_Tables()->First());
-    ASSERT_EQ(english->EntryCount(), static_cast<int32_t>(catalogue.size()));
-    for (int32_t i = 0; i < english->EntryCount(); ++i) {
-        const MsgEntry& entry = english->Entry(i);
-        EXPECT_EQ(entry.Id, catalogue[i].first) << "line " << i;
-        EXPECT_EQ(std::wstring(entry.Text, entry.Length), catalogue[i].second) << "id " << entry.Id;
-    }
+    ExpectTableHolds(static_cast<clMsgObject*>(WinMsgList_Tables()->First()), catalogue);
 }
 
 TEST_F(RimoTables, TranslationsKeepIdsPlaceholdersAndEscapes)
 {
     std::map<int, std::wstring> english = RawLines(21000);
-    for (const Table& table : kTables) {
+    for (const LangTable& table : kLangTables) {
         SCOPED_TRACE(table.code);
         std::map<int, std::wstring> lines = RawLines(table.id);
         EXPECT_EQ(lines[20001], table.nativeName);
@@ -165,7 +101,7 @@ TEST_F(RimoTables, LookupsExpandLineBreaksAndKeepPlaceholders)
 
     ASSERT_TRUE(WinMsgList_SelectByCode("JPN"));
     EXPECT_STREQ(WinMsgList_GetText(20063), L"Top Half");
-    for (const Table& table : kTables) {
+    for (const LangTable& table : kLangTables) {
         ASSERT_TRUE(WinMsgList_SelectByCode(table.code));
         EXPECT_STREQ(WinMsgList_GetText(20001), table.nativeName);
         std::wstring lostHere = WinMsgList_GetText(20055);

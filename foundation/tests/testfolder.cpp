@@ -3,9 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-void RemoveTree(const std::string& path)
+void RemoveTestTree(const std::string& path)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
@@ -18,7 +16,7 @@ void RemoveTree(const std::string& path)
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                RemoveTree(child);
+                RemoveTestTree(child);
             else
                 DeleteFileA(child.c_str());
         } while (FindNextFileA(search, &found));
@@ -27,7 +25,6 @@ void RemoveTree(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
-} // namespace
 
 TestFolder::TestFolder()
 {
@@ -35,13 +32,13 @@ TestFolder::TestFolder()
     GetTempPathA(MAX_PATH, temp);
     static int serial = 0;
     Root = std::string(temp) + "rimo-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-    RemoveTree(Root);
+    RemoveTestTree(Root);
     CreateDirectoryA(Root.c_str(), nullptr);
 }
 
 TestFolder::~TestFolder()
 {
-    RemoveTree(Root);
+    RemoveTestTree(Root);
 }
 
 std::string TestFolder::Path(const std::string& name) const

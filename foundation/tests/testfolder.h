@@ -19,6 +19,8 @@ private:
     std::string Root;
 };
 
+// Removes the folder with everything below it; links are removed, not followed.
+void RemoveTestTree(const std::string& path);
 bool WriteTestFile(const std::string& path, const std::string& content);
 std::string ReadTestFile(const std::string& path);
 bool IsFolder(const std::string& path);

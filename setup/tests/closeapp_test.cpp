@@ -12,21 +12,6 @@ constexpr int kStart = 10;
 constexpr int kCount = 5;
 constexpr DWORD kExitWaitMs = 10000;
 
-// Records the progress positions; can press Cancel after a number of them,
-// as a click seen while the progress page lets messages through.
-struct ProgressLog {
-    std::vector<int> Positions;
-    size_t CancelAfter = 0;
-
-    static void Sink(void* data, int position)
-    {
-        auto* log = static_cast<ProgressLog*>(data);
-        log->Positions.push_back(position);
-        if (log->CancelAfter && log->Positions.size() >= log->CancelAfter)
-            SetupProcess_Cancelled = 1;
-    }
-};
-
 int CountAppWindows()
 {
     int count = 0;

@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include "scopedwin.h"
+#include "setupstepresult.h"
+#include "sysserviceutil.h"
+
 #include <string>
+#include <vector>
 
 // Test equipment shared by the setup tests.
 
@@ -68,3 +73,120 @@ private:
 
 // Waits until a top-level "TApplication" window with the title exists.
 HWND WaitForAppWindow(const char* title);
+
+// Polls of the stand-in service helpers: enough for any machine, the count proves nothing.
+constexpr int kStandinServicePolls = 500;
+
+// One stand-in service of the given behaviour, registered with the prefix's
+// service manager and started; ended and removed at the end.
+class StandinService {
+public:
+    StandinService(const char* behaviour, const std::string& name)
+        : Name(name)
+        , End(CreateEventA(nullptr, TRUE, FALSE, ("Global\\RimoSetupServiceEnd-" + Name).c_str()))
+    {
+        // A copy of an earlier run may still be on its way out.
+        Remove(true);
+        ResetEvent(End.Get());
+        std::string binary
+            = "\"" + TestBinFolder() + "\\RimoSetupServiceStandin.exe\" " + behaviour + " " + Name;
+        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        ScopedServiceHandle service(CreateServiceA(manager.Get(), Name.c_str(), Name.c_str(),
+            SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+            binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+        Created = service.Get() != nullptr;
+        CreateError = Created ? 0 : GetLastError();
+        Started = Created && StartServiceA(service.Get(), 0, nullptr);
+        for (int i = 0; Started && i < kStandinServicePolls && State() != SERVICE_RUNNING; ++i)
+            Sleep(20);
+    }
+    ~StandinService() { Remove(false); }
+    StandinService(const StandinService&) = delete;
+    StandinService& operator=(const StandinService&) = delete;
+
+    DWORD State() const
+    {
+        SERVICE_STATUS_PROCESS status = Status();
+        return status.dwCurrentState;
+    }
+    // Marks the service for deletion while it runs.
+    bool MarkForDeletion() const
+    {
+        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_ALL_ACCESS));
+        return service.Get() && DeleteService(service.Get());
+    }
+    SC_HANDLE OpenForControl(SC_HANDLE manager) const
+    {
+        return OpenServiceA(manager, Name.c_str(), SERVICE_ALL_ACCESS);
+    }
+
+    std::string Name;
+    ScopedHandle End;
+    bool Created = false;
+    DWORD CreateError = 0;
+    bool Started = false;
+
+private:
+    SERVICE_STATUS_PROCESS Status() const
+    {
+        SERVICE_STATUS_PROCESS status {};
+        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_QUERY_STATUS));
+        DWORD needed = 0;
+        if (service.Get())
+            QueryServiceStatusEx(service.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status),
+                sizeof(status), &needed);
+        return status;
+    }
+    // The stand-in is asked to end, and its process is ended by its id only
+    // when it does not. Wine's service manager drops a deleted service that
+    // stopped by itself (or was killed) only about 13 s later (measured),
+    // so only a new registration waits for that.
+    void Remove(bool waitUntilGone) const
+    {
+        SetEvent(End.Get());
+        for (int i = 0; i < kStandinServicePolls && State() != SERVICE_STOPPED && State() != 0; ++i)
+            Sleep(20);
+        SERVICE_STATUS_PROCESS status = Status();
+        if (status.dwProcessId && status.dwCurrentState != SERVICE_STOPPED) {
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId)) {
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, 5000);
+                CloseHandle(process);
+            }
+        }
+        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_ALL_ACCESS));
+        if (service.Get())
+            DeleteService(service.Get());
+        for (int i = 0; waitUntilGone && i < kStandinServicePolls * 2; ++i) {
+            ScopedServiceHandle gone(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_QUERY_STATUS));
+            if (!gone.Get())
+                break;
+            Sleep(20);
+        }
+    }
+};
+
+
+// For a test (GoogleTest) that needs the stand-in running.
+#define ASSERT_SERVICE_RUNS(service)                                                                         \
+    ASSERT_TRUE((service).Created) << "CreateService: " << (service).CreateError;                            \
+    ASSERT_TRUE((service).Started);                                                                          \
+    ASSERT_EQ((service).State(), static_cast<DWORD>(SERVICE_RUNNING))
+
+// Records the progress positions; can press Cancel after a number of them,
+// as a click seen while the progress page lets messages through.
+struct ProgressLog {
+    std::vector<int> Positions;
+    size_t CancelAfter = 0;
+
+    static void Sink(void* data, int position)
+    {
+        auto* log = static_cast<ProgressLog*>(data);
+        log->Positions.push_back(position);
+        if (log->CancelAfter && log->Positions.size() >= log->CancelAfter)
+            SetupProcess_Cancelled = 1;
+    }
+};

@@ -18,103 +18,6 @@ std::string ServiceName(const char* behaviour)
     return std::string("RimoSetupTest") + (sizeof(void*) == 8 ? "64" : "32") + behaviour;
 }
 
-// One stand-in service of the given behaviour, registered with the prefix's
-// service manager and started; ended and removed at the end.
-class StandinService {
-public:
-    StandinService(const char* behaviour, const char* test)
-        : Name(ServiceName(test))
-        , End(CreateEventA(nullptr, TRUE, FALSE, ("Global\\RimoSetupServiceEnd-" + Name).c_str()))
-    {
-        // A copy of an earlier run may still be on its way out.
-        Remove(true);
-        ResetEvent(End.Get());
-        std::string binary
-            = "\"" + TestBinFolder() + "\\RimoSetupServiceStandin.exe\" " + behaviour + " " + Name;
-        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        ScopedServiceHandle service(CreateServiceA(manager.Get(), Name.c_str(), Name.c_str(),
-            SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-            binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        Created = service.Get() != nullptr;
-        CreateError = Created ? 0 : GetLastError();
-        Started = Created && StartServiceA(service.Get(), 0, nullptr);
-        for (int i = 0; Started && i < kGenerousPolls && State() != SERVICE_RUNNING; ++i)
-            Sleep(20);
-    }
-    ~StandinService() { Remove(false); }
-    StandinService(const StandinService&) = delete;
-    StandinService& operator=(const StandinService&) = delete;
-
-    DWORD State() const
-    {
-        SERVICE_STATUS_PROCESS status = Status();
-        return status.dwCurrentState;
-    }
-    // Marks the service for deletion while it runs.
-    bool MarkForDeletion() const
-    {
-        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_ALL_ACCESS));
-        return service.Get() && DeleteService(service.Get());
-    }
-    SC_HANDLE OpenForControl(SC_HANDLE manager) const
-    {
-        return OpenServiceA(manager, Name.c_str(), SERVICE_ALL_ACCESS);
-    }
-
-    std::string Name;
-    ScopedHandle End;
-    bool Created = false;
-    DWORD CreateError = 0;
-    bool Started = false;
-
-private:
-    SERVICE_STATUS_PROCESS Status() const
-    {
-        SERVICE_STATUS_PROCESS status {};
-        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_QUERY_STATUS));
-        DWORD needed = 0;
-        if (service.Get())
-            QueryServiceStatusEx(service.Get(), SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&status),
-                sizeof(status), &needed);
-        return status;
-    }
-    // The stand-in is asked to end, and its process is ended by its id only
-    // when it does not. Wine's service manager drops a deleted service that
-    // stopped by itself (or was killed) only about 13 s later (measured),
-    // so only a new registration waits for that.
-    void Remove(bool waitUntilGone) const
-    {
-        SetEvent(End.Get());
-        for (int i = 0; i < kGenerousPolls && State() != SERVICE_STOPPED && State() != 0; ++i)
-            Sleep(20);
-        SERVICE_STATUS_PROCESS status = Status();
-        if (status.dwProcessId && status.dwCurrentState != SERVICE_STOPPED) {
-            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId)) {
-                TerminateProcess(process, 0);
-                WaitForSingleObject(process, 5000);
-                CloseHandle(process);
-            }
-        }
-        ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        ScopedServiceHandle service(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_ALL_ACCESS));
-        if (service.Get())
-            DeleteService(service.Get());
-        for (int i = 0; waitUntilGone && i < kGenerousPolls * 2; ++i) {
-            ScopedServiceHandle gone(OpenServiceA(manager.Get(), Name.c_str(), SERVICE_QUERY_STATUS));
-            if (!gone.Get())
-                break;
-            Sleep(20);
-        }
-    }
-};
-
-#define ASSERT_SERVICE_RUNS(service)                                                                         \
-    ASSERT_TRUE((service).Created) << "CreateService: " << (service).CreateError;                            \
-    ASSERT_TRUE((service).Started);                                                                          \
-    ASSERT_EQ((service).State(), static_cast<DWORD>(SERVICE_RUNNING))
-
 class Service : public testing::Test {
 protected:
     void SetUp() override { SetupProcess_Cancelled = 0; }
@@ -149,7 +52,7 @@ TEST_F(Service, AServiceThatCannotBeOpenedForAnotherReasonIsAFailure)
 
 TEST_F(Service, AServiceThatStopsIsStoppedAndDeleted)
 {
-    StandinService service("stops", "Stops");
+    StandinService service("stops", ServiceName("Stops"));
     ASSERT_SERVICE_RUNS(service);
     DWORD state = kUntouched;
     EXPECT_EQ(SysUtil_ServiceGetState(service.Name.c_str(), &state), 0u);
@@ -162,7 +65,7 @@ TEST_F(Service, AServiceThatStopsIsStoppedAndDeleted)
 
 TEST_F(Service, AServiceThatStaysPendingTimesOut)
 {
-    StandinService service("pending", "Pending");
+    StandinService service("pending", ServiceName("Pending"));
     ASSERT_SERVICE_RUNS(service);
     DWORD state = kUntouched;
     EXPECT_EQ(SysUtil_ServiceStop(service.Name.c_str(), &state), 0u);
@@ -176,7 +79,7 @@ TEST_F(Service, AServiceThatStaysPendingTimesOut)
 
 TEST_F(Service, AServiceThatRefusesToStopKeepsRunning)
 {
-    StandinService service("refuses", "Refuses");
+    StandinService service("refuses", ServiceName("Refuses"));
     ASSERT_SERVICE_RUNS(service);
     {
         ScopedServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
@@ -197,7 +100,7 @@ TEST_F(Service, AServiceThatRefusesToStopKeepsRunning)
 
 TEST_F(Service, AServiceMarkedForDeletionCannotBeDeletedAgain)
 {
-    StandinService service("refuses", "Marked");
+    StandinService service("refuses", ServiceName("Marked"));
     ASSERT_SERVICE_RUNS(service);
     ASSERT_TRUE(service.MarkForDeletion());
     EXPECT_EQ(

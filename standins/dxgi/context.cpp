@@ -169,11 +169,73 @@ void Context::Draw(UINT count, UINT start)
     TextureData& target = target_->Target()->Data();
     TextureData& source = resource_->Target()->Data();
     for (UINT i = 0; i + 3 <= count; i += 3) {
-        Vertex v[3];
+        Vertex v[6];
         if (!ReadVertex(start + i, &v[0]) || !ReadVertex(start + i + 1, &v[1]) || !ReadVertex(start + i + 2, &v[2]))
             return;
+        // The pass-through quads of the capture copy texels one to one; they
+        // are copied by rows instead of pixel by pixel, with the same result.
+        if (i + 6 <= count && ReadVertex(start + i + 3, &v[3]) && ReadVertex(start + i + 4, &v[4]) &&
+            ReadVertex(start + i + 5, &v[5]) && CopyQuad(v, target, source)) {
+            i += 3;
+            continue;
+        }
         DrawTriangle(v, target, source);
     }
+}
+
+namespace {
+
+// A coordinate that is an integer up to the rounding of 32-bit vertices.
+bool Whole(double value, LONG* out)
+{
+    const double r = std::round(value);
+    if (std::fabs(value - r) > 1e-3)
+        return false;
+    *out = LONG(r);
+    return true;
+}
+
+} // namespace
+
+// Two triangles (0 1 2) and (2 1 5) that cover an axis-aligned rectangle of
+// whole pixels, each corner's texel a whole offset from its pixel: every
+// pixel centre then samples one texel centre exactly, whatever the filter.
+bool Context::CopyQuad(const Vertex* v, TextureData& target, TextureData& source) const
+{
+    auto same = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v; };
+    if (!same(v[3], v[2]) || !same(v[4], v[1]) || &target == &source)
+        return false;
+    const Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
+    LONG x[4], y[4], dx = 0, dy = 0;
+    for (int k = 0; k < 4; ++k) {
+        LONG tx, ty;
+        if (!Whole(corners[k]->x, &x[k]) || !Whole(corners[k]->y, &y[k]) ||
+            !Whole(corners[k]->u * source.desc.Width, &tx) || !Whole(corners[k]->v * source.desc.Height, &ty))
+            return false;
+        if (k > 0 && (tx - x[k] != dx || ty - y[k] != dy))
+            return false;
+        dx = tx - x[k];
+        dy = ty - y[k];
+    }
+    // 0 and 1 share a column, 2 and 5 the other; 0 and 2 share a row, 1 and 5 the other.
+    if (x[0] != x[1] || x[2] != x[3] || y[0] != y[2] || y[1] != y[3] || x[0] == x[2] || y[0] == y[1])
+        return false;
+    LONG vl, vt, vr, vb;
+    if (!Whole(viewport_.TopLeftX, &vl) || !Whole(viewport_.TopLeftY, &vt) ||
+        !Whole(viewport_.TopLeftX + viewport_.Width, &vr) || !Whole(viewport_.TopLeftY + viewport_.Height, &vb))
+        return false;
+    const LONG left = std::max({std::min(x[0], x[2]), vl, 0L}), right = std::min({std::max(x[0], x[2]), vr, LONG(target.desc.Width)});
+    const LONG top = std::max({std::min(y[0], y[1]), vt, 0L}), bottom = std::min({std::max(y[0], y[1]), vb, LONG(target.desc.Height)});
+    if (left >= right || top >= bottom)
+        return true;
+    // Texels beyond the source would be clamped: left to the general path.
+    if (left + dx < 0 || right + dx > LONG(source.desc.Width) || top + dy < 0 || bottom + dy > LONG(source.desc.Height))
+        return false;
+    for (LONG row = top; row < bottom; ++row)
+        std::memcpy(target.Row(UINT(row)) + size_t(left) * 4, source.Row(UINT(row + dy)) + size_t(left + dx) * 4,
+                    size_t(right - left) * 4);
+    Stats().copied += uint64_t(right - left) * uint64_t(bottom - top) * 4;
+    return true;
 }
 
 namespace {

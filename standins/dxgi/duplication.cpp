@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 
 namespace standin {
@@ -11,17 +12,83 @@ namespace standin {
 // ---- script ----
 namespace {
 
+// One duplication waiting for scripted frames: its output and the auto-reset
+// event that a push for it sets.
+struct Waiter {
+    int ordinal;
+    HANDLE ready;
+};
+
 struct Script {
     SRWLOCK lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE pushed = CONDITION_VARIABLE_INIT;
     bool on = false;
-    std::deque<ScriptedFrame> frames;
+    std::deque<ScriptedFrame> shared;                  // for whichever duplication asks first
+    std::map<int, std::deque<ScriptedFrame>> byOutput; // for one output only
+    std::vector<Waiter> waiters;
 };
 
 Script& TheScript()
 {
     static Script script;
     return script;
+}
+
+class ScriptLock {
+public:
+    explicit ScriptLock(Script& s) : s_(s) { AcquireSRWLockExclusive(&s_.lock); }
+    ~ScriptLock() { ReleaseSRWLockExclusive(&s_.lock); }
+    ScriptLock(const ScriptLock&) = delete;
+    ScriptLock& operator=(const ScriptLock&) = delete;
+
+private:
+    Script& s_;
+};
+
+// Takes the next frame for the output, its own ones first; false when there is none.
+bool PopFrame(Script& s, int ordinal, ScriptedFrame* frame)
+{
+    ScriptLock hold(s);
+    auto own = s.byOutput.find(ordinal);
+    std::deque<ScriptedFrame>* queue = own != s.byOutput.end() && !own->second.empty() ? &own->second : &s.shared;
+    if (queue->empty())
+        return false;
+    *frame = std::move(queue->front());
+    queue->pop_front();
+    return true;
+}
+
+// Called with the lock held: wakes the waiters a new frame may be for.
+void WakeWaiters(Script& s, int ordinal)
+{
+    for (const Waiter& w : s.waiters)
+        if (ordinal < 0 || w.ordinal == ordinal)
+            SetEvent(w.ready);
+}
+
+// Two image frames of one output, neither taken yet, become one, as the
+// desktop does between two acquisitions: the later image over the earlier,
+// both sets of rectangles.
+bool Merge(ScriptedFrame& earlier, ScriptedFrame& later)
+{
+    if (earlier.result != S_OK || later.result != S_OK || earlier.flags != later.flags || !earlier.pixels.empty() ||
+        !later.pixels.empty() || earlier.patches.empty() || later.patches.empty())
+        return false;
+    earlier.moves.insert(earlier.moves.end(), later.moves.begin(), later.moves.end());
+    earlier.dirty.insert(earlier.dirty.end(), later.dirty.begin(), later.dirty.end());
+    for (ScriptedPatch& p : later.patches)
+        earlier.patches.push_back(std::move(p));
+    earlier.accumulated += later.accumulated;
+    return true;
+}
+
+void Enqueue(int ordinal, ScriptedFrame frame)
+{
+    Script& s = TheScript();
+    ScriptLock hold(s);
+    std::deque<ScriptedFrame>& queue = ordinal < 0 ? s.shared : s.byOutput[ordinal];
+    if (ordinal < 0 || queue.empty() || !Merge(queue.back(), frame))
+        queue.push_back(std::move(frame));
+    WakeWaiters(s, ordinal);
 }
 
 // Only one duplication per output at a time, as on the real system.
@@ -53,29 +120,50 @@ void FreeOutput(int ordinal)
 bool ScriptedMode()
 {
     Script& s = TheScript();
-    AcquireSRWLockShared(&s.lock);
-    bool on = s.on;
-    ReleaseSRWLockShared(&s.lock);
-    return on;
+    ScriptLock hold(s);
+    return s.on;
 }
 
-bool TakeScriptedFrame(DWORD ms, ScriptedFrame* frame)
+FrameWaiter::FrameWaiter(int ordinal) : ordinal_(ordinal), ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
 {
+    if (!ready_)
+        return;
     Script& s = TheScript();
-    const ULONGLONG start = GetTickCount64();
-    AcquireSRWLockExclusive(&s.lock);
-    while (s.frames.empty()) {
-        ULONGLONG spent = GetTickCount64() - start;
-        if (ms != INFINITE && spent >= ms) {
-            ReleaseSRWLockExclusive(&s.lock);
-            return false;
-        }
-        SleepConditionVariableSRW(&s.pushed, &s.lock, ms == INFINITE ? INFINITE : DWORD(ms - spent), 0);
+    ScriptLock hold(s);
+    s.waiters.push_back({ordinal_, ready_});
+}
+
+FrameWaiter::~FrameWaiter()
+{
+    if (!ready_)
+        return;
+    Script& s = TheScript();
+    {
+        ScriptLock hold(s);
+        for (size_t i = 0; i < s.waiters.size(); ++i)
+            if (s.waiters[i].ready == ready_) {
+                s.waiters.erase(s.waiters.begin() + long(i));
+                break;
+            }
     }
-    *frame = std::move(s.frames.front());
-    s.frames.pop_front();
-    ReleaseSRWLockExclusive(&s.lock);
-    return true;
+    CloseHandle(ready_);
+}
+
+// Sleeps on the event between looks at the queues, as the real duplication
+// sleeps in the driver: a still script costs nothing. A wake can find nothing
+// (a shared frame taken by another output, a signal left from a frame taken
+// without waiting); the wait then goes on for the rest of the time-out.
+bool FrameWaiter::Take(DWORD ms, ScriptedFrame* frame)
+{
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        if (PopFrame(TheScript(), ordinal_, frame))
+            return true;
+        const ULONGLONG spent = GetTickCount64() - start;
+        if (!ready_ || (ms != INFINITE && spent >= ms))
+            return false;
+        WaitForSingleObject(ready_, ms == INFINITE ? INFINITE : DWORD(ms - spent));
+    }
 }
 
 // ---- screen ----
@@ -172,7 +260,8 @@ class Duplication final : public NotImpl_IDXGIOutputDuplication {
 public:
     Duplication(IDXGIOutput1* output, const OutputSlot& slot, Device* device, Texture* frame)
         : output_(AddRefed(output)), slot_(slot), device_(AddRefed(device)), frame_(frame),
-          width_(slot.rect.right - slot.rect.left), height_(slot.rect.bottom - slot.rect.top), grab_(width_, height_)
+          width_(slot.rect.right - slot.rect.left), height_(slot.rect.bottom - slot.rect.top), grab_(width_, height_),
+          waiter_(slot.ordinal)
     {
     }
     ~Duplication()
@@ -235,7 +324,8 @@ private:
     HRESULT AcquireScripted(UINT ms);
     HRESULT AcquireScreen(UINT ms);
     Texture* PlainTexture();
-    void Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource);
+    void Deliver(DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource);
+    void Paint(TextureData& t, const RECT& r, const uint32_t* pixels, size_t pitch) const;
 
     IDXGIOutput1* output_;
     OutputSlot slot_;
@@ -243,7 +333,10 @@ private:
     Texture* frame_;
     int width_, height_;
     ScreenGrab grab_;
-    std::vector<uint32_t> last_, next_;
+    FrameWaiter waiter_;
+    std::vector<uint32_t> last_, next_; // next_ empty: the frame brings only patches_
+    std::vector<ScriptedPatch> patches_;
+    UINT accumulated_ = 1;
     std::vector<RECT> dirty_;
     std::vector<DXGI_OUTDUPL_MOVE_RECT> moves_;
     Texture* plain_ = nullptr; // frame texture without bindings, made on demand
@@ -261,21 +354,25 @@ HRESULT Duplication::AcquireNextFrame(UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, ID
         return DXGI_ERROR_INVALID_CALL;
     HRESULT hr = ScriptedMode() ? AcquireScripted(ms) : AcquireScreen(ms);
     if (hr == S_OK)
-        Deliver(next_, info, resource);
+        Deliver(info, resource);
     return hr;
 }
 
 HRESULT Duplication::AcquireScripted(UINT ms)
 {
     ScriptedFrame frame;
-    if (!TakeScriptedFrame(ms, &frame))
+    if (!waiter_.Take(ms, &frame))
         return DXGI_ERROR_WAIT_TIMEOUT;
     if (frame.result == DXGI_ERROR_ACCESS_LOST)
         lost_ = true;
     if (frame.result != S_OK)
         return frame.result;
+    patches_ = std::move(frame.patches);
+    accumulated_ = frame.accumulated;
     if (frame.pixels.size() == size_t(width_) * height_)
         next_ = std::move(frame.pixels);
+    else if (!patches_.empty())
+        next_.clear();
     else if (!grab_.Take(slot_.rect, next_))
         return DXGI_ERROR_ACCESS_LOST;
     moves_ = std::move(frame.moves);
@@ -304,23 +401,32 @@ HRESULT Duplication::AcquireScreen(UINT ms)
         Sleep(DWORD(ms == INFINITE || ms - spent > 15 ? 15 : ms - spent));
     }
     moves_.clear();
+    patches_.clear();
+    accumulated_ = 1;
     unviewable_ = false;
     last_ = next_;
     return S_OK;
 }
 
-void Duplication::Deliver(const std::vector<uint32_t>& pixels, DXGI_OUTDUPL_FRAME_INFO* info,
-                          IDXGIResource** resource)
+void Duplication::Paint(TextureData& t, const RECT& r, const uint32_t* pixels, size_t pitch) const
+{
+    for (LONG y = r.top; y < r.bottom; ++y)
+        memcpy(t.Row(UINT(y)) + size_t(r.left) * 4, pixels + size_t(y - r.top) * pitch, size_t(r.right - r.left) * 4);
+}
+
+void Duplication::Deliver(DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource)
 {
     Texture* texture = unviewable_ ? PlainTexture() : frame_;
     TextureData& t = texture->Data();
-    for (int y = 0; y < height_; ++y)
-        memcpy(t.Row(UINT(y)), &pixels[size_t(y) * width_], size_t(width_) * 4);
+    if (!next_.empty())
+        Paint(t, RECT{0, 0, width_, height_}, next_.data(), size_t(width_));
+    for (const ScriptedPatch& p : patches_)
+        Paint(t, p.rect, p.pixels.data(), size_t(p.rect.right - p.rect.left));
     *info = {};
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     info->LastPresentTime = now;
-    info->AccumulatedFrames = 1;
+    info->AccumulatedFrames = accumulated_;
     info->TotalMetadataBufferSize =
         UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT) + dirty_.size() * sizeof(RECT));
     held_ = true;
@@ -378,38 +484,99 @@ HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* d
 extern "C" void WINAPI StandinDxgi_SetScripted(BOOL scripted)
 {
     standin::Script& s = standin::TheScript();
-    AcquireSRWLockExclusive(&s.lock);
+    standin::ScriptLock hold(s);
     s.on = scripted != FALSE;
-    s.frames.clear();
-    ReleaseSRWLockExclusive(&s.lock);
+    s.shared.clear();
+    s.byOutput.clear();
 }
 
-extern "C" HRESULT WINAPI StandinDxgi_PushFrame(const StandinDxgiFrame* frame)
+namespace {
+
+bool ValidFrame(const StandinDxgiFrame* frame)
 {
-    if (!frame || (frame->MoveCount && !frame->Moves) || (frame->DirtyCount && !frame->Dirty) ||
-        (frame->PixelCount && !frame->Pixels))
-        return E_INVALIDARG;
+    return frame && !(frame->MoveCount && !frame->Moves) && !(frame->DirtyCount && !frame->Dirty) &&
+           !(frame->PixelCount && !frame->Pixels);
+}
+
+standin::ScriptedFrame ScriptedFrameOf(const StandinDxgiFrame* frame)
+{
     standin::ScriptedFrame f;
     f.result = frame->Result;
     f.moves.assign(frame->Moves, frame->Moves + frame->MoveCount);
     f.dirty.assign(frame->Dirty, frame->Dirty + frame->DirtyCount);
-    f.pixels.assign(frame->Pixels, frame->Pixels + frame->PixelCount);
     f.flags = frame->Flags;
-    standin::Script& s = standin::TheScript();
-    AcquireSRWLockExclusive(&s.lock);
-    s.frames.push_back(std::move(f));
-    ReleaseSRWLockExclusive(&s.lock);
-    WakeAllConditionVariable(&s.pushed);
+    return f;
+}
+
+// The output's rectangle in the current layout; empty when it has none.
+RECT OutputRect(UINT ordinal)
+{
+    for (const standin::AdapterSlot& adapter : standin::ReadLayout())
+        for (const standin::OutputSlot& slot : adapter.outputs)
+            if (slot.ordinal == int(ordinal) && slot.attached)
+                return slot.rect;
+    return RECT{0, 0, 0, 0};
+}
+
+// The parts of a whole image that a frame says changed: its dirty rectangles
+// and the destinations of its moves, clipped to the image.
+std::vector<standin::ScriptedPatch> ChangedParts(const standin::ScriptedFrame& f, const uint32_t* pixels, LONG width,
+                                                 LONG height)
+{
+    std::vector<RECT> rects = f.dirty;
+    for (const DXGI_OUTDUPL_MOVE_RECT& m : f.moves)
+        rects.push_back(m.DestinationRect);
+    const RECT image{0, 0, width, height};
+    std::vector<standin::ScriptedPatch> patches;
+    for (const RECT& r : rects) {
+        standin::ScriptedPatch p;
+        if (!IntersectRect(&p.rect, &r, &image))
+            continue;
+        for (LONG y = p.rect.top; y < p.rect.bottom; ++y)
+            p.pixels.insert(p.pixels.end(), pixels + size_t(y) * width + p.rect.left, pixels + size_t(y) * width + p.rect.right);
+        patches.push_back(std::move(p));
+    }
+    return patches;
+}
+
+} // namespace
+
+extern "C" HRESULT WINAPI StandinDxgi_PushFrame(const StandinDxgiFrame* frame)
+{
+    if (!ValidFrame(frame))
+        return E_INVALIDARG;
+    standin::ScriptedFrame f = ScriptedFrameOf(frame);
+    f.pixels.assign(frame->Pixels, frame->Pixels + frame->PixelCount);
+    standin::Enqueue(-1, std::move(f));
+    return S_OK;
+}
+
+extern "C" HRESULT WINAPI StandinDxgi_PushOutputFrame(UINT output, const StandinDxgiFrame* frame)
+{
+    if (!ValidFrame(frame))
+        return E_INVALIDARG;
+    const RECT r = OutputRect(output);
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || (frame->PixelCount && frame->PixelCount != UINT(w * h)))
+        return E_INVALIDARG;
+    standin::ScriptedFrame f = ScriptedFrameOf(frame);
+    if (frame->PixelCount)
+        f.patches = ChangedParts(f, frame->Pixels, w, h);
+    // A frame that changes nothing keeps the image it had, not the screen's.
+    if (frame->PixelCount && f.patches.empty())
+        f.patches.push_back({});
+    standin::Enqueue(int(output), std::move(f));
     return S_OK;
 }
 
 extern "C" UINT WINAPI StandinDxgi_PendingFrames()
 {
     standin::Script& s = standin::TheScript();
-    AcquireSRWLockShared(&s.lock);
-    UINT n = UINT(s.frames.size());
-    ReleaseSRWLockShared(&s.lock);
-    return n;
+    standin::ScriptLock hold(s);
+    size_t n = s.shared.size();
+    for (const auto& output : s.byOutput)
+        n += output.second.size();
+    return UINT(n);
 }
 
 extern "C" void WINAPI StandinDxgi_GetCounters(StandinDxgiCounters* counters)

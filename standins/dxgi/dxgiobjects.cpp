@@ -9,6 +9,38 @@ namespace standin {
 
 namespace {
 
+// The size every output gets from the size variable; false when it is unset or unreadable.
+bool FixedOutputSize(int* width, int* height)
+{
+    char text[32];
+    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        return false;
+    return sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 && *width <= 16384 &&
+           *height <= 16384;
+}
+
+// The attached outputs side by side: each of the fixed size, or sharing the
+// outputs' area with the last one taking the rest.
+void PlaceOutputs(std::vector<AdapterSlot>& adapters, int attached)
+{
+    int fixedW = 0, fixedH = 0;
+    const bool fixed = FixedOutputSize(&fixedW, &fixedH);
+    const RECT area = StandinDxgi_OutputsArea();
+    const int width = fixed ? fixedW * attached : area.right;
+    const int height = fixed ? fixedH : area.bottom;
+    int index = 0;
+    for (AdapterSlot& adapter : adapters) {
+        for (OutputSlot& slot : adapter.outputs) {
+            if (!slot.attached)
+                continue;
+            const int part = width / attached;
+            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
+            ++index;
+        }
+    }
+}
+
 // The layout from the file the environment names, so that a test can change
 // the outputs of a program that runs as a process of its own.
 bool ReadLayoutFile(char* text, size_t size)
@@ -55,19 +87,7 @@ std::vector<AdapterSlot> ReadLayout()
         attached += slot.attached;
         adapters.back().outputs.push_back(slot);
     }
-    // The attached outputs share their area side by side, the last one taking the rest.
-    const RECT area = StandinDxgi_OutputsArea();
-    const int width = area.right, height = area.bottom;
-    int index = 0;
-    for (AdapterSlot& adapter : adapters) {
-        for (OutputSlot& slot : adapter.outputs) {
-            if (!slot.attached)
-                continue;
-            const int part = width / attached;
-            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
-            ++index;
-        }
-    }
+    PlaceOutputs(adapters, attached);
     return adapters;
 }
 

@@ -33,6 +33,14 @@ struct StandinDxgiFrame {
     UINT Flags;
 };
 
+// StandinDxgi_PushFrame gives the frame to whichever duplication asks first;
+// StandinDxgi_PushOutputFrame to the duplication of one output (its ordinal
+// over all adapters, 0 for the first), which takes those before the shared
+// ones. Pixels given to the latter are taken only inside the dirty rectangles
+// and move destinations: the rest of the image stays as it was. Image frames
+// of one output that wait untaken merge into one, as on the real system
+// (AccumulatedFrames counts them), so a slow taker sees the latest image.
+
 // The frame comes in a texture that cannot be bound as a shader resource, so
 // that drawing from it fails.
 #define STANDIN_FRAME_UNVIEWABLE 1u
@@ -40,6 +48,7 @@ struct StandinDxgiFrame {
 extern "C" {
 typedef void(WINAPI* StandinDxgi_SetScriptedFn)(BOOL scripted);
 typedef HRESULT(WINAPI* StandinDxgi_PushFrameFn)(const StandinDxgiFrame* frame);
+typedef HRESULT(WINAPI* StandinDxgi_PushOutputFrameFn)(UINT output, const StandinDxgiFrame* frame);
 typedef UINT(WINAPI* StandinDxgi_PendingFramesFn)();
 typedef void(WINAPI* StandinDxgi_GetCountersFn)(StandinDxgiCounters* counters);
 typedef void(WINAPI* StandinDxgi_ResetCountersFn)();
@@ -56,11 +65,12 @@ public:
             return;
         SetScripted = Bind<StandinDxgi_SetScriptedFn>(dll, "StandinDxgi_SetScripted");
         PushFrame = Bind<StandinDxgi_PushFrameFn>(dll, "StandinDxgi_PushFrame");
+        PushOutputFrame = Bind<StandinDxgi_PushOutputFrameFn>(dll, "StandinDxgi_PushOutputFrame");
         PendingFrames = Bind<StandinDxgi_PendingFramesFn>(dll, "StandinDxgi_PendingFrames");
         GetCounters = Bind<StandinDxgi_GetCountersFn>(dll, "StandinDxgi_GetCounters");
         ResetCounters = Bind<StandinDxgi_ResetCountersFn>(dll, "StandinDxgi_ResetCounters");
     }
-    bool Ok() const { return SetScripted && PushFrame && PendingFrames && GetCounters && ResetCounters; }
+    bool Ok() const { return SetScripted && PushFrame && PushOutputFrame && PendingFrames && GetCounters && ResetCounters; }
 
     StandinDxgiCounters Counters() const
     {
@@ -71,6 +81,7 @@ public:
 
     StandinDxgi_SetScriptedFn SetScripted = nullptr;
     StandinDxgi_PushFrameFn PushFrame = nullptr;
+    StandinDxgi_PushOutputFrameFn PushOutputFrame = nullptr;
     StandinDxgi_PendingFramesFn PendingFrames = nullptr;
     StandinDxgi_GetCountersFn GetCounters = nullptr;
     StandinDxgi_ResetCountersFn ResetCounters = nullptr;
@@ -88,6 +99,13 @@ private:
 // order. Unset means "a": one adapter with one output covering the screen.
 // A group "!" is an adapter whose enumeration fails with E_FAIL.
 #define STANDIN_DXGI_OUTPUTS_VAR "RIMO_DXGI_OUTPUTS"
+
+// Environment variable read with the layout: "WIDTHxHEIGHT" gives every
+// attached output that size, side by side from the desktop's origin, instead
+// of a share of the real screen. Such outputs are meant for scripted frames:
+// what lies beyond the real screen grabs as black.
+#define STANDIN_DXGI_OUTPUT_SIZE_VAR "RIMO_DXGI_OUTPUT_SIZE"
+
 // When set: a file whose first line holds the layout, read at each enumeration
 // in place of the variable above.
 #define STANDIN_DXGI_OUTPUTS_FILE_VAR "RIMO_DXGI_OUTPUTS_FILE"

@@ -81,16 +81,38 @@ HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* d
                        IDXGIOutputDuplication** out);
 
 // ---- scripted frames ----
+// A part of a frame image: rect's pixels, top row first.
+struct ScriptedPatch {
+    RECT rect{};
+    std::vector<uint32_t> pixels;
+};
 struct ScriptedFrame {
     HRESULT result = S_OK;
     std::vector<DXGI_OUTDUPL_MOVE_RECT> moves;
     std::vector<RECT> dirty;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> pixels;       // the whole image, or empty
+    std::vector<ScriptedPatch> patches; // or only what changed
     UINT flags = 0;
+    UINT accumulated = 1; // frames merged into this one
 };
 bool ScriptedMode();
-// Waits up to ms for the next scripted answer; false on a time-out.
-bool TakeScriptedFrame(DWORD ms, ScriptedFrame* frame);
+
+// A duplication's place in the script: it takes the frames pushed for its
+// output, then those pushed for any output, and sleeps on its own event while
+// there are none.
+class FrameWaiter {
+public:
+    explicit FrameWaiter(int ordinal);
+    ~FrameWaiter();
+    FrameWaiter(const FrameWaiter&) = delete;
+    FrameWaiter& operator=(const FrameWaiter&) = delete;
+    // Waits up to ms for the next scripted answer; false on a time-out.
+    bool Take(DWORD ms, ScriptedFrame* frame);
+
+private:
+    int ordinal_;
+    HANDLE ready_;
+};
 
 // ---- keyed mutex ----
 class KeyedMutexState {
@@ -351,6 +373,7 @@ private:
     };
     bool ReadVertex(UINT index, Vertex* vertex) const;
     void DrawTriangle(const Vertex* v, TextureData& target, TextureData& source) const;
+    bool CopyQuad(const Vertex* v, TextureData& target, TextureData& source) const;
 
     Device* device_;
     D3D11_VIEWPORT viewport_{};

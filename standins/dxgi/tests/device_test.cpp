@@ -1,5 +1,6 @@
 #include "standin_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -8,8 +9,16 @@ namespace {
 
 // Restores the output layout variable after a test changes it.
 struct LayoutScope {
-    explicit LayoutScope(const char* layout) { SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout); }
-    ~LayoutScope() { SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr); }
+    explicit LayoutScope(const char* layout, const char* size = nullptr)
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, size);
+    }
+    ~LayoutScope()
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, nullptr);
+    }
 };
 
 struct OutputSeen {
@@ -40,15 +49,22 @@ TEST(StandinOutputs, LayoutsSplitTheScreenAmongAttachedOutputs)
     const LONG w = area.right, h = area.bottom;
     struct Case {
         const char* layout;
+        const char* size;
         std::vector<OutputSeen> expected;
     } cases[] = {
-        {nullptr, {{0, {0, 0, w, h}, TRUE}}},
-        {"aa", {{0, {0, 0, w / 2, h}, TRUE}, {0, {w / 2, 0, w, h}, TRUE}}},
-        {"a,da", {{0, {0, 0, w / 2, h}, TRUE}, {1, {0, 0, 0, 0}, FALSE}, {1, {w / 2, 0, w, h}, TRUE}}},
-        {"aaa", {{0, {0, 0, w / 3, h}, TRUE}, {0, {w / 3, 0, 2 * (w / 3), h}, TRUE}, {0, {2 * (w / 3), 0, w, h}, TRUE}}},
+        {nullptr, nullptr, {{0, {0, 0, w, h}, TRUE}}},
+        {"aa", nullptr, {{0, {0, 0, w / 2, h}, TRUE}, {0, {w / 2, 0, w, h}, TRUE}}},
+        {"a,da", nullptr, {{0, {0, 0, w / 2, h}, TRUE}, {1, {0, 0, 0, 0}, FALSE}, {1, {w / 2, 0, w, h}, TRUE}}},
+        {"aaa", nullptr,
+         {{0, {0, 0, w / 3, h}, TRUE}, {0, {w / 3, 0, 2 * (w / 3), h}, TRUE}, {0, {2 * (w / 3), 0, w, h}, TRUE}}},
+        // A fixed size places whole outputs side by side, beyond the screen if need be.
+        {nullptr, "3840x2160", {{0, {0, 0, 3840, 2160}, TRUE}}},
+        {"a,da", "1920x1080", {{0, {0, 0, 1920, 1080}, TRUE}, {1, {0, 0, 0, 0}, FALSE}, {1, {1920, 0, 3840, 1080}, TRUE}}},
+        {"aa", "0x1080", {{0, {0, 0, w / 2, h}, TRUE}, {0, {w / 2, 0, w, h}, TRUE}}},
+        {"a", "wide", {{0, {0, 0, w, h}, TRUE}}},
     };
     for (const Case& c : cases) {
-        LayoutScope scope(c.layout);
+        LayoutScope scope(c.layout, c.size);
         std::vector<OutputSeen> seen = Enumerate();
         ASSERT_EQ(seen.size(), c.expected.size()) << c.layout;
         for (size_t i = 0; i < seen.size(); ++i) {
@@ -325,20 +341,31 @@ protected:
     }
 
     // Draws the quad D whose corners (top-left, top-right, bottom-left,
-    // bottom-right) take the given texel corners of the source.
-    void DrawQuad(const RECT& D, const POINT corner[4])
+    // bottom-right) take the given texel corners of the source, in the
+    // capture's vertex order; in one draw, or one triangle per draw.
+    void DrawQuad(const RECT& D, const POINT corner[4], bool oneDraw = true, double texelShift = 0)
     {
         auto X = [](LONG x) { return float(x - LONG(TW / 2)) / float(TW / 2); };
         auto Y = [](LONG y) { return -float(y - LONG(TH / 2)) / float(TH / 2); };
         auto V = [&](LONG x, LONG y, POINT t) {
-            return Vertex{X(x), Y(y), 0, float(t.x) / SW, float(t.y) / SH};
+            return Vertex{X(x), Y(y), 0, float((t.x + texelShift) / SW), float((t.y + texelShift) / SH)};
         };
         const Vertex v[6] = {V(D.left, D.bottom, corner[2]), V(D.left, D.top, corner[0]),
                              V(D.right, D.bottom, corner[3]), V(D.right, D.bottom, corner[3]),
                              V(D.left, D.top, corner[0]), V(D.right, D.top, corner[1])};
-        D3D11_BUFFER_DESC bd{sizeof v, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+        Bind(v, sizeof v);
+        if (oneDraw) {
+            d.context->Draw(6, 0);
+            return;
+        }
+        d.context->Draw(3, 0);
+        d.context->Draw(3, 3);
+    }
+    void Bind(const Vertex* v, UINT bytes)
+    {
+        D3D11_BUFFER_DESC bd{bytes, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
         D3D11_SUBRESOURCE_DATA init{v, 0, 0};
-        ComPtr<ID3D11Buffer> buffer;
+        buffer.Reset();
         ASSERT_EQ(d.device->CreateBuffer(&bd, &init, &buffer), S_OK);
         D3D11_VIEWPORT vp{0, 0, float(TW), float(TH), 0, 1};
         ID3D11Buffer* buffers[] = {buffer.Get()};
@@ -357,13 +384,18 @@ protected:
         d.context->PSSetShader(pixel.Get(), nullptr, 0);
         d.context->PSSetShaderResources(0, 1, views);
         d.context->PSSetSamplers(0, 1, samplers);
-        d.context->Draw(6, 0);
+    }
+    std::vector<uint32_t> Drawn() { return ReadBack(d.device.Get(), d.context.Get(), dst.Get(), {0, 0, 0, TW, TH, 1}); }
+    void ClearTarget()
+    {
+        d.context->UpdateSubresource(dst.Get(), 0, nullptr, std::vector<uint32_t>(TW * TH, kSentinel).data(), TW * 4, 0);
     }
 
     static constexpr uint32_t kSentinel = 0xFF0000FF;
     DeviceAndContext d;
     std::vector<uint32_t> source;
     ComPtr<ID3D11Texture2D> src, dst;
+    ComPtr<ID3D11Buffer> buffer; // bound while it lives
     ComPtr<ID3D11VertexShader> vertex;
     ComPtr<ID3D11PixelShader> pixel;
     ComPtr<ID3D11InputLayout> layout;
@@ -408,6 +440,41 @@ TEST_F(StandinDraw, TwoTrianglesCopyARectanglePixelExactForEveryRotation)
                                   << " expected " << expected;
             }
         }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
+// A quad in one draw may be copied by rows; drawn a triangle at a time it
+// is rasterised pixel by pixel. Both must give the same pixels.
+TEST_F(StandinDraw, AQuadInOneDrawEqualsItsTrianglesDrawnApart)
+{
+    struct Case {
+        const char* name;
+        RECT D;
+        POINT corner[4];
+        double shift;
+    } cases[] = {
+        {"one to one", {5, 6, 17, 14}, {{10, 4}, {22, 4}, {10, 12}, {22, 12}}, 0},
+        {"cut by the target", {50, 40, 70, 52}, {{0, 0}, {20, 0}, {0, 12}, {20, 12}}, 0},
+        {"half a texel off", {5, 6, 17, 14}, {{10, 4}, {22, 4}, {10, 12}, {22, 12}}, 0.5},
+        {"scaled", {0, 0, 24, 16}, {{10, 4}, {22, 4}, {10, 12}, {22, 12}}, 0},
+        {"texels beyond the source", {0, 0, 20, 10}, {{30, 25}, {50, 25}, {30, 35}, {50, 35}}, 0},
+        {"mirrored", {5, 6, 17, 14}, {{22, 4}, {10, 4}, {22, 12}, {10, 12}}, 0},
+    };
+    for (const Case& c : cases) {
+        ClearTarget();
+        DrawQuad(c.D, c.corner, false, c.shift);
+        const std::vector<uint32_t> apart = Drawn();
+        ClearTarget();
+        DrawQuad(c.D, c.corner, true, c.shift);
+        const std::vector<uint32_t> once = Drawn();
+        ASSERT_EQ(once.size(), size_t(TW * TH)) << c.name;
+        EXPECT_NE(std::count(once.begin(), once.end(), kSentinel), long(TW * TH)) << c.name << ": nothing drawn";
+        int wrong = 0;
+        for (size_t i = 0; i < once.size(); ++i)
+            if (once[i] != apart[i] && wrong++ < 5)
+                ADD_FAILURE() << c.name << " pixel " << i % TW << "," << i / TW << " got " << std::hex << once[i]
+                              << " apart " << apart[i];
         EXPECT_EQ(wrong, 0) << c.name;
     }
 }

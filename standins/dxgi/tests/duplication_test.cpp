@@ -1,5 +1,7 @@
 #include "standin_fixture.h"
 
+#include <thread>
+
 namespace {
 
 // A top-most window of one colour, painted on the real (Xvfb) screen.
@@ -186,6 +188,121 @@ TEST_F(StandinDuplication, ScriptedFramesCarryMovesDirtyRectanglesAndErrors)
     EXPECT_EQ(standin.PendingFrames(), 0u);
     StandinDxgiCounters c = standin.Counters();
     EXPECT_GE(c.FramesDelivered, 1u);
+}
+
+// Two outputs of 64 x 48 pixels, each with its own duplication, fed by script.
+class StandinOutputScript : public ::testing::Test {
+protected:
+    static constexpr LONG W = 64, H = 48;
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin.Ok());
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "aa");
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, "64x48");
+        standin.SetScripted(TRUE);
+        ComPtr<IDXGIAdapter1> adapter;
+        ASSERT_EQ(NewFactory()->EnumAdapters1(0, &adapter), S_OK);
+        d = NewDevice();
+        for (UINT i = 0; i < 2; ++i) {
+            ComPtr<IDXGIOutput> plain;
+            ComPtr<IDXGIOutput1> output;
+            ASSERT_EQ(adapter->EnumOutputs(i, &plain), S_OK);
+            ASSERT_EQ(plain.As(&output), S_OK);
+            ASSERT_EQ(output->DuplicateOutput(d.device.Get(), &dup[i]), S_OK);
+        }
+    }
+    void TearDown() override
+    {
+        standin.SetScripted(FALSE);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, nullptr);
+    }
+    HRESULT Push(UINT output, const std::vector<uint32_t>& pixels, const std::vector<RECT>& dirty)
+    {
+        StandinDxgiFrame f{S_OK, 0, nullptr, UINT(dirty.size()), dirty.data(), pixels.data(), UINT(pixels.size()), 0};
+        return standin.PushOutputFrame(output, &f);
+    }
+    // Acquires a frame of the output and reads its pixel at x, y; 0 when none came.
+    uint32_t PixelOfNextFrame(int output, UINT ms, LONG x, LONG y)
+    {
+        DXGI_OUTDUPL_FRAME_INFO info{};
+        ComPtr<IDXGIResource> resource;
+        if (dup[output]->AcquireNextFrame(ms, &info, &resource) != S_OK)
+            return 0;
+        ComPtr<ID3D11Texture2D> frame;
+        EXPECT_EQ(resource.As(&frame), S_OK);
+        std::vector<uint32_t> px =
+            ReadBack(d.device.Get(), d.context.Get(), frame.Get(), {UINT(x), UINT(y), 0, UINT(x + 1), UINT(y + 1), 1});
+        EXPECT_EQ(dup[output]->ReleaseFrame(), S_OK);
+        return px.empty() ? 0 : px[0];
+    }
+
+    StandinDxgi standin;
+    DeviceAndContext d;
+    ComPtr<IDXGIOutputDuplication> dup[2];
+};
+
+TEST_F(StandinOutputScript, FramesForOneOutputReachOnlyItsDuplication)
+{
+    const std::vector<uint32_t> red(W * H, 0xFFFF0000u);
+    ASSERT_EQ(Push(1, red, {{0, 0, W, H}}), S_OK);
+    EXPECT_EQ(PixelOfNextFrame(0, 30, 0, 0), 0u) << "output 0 got the frame of output 1";
+    EXPECT_EQ(PixelOfNextFrame(1, 30, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(standin.PendingFrames(), 0u);
+
+    StandinDxgiFrame shared{S_OK, 0, nullptr, 0, nullptr, red.data(), UINT(red.size()), 0};
+    ASSERT_EQ(standin.PushFrame(&shared), S_OK);
+    EXPECT_EQ(PixelOfNextFrame(0, 30, 0, 0), 0xFFFF0000u) << "a shared frame goes to whoever asks";
+
+    EXPECT_EQ(Push(2, red, {}), E_INVALIDARG) << "no third output";
+    EXPECT_EQ(Push(0, std::vector<uint32_t>(10), {}), E_INVALIDARG) << "pixels of another size";
+}
+
+TEST_F(StandinOutputScript, AFrameChangesTheImageOnlyInsideItsDirtyRectangles)
+{
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), {{0, 0, W, H}}), S_OK);
+    ASSERT_EQ(PixelOfNextFrame(0, 30, 40, 40), 0xFFFF0000u);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{0, 0, 8, 8}}), S_OK);
+    EXPECT_EQ(PixelOfNextFrame(0, 30, 7, 7), 0xFF0000FFu) << "inside the dirty rectangle";
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF00FF00u), {}), S_OK);
+    EXPECT_EQ(PixelOfNextFrame(0, 30, 40, 40), 0xFFFF0000u) << "a frame without rectangles keeps the image";
+}
+
+TEST_F(StandinOutputScript, FramesWaitingForOneOutputMergeIntoOne)
+{
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), {{0, 0, 8, 8}}), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{4, 4, 12, 12}}), S_OK);
+    EXPECT_EQ(standin.PendingFrames(), 1u);
+    DXGI_OUTDUPL_FRAME_INFO info{};
+    ComPtr<IDXGIResource> resource;
+    ASSERT_EQ(dup[0]->AcquireNextFrame(30, &info, &resource), S_OK);
+    EXPECT_EQ(info.AccumulatedFrames, 2u);
+    EXPECT_EQ(info.TotalMetadataBufferSize, 2 * sizeof(RECT)) << "both frames' rectangles";
+    ComPtr<ID3D11Texture2D> frame;
+    ASSERT_EQ(resource.As(&frame), S_OK);
+    const std::vector<uint32_t> px = ReadBack(d.device.Get(), d.context.Get(), frame.Get(), {0, 0, 0, 12, 12, 1});
+    ASSERT_EQ(px.size(), 144u);
+    EXPECT_EQ(px[0], 0xFFFF0000u) << "the earlier frame where only it changed";
+    EXPECT_EQ(px[5 * 12 + 5], 0xFF0000FFu) << "the later frame over the earlier";
+    EXPECT_EQ(dup[0]->ReleaseFrame(), S_OK);
+
+    const StandinDxgiFrame lost{DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0};
+    ASSERT_EQ(standin.PushOutputFrame(0, &lost), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{0, 0, 8, 8}}), S_OK);
+    EXPECT_EQ(standin.PendingFrames(), 2u) << "an error answer is never merged";
+}
+
+TEST_F(StandinOutputScript, AWaitingAcquireTakesAFramePushedMeanwhile)
+{
+    const std::vector<uint32_t> blue(W * H, 0xFF0000FFu);
+    std::thread pusher([&] {
+        Sleep(50);
+        EXPECT_EQ(Push(1, blue, {{0, 0, W, H}}), S_OK);
+    });
+    const uint32_t got = PixelOfNextFrame(1, 10000, 3, 3);
+    pusher.join();
+    EXPECT_EQ(got, 0xFF0000FFu);
+    EXPECT_EQ(PixelOfNextFrame(1, 20, 3, 3), 0u) << "an empty script times out";
 }
 
 } // namespace

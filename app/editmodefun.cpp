@@ -1,0 +1,52 @@
+#include "editmodefun.h"
+
+#include "irelterminallist.h"
+#include "ledstripkernelfun.h"
+#include "ledstriputil.h"
+#include "resetsaveutil.h"
+#include "winmsgdialogfun.h"
+
+void MainUi_BeginEdit()
+{
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    FormMain_EnableSave();
+}
+
+void MainUi_EndEdit()
+{
+    FormMain_DisableSave();
+    LedStrip_Editing = false;
+    LedStripKernel_NudgeMonitors();
+}
+
+std::wstring MainUi_SystemErrorText(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : L"Error " + std::to_wstring(error);
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
+
+DWORD MainUi_Save()
+{
+    DWORD error = IrelTerminal_SaveAll();
+    if (error) {
+        WinMsgDialog_ShowError(MainUi_SystemErrorText(error).c_str());
+        return error;
+    }
+    MainUi_EndEdit();
+    return 0;
+}
+
+void MainUi_Reset()
+{
+    IrelTerminal_ResetAll();
+    MainUi_EndEdit();
+}

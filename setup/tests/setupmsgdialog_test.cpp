@@ -1,0 +1,186 @@
+#include "msgdialoglayoututil.h"
+#include "setupcomponentutil.h"
+#include "setupmsgdialogutil.h"
+#include "setupuitestkit.h"
+#include "uitestutil.h"
+#include "winmsgdialogfun.h"
+#include "winmsglistutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const wchar_t kTitle[] = L"RIMO setup box test";
+
+class SetupMsgBoxTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Application->SetTitle(kTitle);
+        WinMsgDialog_SetForm(SetupMsgDialog_FormUnit());
+    }
+    void SetUp() override { ASSERT_TRUE(LoadSetupTables("ENG")); }
+    void TearDown() override { WinMsgList_FreeAll(); }
+    static void NeedDialog()
+    {
+        if (!WinMsgDialog_Dialog()) {
+            ASSERT_TRUE(WinMsgDialog_Create());
+        }
+        ASSERT_TRUE(WinMsgDialog_IsReady());
+    }
+    static MsgForm& Parts() { return *SetupMsgDialog_Parts(); }
+};
+
+// These run first: the dialog does not exist yet, so the system's box asks.
+TEST_F(SetupMsgBoxTest, BeforeTheDialogTheSystemBoxAnswersYesOnlyForYes)
+{
+    ASSERT_EQ(nullptr, WinMsgDialog_Dialog()) << "runs before the dialog is made";
+    struct Row {
+        WPARAM Command;
+        bool Answer;
+    };
+    for (const Row& row : {Row{IDYES, true}, Row{IDNO, false}, Row{IDCANCEL, false}}) {
+        SystemBoxAnswerer answerer(kTitle, row.Command);
+        EXPECT_EQ(row.Answer, WinMsgDialog_AskYesNo(L"Replace it?")) << row.Command;
+        EXPECT_EQ(1, answerer.Boxes);
+        EXPECT_EQ(L"Replace it?", answerer.Text);
+    }
+    SystemBoxAnswerer none(kTitle, IDYES);
+    EXPECT_FALSE(WinMsgDialog_AskYesNo(nullptr));
+    Pump(100);
+    EXPECT_EQ(0, none.Boxes) << "a null text asks nothing";
+}
+
+TEST_F(SetupMsgBoxTest, BeforeTheDialogErrorsReachTheSystemBox)
+{
+    ASSERT_EQ(nullptr, WinMsgDialog_Dialog());
+    {
+        SystemBoxAnswerer answerer(kTitle, IDOK);
+        SetupComponent_ShowMemoryError();
+        EXPECT_EQ(1, answerer.Boxes);
+        EXPECT_EQ(L"Memory allocation failed.", answerer.Text);
+    }
+    {
+        SystemBoxAnswerer answerer(kTitle, IDOK);
+        WinMsgDialog_ShowSystemError(ERROR_ACCESS_DENIED);
+        EXPECT_EQ(1, answerer.Boxes);
+        EXPECT_FALSE(answerer.Text.empty()) << "the system's text";
+    }
+    SystemBoxAnswerer answerer(kTitle, IDOK);
+    WinMsgDialog_ShowSystemError(0xFFFFFFF0);
+    Pump(150);
+    EXPECT_EQ(0, answerer.Boxes) << "a number without a system text shows nothing";
+}
+
+TEST(SetupMsgBoxLayout, WidthsAndButtonPlaces)
+{
+    // The setup top bar (minimum width 93), a 32 x 32 icon at top 54, 100 x 24 buttons.
+    struct Row {
+        const char* What;
+        int TextWidth;
+        bool Second;
+        int Width, FirstLeft, SecondLeft;
+    };
+    const Row rows[] = {
+        {"one button, short text", 10, false, 140, 20, 0},
+        {"one button, long text", 300, false, 386, 143, 0},
+        {"two buttons, short text", 10, true, 260, 20, 140},
+        {"two buttons, long text", 400, true, 486, 246, 366},
+    };
+    for (const Row& row : rows) {
+        MsgDialogParts parts = {93, 54, 32, 32, row.TextWidth, 16, 100, 24, 100, row.Second};
+        MsgDialogPlaces places = MsgDialogLayout_Compute(parts);
+        EXPECT_EQ(row.Width, places.ClientWidth) << row.What;
+        EXPECT_EQ(row.FirstLeft, places.FirstButtonLeft) << row.What;
+        if (row.Second) {
+            EXPECT_EQ(row.SecondLeft, places.SecondButtonLeft) << row.What;
+        }
+    }
+    // With narrow buttons and no text the top bar bounds the box.
+    MsgDialogParts bare = {93, 54, 0, 32, 0, 16, 20, 24, 0, false};
+    EXPECT_EQ(109, MsgDialogLayout_ComputeWidth(bare));
+}
+
+TEST_F(SetupMsgBoxTest, BoxesTakeTheSetupLookAndPlaces)
+{
+    NeedDialog();
+    MsgForm& p = Parts();
+    EXPECT_EQ(93, p.TitleBar->Constraints.GetMinWidth());
+    EXPECT_EQ(30, p.TitleBar->GetHeight());
+    EXPECT_EQ(24, p.OkButton->GetHeight());
+
+    SetupMsgDialog_SetErrorText(L"One short line.");
+    ASSERT_EQ(32, p.Icon->GetHeight()) << "the error icon";
+    EXPECT_EQ(54, p.Icon->GetTop());
+    EXPECT_EQ(54 + (32 - p.Text->GetHeight()) / 2, p.Text->GetTop()) << "centred on the icon";
+    EXPECT_EQ(L"OK", p.OkButton->Caption->GetCaption());
+    EXPECT_FALSE(p.SecondButton->GetVisible());
+    EXPECT_EQ((p.Form->GetClientWidth() - 100) / 2, p.OkButton->GetLeft());
+    EXPECT_EQ(54 + 32 + 16, p.OkButton->GetTop());
+
+    WinMsgDialog_Dialog()->Result = 1;
+    SetupMsgDialog_SetQuestionText(L"A question\r\nover two lines\r\nand a third?");
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Result) << "preset to No";
+    EXPECT_EQ(54, p.Text->GetTop()) << "a tall text starts at the icon's top";
+    EXPECT_TRUE(p.SecondButton->GetVisible());
+    EXPECT_EQ(L"Yes", p.OkButton->Caption->GetCaption());
+    EXPECT_EQ(L"No", p.SecondButton->Caption->GetCaption());
+    int width = p.Form->GetClientWidth();
+    EXPECT_EQ(width - 100 - 20, p.SecondButton->GetLeft());
+    EXPECT_EQ(width - 100 - 20 - 100 - 20, p.OkButton->GetLeft());
+    EXPECT_EQ(p.Form->GetClientHeight(), p.OkButton->GetTop() + 24 + 16);
+
+    TRenderedImage image;
+    ASSERT_TRUE(RenderControlTree(p.Form, image));
+    EXPECT_EQ(TColor(0x0E0E0E), image.Pixel(image.Width - 5, 15)) << "the setup top bar";
+    EXPECT_EQ(TColor(0xE6E6E6), image.Pixel(8, 60)) << "the form's colour";
+    EXPECT_NE(TColor(0xE6E6E6), image.Pixel(16 + 16, 54 + 16)) << "the question icon";
+}
+
+TEST_F(SetupMsgBoxTest, QuestionAnswersYesOnlyForAPostedClickOnYes)
+{
+    NeedDialog();
+    const wchar_t* text = L"Do you want to uninstall RIMO  ?";
+    SetupMsgDialog_SetQuestionText(text); // lays the box out, so its buttons can be aimed at
+    struct Row {
+        const char* What;
+        TclBoxCaptionButton* Button;
+        bool Answer;
+    };
+    for (const Row& row : {Row{"Yes", Parts().OkButton, true}, Row{"No", Parts().SecondButton, false},
+                           Row{"Cancel", nullptr, false}}) {
+        TickScript script;
+        bool shown = false;
+        script.Step = [&](int tick) {
+            if (tick != 3)
+                return;
+            shown = Parts().Form->GetVisible();
+            if (row.Button)
+                PostClickOn(row.Button);
+            else
+                WinMsgDialog_CancelOpen();
+        };
+        EXPECT_EQ(row.Answer, WinMsgDialog_AskYesNo(text)) << row.What;
+        EXPECT_TRUE(shown) << row.What;
+        EXPECT_EQ(0, WinMsgDialog_Dialog()->Shown) << row.What;
+    }
+    EXPECT_FALSE(WinMsgDialog_AskYesNo(nullptr));
+}
+
+TEST_F(SetupMsgBoxTest, ProductMessagesAndLanguageCount)
+{
+    EXPECT_EQ(L"Uninstall RIMO ", SetupComponent_FormatProductMessage(20040));
+    EXPECT_EQ(L"RIMO  setup is not complete. Are you sure you want to quit?",
+              SetupComponent_FormatProductMessage(20038));
+    EXPECT_EQ(L"", SetupComponent_FormatProductMessage(29999)) << "an id without a text";
+    ASSERT_TRUE(WinMsgList_SelectByCode("FRA"));
+    EXPECT_EQ(L"D\u00E9sinstaller RIMO ", SetupComponent_FormatProductMessage(20040));
+
+    EXPECT_TRUE(WinMsgList_HasSeveralLanguages());
+    WinMsgList_FreeAll();
+    EXPECT_FALSE(WinMsgList_HasSeveralLanguages()) << "no list";
+}
+
+} // namespace

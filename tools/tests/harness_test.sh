@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The harness scripts against stand-in Wine and Xvfb programs (no prefix is made):
+# wine-exec refuses without a running harness, a start whose Xvfb gives no display
+# leaves no Xvfb behind, the servers it starts hold none of the caller's
+# descriptors, and a flavour that cannot run here is reported, not run.
+# KEEP=1 keeps the scratch folder for a look after a failure.
+set -uo pipefail
+tools=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'for r in "$work"/root*; do RIMO_WINE_DIR="$work/wine" PATH="$work/bin:$PATH" "$tools/wine-harness" stop "$r" >/dev/null 2>&1; done; [[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
+failures=0
+check() { # description command...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+
+mkdir -p "$work/wine" "$work/bin"
+# wine64: records that it ran and answers like the probe program.
+cat >"$work/wine/wine64" <<'EOS'
+#!/usr/bin/env bash
+echo "$*" >>"$(dirname "$0")/ran.txt"
+echo "64-bit"
+EOS
+# wineserver64: runs until -k.
+cat >"$work/wine/wineserver64" <<'EOS'
+#!/usr/bin/env bash
+pidfile="$(dirname "$0")/server.pid"
+if [[ "${1:-}" == -k ]]; then kill "$(cat "$pidfile")" 2>/dev/null; exit 0; fi
+echo $$ >"$pidfile"
+while :; do sleep 0.2; done
+EOS
+# Xvfb: gives display 99 unless told to hang.
+cat >"$work/bin/Xvfb" <<'EOS'
+#!/usr/bin/env bash
+[[ -f "$(dirname "$0")/hang" ]] || echo 99 >&3
+while :; do sleep 0.2; done
+EOS
+chmod +x "$work/wine/wine64" "$work/wine/wineserver64" "$work/bin/Xvfb"
+export RIMO_WINE_DIR="$work/wine" PATH="$work/bin:$PATH"
+harness() { "$tools/wine-harness" "$@"; }
+# An ended process may stay a zombie until it is reaped: it runs nothing then.
+runs() { grep -q "$2" "/proc/$1/cmdline" 2>/dev/null; }
+flavour() { # root flavour
+  mkdir -p "$1"
+  printf 'RIMO_FLAVOUR=%s\nRIMO_PROBE=%s\n' "$2" "$work/probe.exe" >"$1/flavour.env"
+}
+
+# wine-exec without a harness, and with one whose servers have ended.
+rm -f "$work/wine/ran.txt"
+out=$("$tools/wine-exec" "$work/root-none" prog.exe 2>&1); rc=$?
+check "wine-exec refuses without a harness" test "$rc" -ne 0 -a "$rc" -ne 77
+check "wine-exec says why" grep -q "no running Wine harness" <<<"$out"
+mkdir -p "$work/root-stale"
+printf 'XVFB_PID=999999\nWINESERVER_PID=999999\nDISPLAY=:99\n' >"$work/root-stale/state.env"
+"$tools/wine-exec" "$work/root-stale" prog.exe >/dev/null 2>&1; rc=$?
+check "wine-exec refuses a harness whose servers ended" test "$rc" -ne 0 -a "$rc" -ne 77
+check "no program ran without a harness" test ! -e "$work/wine/ran.txt"
+
+# A start while the caller holds a lock on descriptor 9.
+root="$work/root-lock"
+flavour "$root" x86_64
+exec 9>"$work/held.lock"
+harness start "$root" >"$work/start.log" 2>&1; rc=$?
+exec 9>&-
+check "start succeeds" test "$rc" -eq 0
+# shellcheck disable=SC1091
+source "$root/state.env"
+holds_lock() { ls -l "/proc/$1/fd" 2>/dev/null | grep -q held.lock; }
+check "Xvfb runs under the recorded pid" runs "$XVFB_PID" Xvfb
+check "Xvfb holds no descriptor of the caller" eval '! holds_lock "$XVFB_PID"'
+check "the wineserver holds no descriptor of the caller" eval '! holds_lock "$WINESERVER_PID"'
+check "the lock is free once the caller let go" flock -n "$work/held.lock" true
+rm -f "$work/wine/ran.txt"
+"$tools/wine-exec" "$root" prog.exe >/dev/null 2>&1; rc=$?
+check "wine-exec runs the program in a running harness" test "$rc" -eq 0 -a -s "$work/wine/ran.txt"
+harness stop "$root"
+check "stop ends Xvfb" eval '! runs "$XVFB_PID" Xvfb'
+
+# A start whose Xvfb never gives a display.
+root="$work/root-hang"
+flavour "$root" x86_64
+touch "$work/bin/hang"
+harness start "$root" >"$work/hang.log" 2>&1; rc=$?
+rm -f "$work/bin/hang"
+check "start fails without a display" test "$rc" -ne 0
+check "the failure names Xvfb" grep -q "Xvfb gave no display" "$work/hang.log"
+check "no Xvfb is left running" eval '! runs "$(cat "$root/xvfb.pid")" Xvfb'
+
+# An i686 flavour where no 32-bit Wine exists (this stand-in Wine has no loader).
+root="$work/root-i686"
+flavour "$root" i686
+harness start "$root" >"$work/i686.log" 2>&1; rc=$?
+check "start succeeds without 32-bit Wine" test "$rc" -eq 0
+check "the reason is kept" grep -q "no 32-bit Wine" "$root/notrun.txt"
+rm -f "$work/wine/ran.txt"
+out=$("$tools/wine-exec" "$root" prog.exe 2>&1); rc=$?
+check "wine-exec reports the program as not run" test "$rc" -eq 77
+check "with the reason" grep -q "not run: prog.exe: no 32-bit Wine" <<<"$out"
+check "and runs nothing" test ! -e "$work/wine/ran.txt"
+harness stop "$root"
+
+echo "harness: $failures failed"
+exit $((failures > 0))

@@ -1,0 +1,174 @@
+#include "uninstallprocessutil.h"
+
+#include "appsetupiniutil.h"
+#include "bcsetupregutil.h"
+#include "msgobject.h"
+#include "setupprocessutil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
+#include "syssetupfileutil.h"
+#include "uninstalldriverutil.h"
+#include "winmsglistutil.h"
+
+#include <string>
+
+namespace {
+
+const char kAppTitle[] = "RIMO ";
+const char kProductName[] = "RIMO";
+const char kShortcutFolder[] = "KOVA";
+const char kUninstallShortcut[] = "Uninstall";
+const char kProgramFile[] = "RIMO.exe";
+const char kBridgeFile[] = "IrelRimoCom.dll";
+const char kGuideFile[] = "ZEP_IREL_TERMINAL_QSG.pdf";
+constexpr int kCloseAppProgressCount = 5;
+
+std::string Joined(const std::string& folder, const char* name)
+{
+    return folder + "\\" + name;
+}
+
+// The settings folder is open to every user: a link planted there must not
+// turn an elevated delete onto another file or folder.
+bool IsPlainChain(const std::string& quon, const std::string& product)
+{
+    return !quon.empty() && SysUtil_CheckPlainTarget(quon.c_str()) == 0
+        && SysUtil_CheckPlainTarget(product.c_str()) == 0;
+}
+
+void DeletePlainFile(const std::string& path)
+{
+    if (SysUtil_CheckPlainTarget(path.c_str()) == 0)
+        SysUtil_DeleteFileForced(path.c_str());
+}
+
+} // namespace
+
+void UninstallProcess_Cancel()
+{
+    SetupProcess_Cancelled = 1;
+}
+
+SetupStepResult UninstallProcess_DeleteShortcuts(int a)
+{
+    if (SetupStepResult result = SetupProcess_DeleteDesktopShortcut(kProductName))
+        return result;
+    SetupProcess_SetProgress(a);
+    if (SetupStepResult result = SetupProcess_DeleteStartupShortcut(kProductName))
+        return result;
+    SetupProcess_SetProgress(a + 1);
+    if (SetupStepResult result = SetupProcess_DeleteProgramsShortcut(nullptr, kShortcutFolder, kProductName))
+        return result;
+    SetupProcess_SetProgress(a + 2);
+    if (SetupStepResult result
+        = SetupProcess_DeleteProgramsShortcut(nullptr, kShortcutFolder, kUninstallShortcut))
+        return result;
+    SetupProcess_SetProgress(a + 3);
+    if (SetupStepResult result = SetupProcess_RemoveProgramsFolder(nullptr, kShortcutFolder))
+        return result;
+    SetupProcess_SetProgress(a + 4);
+    SetupProcess_SetProgress(a + 5);
+    return 0;
+}
+
+SetupStepResult UninstallProcess_DeleteProgramFiles()
+{
+    std::string folder = SetupProcess_GetInstallDirOf(kProductName);
+    if (folder.empty())
+        return 0;
+    if (SetupStepResult result = SetupProcess_DeleteFile(folder.c_str(), kProgramFile))
+        return result;
+    return SetupProcess_DeleteFile(folder.c_str(), kBridgeFile);
+}
+
+SetupStepResult UninstallProcess_DeleteGuide(const char* language)
+{
+    if (language)
+        return 0;
+    if (SetupProcess_Cancelled)
+        return ERROR_CANCELLED;
+    std::string folder = SetupProcess_GetInstallDir();
+    // Policy: a guide that stays does no harm to the uninstallation.
+    if (!folder.empty())
+        SysUtil_DeleteFileForced(Joined(folder, kGuideFile).c_str());
+    return 0;
+}
+
+SetupStepResult UninstallProcess_DeleteGuides(int a, int count)
+{
+    SetupProcess_SetProgress(a);
+    if (SetupStepResult result = UninstallProcess_DeleteGuide(nullptr))
+        return result;
+    clQuonObjectList* tables = WinMsgList_Tables();
+    int i = 0;
+    for (clQuonObject* table = tables ? tables->First() : nullptr; table; table = table->Next) {
+        if (i < count)
+            ++i;
+        SetupProcess_SetProgress(a + i);
+        if (SetupStepResult result = UninstallProcess_DeleteGuide(static_cast<clMsgObject*>(table)->Code.Letters))
+            return result;
+    }
+    return 0;
+}
+
+void UninstallProcess_DeleteSettings()
+{
+    std::string product = AppSetupIni_GetProductFolder(kProductName);
+    if (!IsPlainChain(AppSetupIni_GetQuonFolder(), product))
+        return;
+    DeletePlainFile(AppSetupIni_GetMainIniPath());
+    DeletePlainFile(AppSetupIni_GetTerminalIniPath());
+    DeletePlainFile(Joined(product, kGuideFile));
+}
+
+void UninstallProcess_RemoveSettingsFolders()
+{
+    std::string quon = AppSetupIni_GetQuonFolder();
+    std::string product = AppSetupIni_GetProductFolder(kProductName);
+    if (!IsPlainChain(quon, product))
+        return;
+    SysUtil_RemoveDirectoryForced(product.c_str());
+    SetupProcess_SetProgress(92);
+    // Stays while another product of the maker keeps files there.
+    SysUtil_RemoveDirectoryForced(quon.c_str());
+}
+
+SetupStepResult UninstallProcess_Run(uint8_t* restart)
+{
+    SetupProcess_Cancelled = 0;
+    *restart = 0;
+    if (SetupStepResult result = SetupProcess_CloseApp(kAppTitle, 0, kCloseAppProgressCount))
+        return result;
+    SetupProcess_SetProgress(30);
+    if (SetupStepResult result = SetupProcess_DeleteRunValue(kAppTitle))
+        return result;
+    if (SetupStepResult result = UninstallProcess_DeleteShortcuts(35))
+        return result;
+    SetupProcess_SetProgress(40);
+    if (SetupStepResult result = UninstallProcess_DeleteProgramFiles())
+        return result;
+    if (SetupStepResult result = UninstallProcess_DeleteGuides(50, 3))
+        return result;
+    SetupProcess_SetProgress(60);
+    if (SetupStepResult result = UninstallDriver_Run(restart))
+        return result;
+    // From here on the run completes whatever happens: results are not looked at.
+    SetupProcess_SetProgress(70);
+    BcSetupReg_DeleteProductKey(kProductName);
+    SetupProcess_SetProgress(80);
+    BcSetupReg_DeleteUninstallKey(kProductName);
+    SetupProcess_SetProgress(85);
+    UninstallProcess_DeleteSettings();
+    SetupProcess_SetProgress(90);
+    SetupProcess_SetProgress(91);
+    UninstallProcess_RemoveSettingsFolders();
+    SysUtil_NotifyFolderUpdated(SysUtil_GetCommonDesktopFolderW().c_str());
+    SetupProcess_SetProgress(95);
+    return 0;
+}
+
+SetupStepResult UninstallProcess_RunSilent()
+{
+    uint8_t restart = 0;
+    return UninstallProcess_Run(&restart);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "setupstepresult.h"
+
+#include <cstdint>
+
+// The uninstall sequence: everything the installer wrote and the tray
+// application left behind, except the uninstaller file and its folder.
+
+// 0, 1223 when cancelled before the driver step, or the first failing
+// step's error; *restart is set when Windows must restart to unload the driver.
+SetupStepResult UninstallProcess_Run(uint8_t* restart);
+// The run without the restart: a silent run offers none.
+SetupStepResult UninstallProcess_RunSilent();
+void UninstallProcess_Cancel();
+
+SetupStepResult UninstallProcess_DeleteShortcuts(int a);
+SetupStepResult UninstallProcess_DeleteProgramFiles();
+SetupStepResult UninstallProcess_DeleteGuides(int a, int count);
+// A language's guide (none in this product) or, for null, the one in the installation folder.
+SetupStepResult UninstallProcess_DeleteGuide(const char* language);
+// The settings files and then their folders below the common application
+// data; nothing when a folder of the chain is a link.
+void UninstallProcess_DeleteSettings();
+void UninstallProcess_RemoveSettingsFolders();
