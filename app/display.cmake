@@ -7,6 +7,7 @@ add_library(rimodisplay STATIC
   pagedisplaybrightnessutil.cpp
   pagedisplayautoutil.cpp
   displayratioutil.cpp
+  monitorobjectutil.cpp
 )
 target_include_directories(rimodisplay PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(rimodisplay PUBLIC controls engine classlib dwmapi)

@@ -34,15 +34,6 @@ RatioButtonLook DisplayRatio_Look(int button, int chosen)
     return look;
 }
 
-void DisplayRatio_RowLefts(const int* widths, int count, int* lefts)
-{
-    int left = kRatioRowLeft;
-    for (int i = 0; i < count; ++i) {
-        lefts[i] = left;
-        left += widths[i] + kRatioButtonGap;
-    }
-}
-
 void DisplayRatio_Apply(clLedMonitor* monitor, int index)
 {
     if (!monitor)

@@ -14,7 +14,6 @@ constexpr int kRatioFullScreen = 5;
 constexpr int kRatioAuto = 6;
 constexpr int kRatioRowLeft = 379;
 constexpr int kRatioRowTop = 404;
-constexpr int kRatioButtonGap = 8;
 constexpr TColor kRatioNormalColor = 0x505050;
 constexpr TColor kRatioDisabledColor = 0xFFFFFF;
 constexpr TColor kRatioHoverColor = 0x808080;
@@ -35,9 +34,6 @@ struct RatioButtonLook {
     TColor Hover;
 };
 RatioButtonLook DisplayRatio_Look(int button, int chosen);
-
-// Lefts of the row from button 0, each next one 8 beyond its neighbour.
-void DisplayRatio_RowLefts(const int* widths, int count, int* lefts);
 
 // The monitor's insets for ratio index: Full Screen clears them, a ratio
 // narrows the picture (pillarbox, else letterbox); Auto and others leave them.

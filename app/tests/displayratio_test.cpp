@@ -63,14 +63,4 @@ TEST(DisplayRatio, ChosenButtonShowsWhiteAndAutoStaysClickable)
     }
 }
 
-TEST(DisplayRatio, RowFromButtonZero)
-{
-    const int widths[kRatioCount] = {50, 50, 50, 50, 50, 86, 50};
-    int lefts[kRatioCount] = {};
-    DisplayRatio_RowLefts(widths, kRatioCount, lefts);
-    const int expected[kRatioCount] = {379, 437, 495, 553, 611, 669, 763};
-    for (int i = 0; i < kRatioCount; ++i)
-        EXPECT_EQ(expected[i], lefts[i]) << i;
-}
-
 } // namespace
