@@ -185,6 +185,19 @@ TEST_F(DisplayPage, CheckClicksStoreTheSelectionCode)
     }
 }
 
+TEST_F(DisplayPage, SaveStoresTheMonitorArrangement)
+{
+    UseOutputs("aa");
+    clLedStripController* t = AddTerminal("SAVETEST", 0);
+    ShowPage();
+    ClickControl(S->Views[0].Check);
+    ClickControl(S->Views[1].Check);
+    ASSERT_EQ(t->Settings.Monitor, 4);
+    ASSERT_EQ(MainUi_Save(), 0u);
+    EXPECT_EQ(GetPrivateProfileIntA("SAVETEST", "Monitor", -1, AppSetupIni_GetTerminalIniPath().c_str()), 4);
+    EXPECT_TRUE(S->OffButton->GetEnabled()) << "SAVE ends edit mode";
+}
+
 TEST_F(DisplayPage, SelectionRectangleSpansTheChosenFrames)
 {
     UseOutputs("aaa");
