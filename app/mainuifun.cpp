@@ -13,11 +13,14 @@
 #include "irelcomclient.h"
 #include "ledstripkernelfun.h"
 #include "maincomponentutil.h"
+#include "menubuttonsutil.h"
 #include "mainpopupmaskutil.h"
 #include "msglangcreateutil.h"
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "strutil.h"
+#include "tclframemessage.h"
+#include "terminalmenuutil.h"
 #include "sysaccessutil.h"
 #include "sysversionutil.h"
 #include "tclmsgdialog.h"
@@ -206,12 +209,13 @@ void MainUi_StartSequence()
 
 bool MainUi_CreateFrames()
 {
-    return true;
+    return TclFrameMessage_Create();
 }
 
 void MainUi_SelectFirstPage()
 {
-    MainPageList->SetActivePage(PageDisplay);
+    MenuButtons_Select(0);
+    TerminalMenu_Refresh();
 }
 
 bool MainUi_CheckWindowsVersion()
@@ -244,7 +248,8 @@ void MainUi_ApplyLanguage()
     Application->SetBiDiMode(bdLeftToRight);
     form->SetBiDiMode(bdLeftToRight);
     TrayPopMenu_UpdateTexts();
-    FormMain_UpdateResetSaveTexts();
+    FormMain_UpdateTexts();
+    TclFrameMessage_RefreshText();
 }
 
 void MainUi_ShowError(const wchar_t* text)

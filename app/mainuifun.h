@@ -63,6 +63,9 @@ void MainUi_Minimize();
 void MainUi_PopupTrayMenu();
 bool MainUi_WindowShown();
 
+// The active page shows the current terminal again.
+void MainUi_RefreshActivePage();
+
 // The lighting engine's calls into the window, from start step 70 to the shut-down.
 void MainUi_InstallHooks();
 void MainUi_RemoveHooks();

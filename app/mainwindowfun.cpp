@@ -8,6 +8,7 @@
 #include "frmmain.h"
 #include "irelterminallist.h"
 #include "mainuihooks.h"
+#include "terminalmenuutil.h"
 #include "traypopmenuutil.h"
 
 namespace {
@@ -21,7 +22,18 @@ class clMainWindowHooks : public clMainUiHooks {
 public:
     void OnServiceLinkChanged() override
     {
+        TerminalMenu_Refresh();
         IrelTerminal_ApplyLinked();
+    }
+    void OnTerminalArrived(clLedStripController* terminal) override
+    {
+        TerminalMenu_AddTerminal(terminal);
+        MainUi_RefreshActivePage();
+    }
+    void OnTerminalRemoved(clLedStripController* terminal) override
+    {
+        TerminalMenu_RemoveTerminal(terminal);
+        MainUi_RefreshActivePage();
     }
 };
 
@@ -72,6 +84,15 @@ void MainUi_KeepSize()
     if (form->GetClientHeight() != ClientHeight)
         form->SetClientHeight(ClientHeight);
     form->OnResize = MakeEvent<&clMainPageList::OnFormResize>(MainPageList);
+}
+
+void MainUi_RefreshActivePage()
+{
+    clCustomPage* page = MainPageList ? MainPageList->ActivePage : nullptr;
+    if (!page)
+        return;
+    // A page's Show draws it for the current terminal.
+    page->Show();
 }
 
 void MainUi_InstallHooks()

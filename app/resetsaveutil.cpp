@@ -2,8 +2,7 @@
 
 #include "forms.h"
 #include "imagebuttons.h"
-#include "msglangcreateutil.h"
-#include "winmsglistutil.h"
+#include "maintextutil.h"
 
 namespace {
 
@@ -24,17 +23,6 @@ constexpr int32_t kSaveText = 20009;
 
 TclImageCaptionButton* g_reset = nullptr;
 TclImageCaptionButton* g_save = nullptr;
-
-void ApplyText(TclImageCaptionButton* button, int32_t id)
-{
-    if (!button)
-        return;
-    button->SetFontCharset(MsgLangCreate_GetCharset());
-    if (const wchar_t* font = MsgLangCreate_GetCurrentFontName())
-        button->SetFontName(font);
-    const wchar_t* text = WinMsgList_GetText(id);
-    button->SetCaption(text ? text : L"");
-}
 
 } // namespace
 
@@ -92,8 +80,8 @@ void FormMain_ClearResetSave()
 
 void FormMain_UpdateResetSaveTexts()
 {
-    ApplyText(g_reset, kResetText);
-    ApplyText(g_save, kSaveText);
+    MainText_ApplyCaption(g_reset, kResetText);
+    MainText_ApplyCaption(g_save, kSaveText);
 }
 
 void FormMain_EnableSave()
