@@ -1,5 +1,6 @@
 #include "resetsaveutil.h"
 
+#include "bcimageutil.h"
 #include "forms.h"
 #include "imagebuttons.h"
 #include "maintextutil.h"
@@ -33,6 +34,7 @@ TclImageCaptionButton* FormMain_NewBottomButton(TForm* owner)
     button->HoverImageId = kBottomHover;
     button->DisabledImageId = kBottomDisabled;
     button->PressedImageId = kBottomPressed;
+    button->ImageKind = kBcImagePng;
     button->Stretch = true;
     button->NormalColor = kCaptionColor;
     button->DisabledColor = kCaptionDisabledColor;

@@ -1,5 +1,6 @@
 #include "titlebuttonsutil.h"
 
+#include "bcimageutil.h"
 #include "clmainpagelist.h"
 #include "forms.h"
 #include "imagebuttons.h"
@@ -54,6 +55,7 @@ TclImageButton* FormMain_NewTitleButton(TWinControl* owner, int firstImage)
     button->HoverImageId = firstImage + 1;
     button->DisabledImageId = firstImage + 2;
     button->PressedImageId = firstImage + 3;
+    button->ImageKind = kBcImagePng;
     button->Stretch = true;
     if (!button->CreateParts()) {
         delete button;

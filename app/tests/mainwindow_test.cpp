@@ -290,6 +290,11 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
         EXPECT_NE(shot.Pixel(logo->GetLeft() + 4, y), TColor(0x808080)) << y;
     }
     EXPECT_NE(shot.Pixel(100, 97), TColor(0x808080)) << "the underline is 4 pixels high";
+    // The buttons show their pictures: the Close cross, RESET's red face.
+    const TColor cross = shot.Pixel(876 + 12, 6 + 6);
+    EXPECT_GT(GetRValue(cross), 0x60) << "Close shows its cross";
+    const TColor face = shot.Pixel(597 + 10, 678 + 16);
+    EXPECT_GT(GetRValue(face), 2 * GetGValue(face) + 0x20) << "RESET shows its red picture";
 }
 
 TEST_F(MainWindow, TheLogoTabSwitchesPagesAndTheUnderlineFollows)
