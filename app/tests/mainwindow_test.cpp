@@ -24,6 +24,7 @@
 #include "irelservice.h"
 #include "ledstriputil.h"
 #include "shapecontrol.h"
+#include "strutil.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
 #include "uitestutil.h"
@@ -452,6 +453,27 @@ TEST_F(MainWindow, UnpluggingTheLastTerminalDuringAnEditEndsTheEdit)
     EXPECT_FALSE(LedStrip_Editing) << "the edit ended";
     EXPECT_TRUE(MessageShows(20055));
     EXPECT_EQ(CurrentTerminal, nullptr);
+}
+
+
+TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
+{
+    ASSERT_TRUE(MessageShows(20055));
+    const std::wstring english = FrameMessage->TextLabel->GetCaption();
+    ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
+    MainPageList->UpdateTexts();
+    EXPECT_TRUE(MessageShows(20055)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    EXPECT_NE(FrameMessage->TextLabel->GetCaption(), english) << "the message follows the language";
+    EXPECT_EQ(MainPageList->ModalDepth, 1) << "re-texting does not lock again";
+    TclMenuButton* display = MenuButtons_Tab(0);
+    TclMenuButton* logo = MenuButtons_Tab(1);
+    EXPECT_EQ(display->Caption->GetCaption(), WinMsgList_GetText(20030));
+    EXPECT_EQ(logo->GetLeft(), display->GetLeft() + display->GetWidth() + 8) << "the logo tab moves with the first";
+    EXPECT_EQ(MenuButtons_Underline()->GetWidth(), display->GetWidth()) << "the underline keeps to its tab";
+    EXPECT_EQ(TerminalMenu_Tab(1)->Caption->GetCaption(), SysUtil_FormatTextW(WinMsgList_GetText(20041), 2));
+    ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
+    MainPageList->UpdateTexts();
+    EXPECT_EQ(FrameMessage->TextLabel->GetCaption(), english);
 }
 
 } // namespace
