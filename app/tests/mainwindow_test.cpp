@@ -298,6 +298,18 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
     EXPECT_GT(GetRValue(face), 2 * GetGValue(face) + 0x20) << "RESET shows its red picture";
 }
 
+TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
+{
+    TclImageButton* settings = FormMain_SettingsButton();
+    FormMain_SetSettingsPressed(true);
+    EXPECT_FALSE(settings->GetEnabled()) << "it ignores clicks";
+    EXPECT_EQ(settings->CurrentImageId, 21421) << "its pressed picture";
+    FormMain_SetSettingsPressed(false);
+    EXPECT_TRUE(settings->GetEnabled());
+    EXPECT_EQ(settings->CurrentImageId, 21418) << "its normal picture again";
+    EXPECT_EQ(settings->DisabledImageId, 21420);
+}
+
 TEST_F(MainWindow, TheLogoTabSwitchesPagesAndTheUnderlineFollows)
 {
     TclMenuButton* display = MenuButtons_Tab(0);
