@@ -93,11 +93,16 @@ int32_t Buttons_IndexOf(const TObject* control, const ButtonGroup& group)
     return Buttons_FindInArray(control, group.Controls.get(), group.Count);
 }
 
+TclCustomControl* Buttons_Get(const ButtonGroup& group, int32_t index)
+{
+    if (!group.Controls || index < 0 || index >= group.Count)
+        return nullptr;
+    return group.Controls[size_t(index)];
+}
+
 TclCustomControl* Buttons_GetSelected(const ButtonGroup& group)
 {
-    if (!group.Controls || group.Selected < 0 || group.Selected >= group.Count)
-        return nullptr;
-    return group.Controls[size_t(group.Selected)];
+    return Buttons_Get(group, group.Selected);
 }
 
 void Buttons_LayoutRow(ButtonGroup& group)

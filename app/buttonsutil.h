@@ -32,6 +32,8 @@ void Buttons_Select(ButtonGroup& group, int32_t i);
 void Buttons_SetVisible(ButtonGroup& group, bool visible);
 void Buttons_SetEnabled(ButtonGroup& group, bool enabled);
 int32_t Buttons_IndexOf(const TObject* control, const ButtonGroup& group);
+// Null for an index outside the members.
+TclCustomControl* Buttons_Get(const ButtonGroup& group, int32_t index);
 // Null when Selected is outside the members.
 TclCustomControl* Buttons_GetSelected(const ButtonGroup& group);
 // The first member stays; each further one stands 8 pixels right of the one before.

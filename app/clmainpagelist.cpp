@@ -4,7 +4,9 @@
 #include "formmainutil.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
+#include "menubuttonsutil.h"
 #include "panelwaitingutil.h"
+#include "terminalmenuutil.h"
 
 clMainPageList* MainPageList = nullptr;
 
@@ -70,6 +72,11 @@ void clMainPageList::OnTrayShowClick(TObject*) { MainUi_ShowFromTray(); }
 void clMainPageList::OnTrayLeftClick(TclTrayIcon*) { MainUi_ShowFromTray(); }
 void clMainPageList::OnTrayRightClick(TclTrayIcon*) { MainUi_PopupTrayMenu(); }
 void clMainPageList::OnWaitingTimer(TObject*) { PanelWaiting_OnTimer(); }
+void clMainPageList::OnCloseButtonClick(TObject*) { MainUi_HideToTray(); }
+void clMainPageList::OnMinimizeButtonClick(TObject*) { MainUi_Minimize(); }
+void clMainPageList::OnSettingsButtonClick(TObject*) { MainUi_OpenSettings(); }
+void clMainPageList::OnPageMenuClick(TObject* sender) { MenuButtons_OnClick(sender); }
+void clMainPageList::OnTerminalMenuClick(TObject* sender) { TerminalMenu_OnClick(sender); }
 
 void clMainPageList::OnResetButtonClick(TObject*)
 {

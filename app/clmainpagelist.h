@@ -38,6 +38,11 @@ public:
     void OnWaitingTimer(TObject* sender);
     void OnResetButtonClick(TObject* sender);
     void OnSaveButtonClick(TObject* sender);
+    void OnCloseButtonClick(TObject* sender);
+    void OnMinimizeButtonClick(TObject* sender);
+    void OnSettingsButtonClick(TObject* sender);
+    void OnPageMenuClick(TObject* sender);
+    void OnTerminalMenuClick(TObject* sender);
 
     int32_t ModalDepth = 0;
     TFormMain* Form = nullptr;

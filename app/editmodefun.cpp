@@ -3,6 +3,7 @@
 #include "irelterminallist.h"
 #include "ledstripkernelfun.h"
 #include "ledstriputil.h"
+#include "mainuifun.h"
 #include "pagedisplayutil.h"
 #include "resetsaveutil.h"
 #include "winmsgdialogfun.h"
@@ -51,5 +52,6 @@ DWORD MainUi_Save()
 void MainUi_Reset()
 {
     IrelTerminal_ResetAll();
+    MainUi_RefreshActivePage();
     MainUi_EndEdit();
 }

@@ -10,7 +10,10 @@
 #include "frmmain.h"
 #include "imagecontrol.h"
 #include "maincomponentutil.h"
+#include "menubuttonsutil.h"
 #include "resetsaveutil.h"
+#include "terminalmenuutil.h"
+#include "titlebuttonsutil.h"
 
 #include <new>
 
@@ -96,11 +99,29 @@ void FormMain_CreateDragBar(TForm* form, int width, int height)
     FormMove_Create(form, width, height);
 }
 
+bool FormMain_CreateCommonParts(TForm* form)
+{
+    return FormMain_CreateTitleButtons(form) && MenuButtons_Create() && TerminalMenu_Create() &&
+           FormMain_CreateResetSave(form, MakeEvent<&clMainPageList::OnResetButtonClick>(MainPageList),
+                                    MakeEvent<&clMainPageList::OnSaveButtonClick>(MainPageList));
+}
+
 bool FormMain_CreateCommonPartsOnForm()
 {
-    return FormMain_CreateResetSave(MainPageList->Form,
-                                    MakeEvent<&clMainPageList::OnResetButtonClick>(MainPageList),
-                                    MakeEvent<&clMainPageList::OnSaveButtonClick>(MainPageList));
+    return FormMain_CreateCommonParts(MainPageList->Form);
+}
+
+void FormMain_UpdateCommonTexts()
+{
+    FormMain_UpdateTitleTexts();
+    MenuButtons_UpdateTexts();
+    TerminalMenu_UpdateTexts();
+    FormMain_UpdateResetSaveTexts();
+}
+
+void FormMain_UpdateTexts()
+{
+    FormMain_UpdateCommonTexts();
 }
 
 bool FormMain_CreatePages()

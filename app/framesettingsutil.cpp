@@ -17,6 +17,7 @@
 #include "strutil.h"
 #include "syslangutil.h"
 #include "winmsglistutil.h"
+#include "titlebuttonsutil.h"
 
 #include <shellapi.h>
 
@@ -397,6 +398,7 @@ void FrameSettings_Open()
     if (!Parts.Frame || FrameSettings_IsOpen())
         return;
     PopupFrame_LockPages();
+    FormMain_SetSettingsPressed(true);
     FrameSettings_UpdateTexts();
     FrameSettings_CloseLanguageList();
     Parts.LanguageCombo->OnChange = MakeEvent<&TclFrameSettings::OnLanguageChange>(Parts.Frame);
@@ -412,6 +414,7 @@ void FrameSettings_Close()
     FrameSettings_CloseLanguageList();
     Parts.Frame->Hide();
     PopupFrame_UnlockPages();
+    FormMain_SetSettingsPressed(false);
 }
 
 bool FrameSettings_IsOpen()

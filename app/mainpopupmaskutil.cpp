@@ -45,3 +45,11 @@ bool MainPopupMask_Visible()
 {
     return Mask && Mask->GetVisible();
 }
+
+bool MainPopupMask_Bounds(RECT& bounds)
+{
+    if (!Mask)
+        return false;
+    bounds = {Mask->GetLeft(), Mask->GetTop(), Mask->GetLeft() + Mask->GetWidth(), Mask->GetTop() + Mask->GetHeight()};
+    return true;
+}

@@ -15,11 +15,14 @@
 #include "irelcomclient.h"
 #include "ledstripkernelfun.h"
 #include "maincomponentutil.h"
+#include "menubuttonsutil.h"
 #include "mainpopupmaskutil.h"
 #include "msglangcreateutil.h"
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "strutil.h"
+#include "tclframemessage.h"
+#include "terminalmenuutil.h"
 #include "sysaccessutil.h"
 #include "sysversionutil.h"
 #include "tclmsgdialog.h"
@@ -206,15 +209,21 @@ void MainUi_StartSequence()
     FinishStart();
 }
 
+void MainUi_OpenSettings()
+{
+    FrameSettings_Open();
+}
+
 bool MainUi_CreateFrames()
 {
     TFormMain* form = MainPageList->Form;
-    return FrameSettings_Create(form) && FrameVerifyDirection_Create(form);
+    return FrameSettings_Create(form) && FrameVerifyDirection_Create(form) && TclFrameMessage_Create();
 }
 
 void MainUi_SelectFirstPage()
 {
-    MainPageList->SetActivePage(PageDisplay);
+    MenuButtons_Select(0);
+    TerminalMenu_Refresh();
 }
 
 bool MainUi_CheckWindowsVersion()
@@ -247,8 +256,9 @@ void MainUi_ApplyLanguage()
     Application->SetBiDiMode(bdLeftToRight);
     form->SetBiDiMode(bdLeftToRight);
     TrayPopMenu_UpdateTexts();
-    FormMain_UpdateResetSaveTexts();
+    FormMain_UpdateTexts();
     FrameVerifyDirection_RefreshTexts();
+    TclFrameMessage_RefreshText();
 }
 
 void MainUi_ShowError(const wchar_t* text)

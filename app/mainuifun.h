@@ -63,6 +63,11 @@ void MainUi_Minimize();
 void MainUi_PopupTrayMenu();
 bool MainUi_WindowShown();
 
+// The active page shows the current terminal again.
+void MainUi_RefreshActivePage();
+// The title bar's Settings button: the settings frame opens.
+void MainUi_OpenSettings();
+
 // The lighting engine's calls into the window, from start step 70 to the shut-down.
 void MainUi_InstallHooks();
 void MainUi_RemoveHooks();

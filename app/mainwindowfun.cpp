@@ -9,7 +9,12 @@
 #include "frmmain.h"
 #include "irelterminallist.h"
 #include "mainuihooks.h"
+#include "terminalmenuutil.h"
 #include "traypopmenuutil.h"
+#include "clpagedisplay.h"
+#include "clpagezeplogo.h"
+#include "pagedisplayutil.h"
+#include "pagezeplogoutil.h"
 
 namespace {
 
@@ -22,11 +27,19 @@ class clMainWindowHooks : public clMainUiHooks {
 public:
     void OnServiceLinkChanged() override
     {
+        TerminalMenu_Refresh();
         IrelTerminal_ApplyLinked();
+    }
+    void OnTerminalArrived(clLedStripController* terminal) override
+    {
+        TerminalMenu_AddTerminal(terminal);
+        MainUi_RefreshActivePage();
     }
     void OnTerminalRemoved(clLedStripController* terminal) override
     {
         FrameVerifyDirection_OnTerminalRemoved(terminal);
+        TerminalMenu_RemoveTerminal(terminal);
+        MainUi_RefreshActivePage();
     }
 };
 
@@ -77,6 +90,17 @@ void MainUi_KeepSize()
     if (form->GetClientHeight() != ClientHeight)
         form->SetClientHeight(ClientHeight);
     form->OnResize = MakeEvent<&clMainPageList::OnFormResize>(MainPageList);
+}
+
+void MainUi_RefreshActivePage()
+{
+    clCustomPage* page = MainPageList ? MainPageList->ActivePage : nullptr;
+    if (!page)
+        return;
+    if (page == PageDisplay)
+        PageDisplay_RefreshTerminal();
+    else if (page == PageZepLogo)
+        PageZepLogo_RefreshTerminal();
 }
 
 void MainUi_InstallHooks()

@@ -23,6 +23,7 @@
 #include "tclmonitorpanel.h"
 #include "tclratiobutton.h"
 #include "winmsglistutil.h"
+#include "terminalmenuutil.h"
 
 #include <new>
 
@@ -363,7 +364,7 @@ void PageDisplay_Activate()
 
 clLedStripController* PageDisplay_CurrentTerminal()
 {
-    return IrelTerminal_Listed() ? IrelTerminal_First() : nullptr;
+    return CurrentTerminal;
 }
 
 bool PageDisplay_CreateOnce(clPageDisplay* page)

@@ -11,6 +11,7 @@
 #include "ledstripcontroller.h"
 #include "maincomponentutil.h"
 #include "winmsglistutil.h"
+#include "terminalmenuutil.h"
 
 #include <new>
 
@@ -302,8 +303,7 @@ void PageZepLogo_RefreshTerminal() { PageZepLogo_Refresh(); }
 
 clLedStripController* PageZepLogo_Terminal()
 {
-    // The first terminal until the terminal tabs choose one.
-    return IrelTerminal_First();
+    return CurrentTerminal;
 }
 
 void PageZepLogo_Refresh()

@@ -3,8 +3,9 @@
 #include "bcimageutil.h"
 #include "forms.h"
 #include "imagebuttons.h"
-#include "msglangcreateutil.h"
-#include "winmsglistutil.h"
+#include "maintextutil.h"
+
+#include <new>
 
 namespace {
 
@@ -26,27 +27,18 @@ constexpr int32_t kSaveText = 20009;
 TclImageCaptionButton* g_reset = nullptr;
 TclImageCaptionButton* g_save = nullptr;
 
-void ApplyText(TclImageCaptionButton* button, int32_t id)
-{
-    if (!button)
-        return;
-    button->SetFontCharset(MsgLangCreate_GetCharset());
-    if (const wchar_t* font = MsgLangCreate_GetCurrentFontName())
-        button->SetFontName(font);
-    const wchar_t* text = WinMsgList_GetText(id);
-    button->SetCaption(text ? text : L"");
-}
-
 } // namespace
 
 TclImageCaptionButton* FormMain_NewBottomButton(TForm* owner)
 {
-    auto* button = new TclImageCaptionButton(owner);
-    button->ImageKind = kBcImagePng;
+    auto* button = new (std::nothrow) TclImageCaptionButton(owner);
+    if (!button)
+        return nullptr;
     button->NormalImageId = kBottomNormal;
     button->HoverImageId = kBottomHover;
     button->DisabledImageId = kBottomDisabled;
     button->PressedImageId = kBottomPressed;
+    button->ImageKind = kBcImagePng;
     button->Stretch = true;
     button->NormalColor = kCaptionColor;
     button->DisabledColor = kCaptionDisabledColor;
@@ -94,8 +86,8 @@ void FormMain_ClearResetSave()
 
 void FormMain_UpdateResetSaveTexts()
 {
-    ApplyText(g_reset, kResetText);
-    ApplyText(g_save, kSaveText);
+    MainText_ApplyCaption(g_reset, kResetText);
+    MainText_ApplyCaption(g_save, kSaveText);
 }
 
 void FormMain_EnableSave()

@@ -1,0 +1,491 @@
+// The main window as a user meets it, in this process: the whole start
+// sequence against the simulated terminals, the DXGI stand-in and the
+// lighting service stand-in (reached through the real bridge library), then
+// real mouse input on the frame, the page tabs and the terminal tabs.
+#include "clmainpagelist.h"
+#include "clpagedisplay.h"
+#include "clpagezeplogo.h"
+#include "editmodefun.h"
+#include "frmmain.h"
+#include "mainpopupmaskutil.h"
+#include "mainuifun.h"
+#include "menubuttonsutil.h"
+#include "panelwaitingutil.h"
+#include "resetsaveutil.h"
+#include "tclframemessage.h"
+#include "tclterminalbutton.h"
+#include "terminalmenuutil.h"
+#include "titlebuttonsutil.h"
+
+#include "appsetupiniutil.h"
+#include "devicemanager.h"
+#include "imagebuttons.h"
+#include "irelcomclient.h"
+#include "irelservice.h"
+#include "ledstriputil.h"
+#include "shapecontrol.h"
+#include "strutil.h"
+#include "terminalprotocolsim.h"
+#include "terminalsim.h"
+#include "uitestutil.h"
+#include "winmsglistutil.h"
+
+#include <gtest/gtest.h>
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+constexpr DWORD Long = 30000;
+
+// Groups of the lighting service: one that holds the terminal, one that does not.
+const wchar_t HoldingGroup[] =
+    L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist></device>";
+const wchar_t OtherGroup[] =
+    L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname></ledlist></device>";
+// Events of the service about the terminal: taken into a group, let go.
+const wchar_t TerminalHeld[] = L"<device key=\"Terminal\"><ingroup>1</ingroup></device>";
+const wchar_t TerminalReleased[] = L"<device key=\"Terminal\"><ingroup>0</ingroup></device>";
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// Counts how often the page list shows it: the page refresh of the window.
+class CountingPage : public clCustomPage {
+public:
+    void Show() override { ++Shown; }
+    int Shown = 0;
+};
+
+// The Display page active again when a test leaves, whatever it asserted.
+struct DisplayPageAtExit {
+    ~DisplayPageAtExit() { MenuButtons_Select(0); }
+};
+
+// One main window for the whole suite, built by its own start sequence; the
+// tests follow one another as a user's session does.
+class MainWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        CoInitialize(nullptr);
+        ASSERT_TRUE(ReachService());
+        SetGroup(OtherGroup);
+        Sim = new TerminalSimulator();
+        ASSERT_TRUE(Sim->Start());
+        for (int& device : Devices) {
+            device = Sim->AddDevice(TerminalSimulator::TerminalSpec());
+            SwitchOn(device);
+        }
+        Application->CreateForm(Form);
+        ASSERT_NE(Form, nullptr);
+        Form->Show();
+        SetForegroundWindow(Form->GetHandle());
+        ASSERT_TRUE(PumpUntil([] { return MainUi_Started() && !PanelWaiting_Visible(); }, 60000));
+        ASSERT_FALSE(Application->GetTerminated()) << "no start step failed";
+    }
+    static void TearDownTestSuite()
+    {
+        if (Form) {
+            Form->Close();
+            delete Form;
+            Form = nullptr;
+        }
+        delete Sim;
+        Sim = nullptr;
+        Service.Reset();
+        CoUninitialize();
+    }
+
+    static bool ReachService()
+    {
+        HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
+        EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
+        return SUCCEEDED(hr);
+    }
+    // The answer to the bridge's first query.
+    static void SetGroup(const wchar_t* document)
+    {
+        BSTR text = SysAllocString(document);
+        Service->SetGroupDocument(text);
+        SysFreeString(text);
+    }
+    // An event of the service, delivered to this process's message loop.
+    static void Raise(const wchar_t* document)
+    {
+        LONG before = 0;
+        Service->EventsDone(&before);
+        BSTR text = SysAllocString(document);
+        ASSERT_EQ(Service->RaiseText(text), S_OK);
+        SysFreeString(text);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                LONG done = 0;
+                Service->EventsDone(&done);
+                return done > before;
+            },
+            Long));
+        Pump(100);
+    }
+
+    static void SwitchOn(int device)
+    {
+        AppSetupIni_CreateFolders();
+        std::string section = DeviceManager_StripPathPrefix(Sim->InterfacePath(device).c_str());
+        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
+        WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
+    }
+    static bool Plug(int device, int32_t terminals)
+    {
+        return Sim->Plug(Devices[device]) &&
+               PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
+    }
+    static bool Unplug(int device, int32_t terminals)
+    {
+        return Sim->Unplug(Devices[device]) &&
+               PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
+    }
+
+    static TerminalProtocolState Shown(int device, size_t from)
+    {
+        TerminalProtocolState state;
+        std::vector<TerminalSimulator::Report> reports = Sim->ReportsOf(Devices[device]);
+        for (size_t i = from; i < reports.size(); ++i)
+            state.Apply(reports[i].Bytes.data(), reports[i].Bytes.size());
+        return state;
+    }
+    static bool AllDirectSince(int device, size_t from)
+    {
+        TerminalProtocolState s = Shown(device, from);
+        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
+    }
+    static size_t ReportCount(int device) { return Sim->ReportsOf(Devices[device]).size(); }
+
+    static bool MessageShows(int32_t id)
+    {
+        return FrameMessage && FrameMessage->GetVisible() && FrameMessage->TextLabel->GetVisible() &&
+               FrameMessage->TextLabel->GetCaption() == WinMsgList_GetText(id);
+    }
+    static bool NoTabShown()
+    {
+        for (int32_t i = 0; i < 8; ++i)
+            if (TerminalMenu_Tab(i)->GetVisible())
+                return false;
+        return true;
+    }
+    static void ClickOn(TclCustomControl* control)
+    {
+        ClickClient(Form->GetHandle(), control->GetLeft() + control->GetWidth() / 2,
+                    control->GetTop() + control->GetHeight() / 2);
+        Pump(100);
+    }
+    static RECT WindowRect()
+    {
+        RECT r = {};
+        GetWindowRect(Form->GetHandle(), &r);
+        return r;
+    }
+
+    static TFormMain* Form;
+    static TerminalSimulator* Sim;
+    static int Devices[2];
+    static ComPtr<IServiceStandinControl> Service;
+};
+
+TFormMain* MainWindow::Form = nullptr;
+TerminalSimulator* MainWindow::Sim = nullptr;
+int MainWindow::Devices[2] = {-1, -1};
+ComPtr<IServiceStandinControl> MainWindow::Service;
+
+TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
+{
+    EXPECT_TRUE(MessageShows(20055)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    EXPECT_EQ(MainPageList->ModalDepth, 1) << "the message locks the page list once";
+    EXPECT_TRUE(MainPopupMask_Visible());
+    EXPECT_TRUE(NoTabShown());
+    EXPECT_EQ(CurrentTerminal, nullptr);
+    EXPECT_FALSE(FormMain_SaveButton()->GetEnabled());
+    // Over the mask, less 150 pixels on each side; the text at 180, 335.
+    EXPECT_EQ(FrameMessage->GetLeft(), 157);
+    EXPECT_EQ(FrameMessage->GetTop(), 55);
+    EXPECT_EQ(FrameMessage->GetWidth(), 605);
+    EXPECT_EQ(FrameMessage->GetHeight(), 682);
+    EXPECT_EQ(FrameMessage->TextLabel->GetLeft(), 180);
+    EXPECT_EQ(FrameMessage->TextLabel->GetTop(), 335);
+}
+
+TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
+{
+    ASSERT_TRUE(Plug(0, 1));
+    EXPECT_NE(CurrentTerminal, nullptr);
+    EXPECT_EQ(TerminalMenu_Selected(), 0);
+    EXPECT_TRUE(NoTabShown()) << "a single terminal needs no tabs";
+    EXPECT_FALSE(FrameMessage->GetVisible());
+    EXPECT_EQ(MainPageList->ModalDepth, 0);
+    EXPECT_FALSE(MainPopupMask_Visible());
+}
+
+TEST_F(MainWindow, FrameStandsAtItsPlaces)
+{
+    struct Place {
+        const char* name;
+        TclCustomControl* control;
+        int left, top, width, height;
+    };
+    const Place places[] = {
+        {"Settings", FormMain_SettingsButton(), 804, 6, 32, 18},
+        {"Minimize", FormMain_MinimizeButton(), 840, 6, 32, 18},
+        {"Close", FormMain_CloseButton(), 876, 6, 32, 18},
+        {"RESET", FormMain_ResetButton(), 597, 678, 140, 32},
+        {"SAVE", FormMain_SaveButton(), 749, 678, 140, 32},
+    };
+    for (const Place& p : places) {
+        ASSERT_NE(p.control, nullptr) << p.name;
+        EXPECT_EQ(p.control->GetLeft(), p.left) << p.name;
+        EXPECT_EQ(p.control->GetTop(), p.top) << p.name;
+        EXPECT_EQ(p.control->GetWidth(), p.width) << p.name;
+        EXPECT_EQ(p.control->GetHeight(), p.height) << p.name;
+        EXPECT_TRUE(p.control->GetVisible()) << p.name;
+    }
+    const std::pair<TclCustomControl*, std::wstring> tips[] = {{FormMain_SettingsButton(), WinMsgList_GetText(20022)},
+                                                              {FormMain_MinimizeButton(), WinMsgList_GetText(20024)},
+                                                              {FormMain_CloseButton(), WinMsgList_GetText(20006)}};
+    for (const auto& [button, tip] : tips)
+        EXPECT_EQ(button->GetHint(), tip) << "the title button's text is its tooltip";
+
+    // The tabs take their measured captions' widths, never below 160.
+    TclMenuButton* display = MenuButtons_Tab(0);
+    TclMenuButton* logo = MenuButtons_Tab(1);
+    EXPECT_EQ(display->Caption->GetCaption(), WinMsgList_GetText(20030));
+    EXPECT_EQ(logo->Caption->GetCaption(), WinMsgList_GetText(20051));
+    EXPECT_EQ(display->GetLeft(), 24);
+    EXPECT_EQ(display->GetTop(), 62);
+    EXPECT_EQ(display->GetHeight(), 32);
+    EXPECT_GE(display->GetWidth(), 160);
+    EXPECT_EQ(logo->GetLeft(), display->GetLeft() + display->GetWidth() + 8);
+    EXPECT_FALSE(display->GetEnabled()) << "the chosen tab is drawn disabled";
+    EXPECT_EQ(display->Caption->GetFont()->GetColor(), TColor(0xCECECE));
+    EXPECT_EQ(logo->Caption->GetFont()->GetColor(), TColor(0x808080));
+
+    TRenderedImage shot;
+    ASSERT_TRUE(RenderControlTree(Form, shot));
+    ASSERT_EQ(shot.Width, 920);
+    ASSERT_EQ(shot.Height, 743);
+    // The grey rule, one pixel high from 24 to 895 at 92.
+    for (int x : {24, 300, 895})
+        EXPECT_EQ(shot.Pixel(x, 92), TColor(0x808080)) << "rule at " << x;
+    EXPECT_NE(shot.Pixel(23, 92), TColor(0x808080));
+    EXPECT_NE(shot.Pixel(896, 92), TColor(0x808080));
+    // The underline, 4 pixels from 93, under the Display tab only.
+    const int right = display->GetLeft() + display->GetWidth() - 1;
+    for (int y : {93, 96}) {
+        EXPECT_EQ(shot.Pixel(24, y), TColor(0x808080)) << y;
+        EXPECT_EQ(shot.Pixel(right, y), TColor(0x808080)) << y;
+        EXPECT_NE(shot.Pixel(logo->GetLeft() + 4, y), TColor(0x808080)) << y;
+    }
+    EXPECT_NE(shot.Pixel(100, 97), TColor(0x808080)) << "the underline is 4 pixels high";
+    // The buttons show their pictures: the Close cross, RESET's red face.
+    const TColor cross = shot.Pixel(876 + 12, 6 + 6);
+    EXPECT_GT(GetRValue(cross), 0x60) << "Close shows its cross";
+    const TColor face = shot.Pixel(597 + 10, 678 + 16);
+    EXPECT_GT(GetRValue(face), 2 * GetGValue(face) + 0x20) << "RESET shows its red picture";
+}
+
+TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
+{
+    TclImageButton* settings = FormMain_SettingsButton();
+    FormMain_SetSettingsPressed(true);
+    EXPECT_FALSE(settings->GetEnabled()) << "it ignores clicks";
+    EXPECT_EQ(settings->CurrentImageId, 21421) << "its pressed picture";
+    FormMain_SetSettingsPressed(false);
+    EXPECT_TRUE(settings->GetEnabled());
+    EXPECT_EQ(settings->CurrentImageId, 21418) << "its normal picture again";
+    EXPECT_EQ(settings->DisabledImageId, 21420);
+}
+
+TEST_F(MainWindow, TheLogoTabSwitchesPagesAndTheUnderlineFollows)
+{
+    TclMenuButton* display = MenuButtons_Tab(0);
+    TclMenuButton* logo = MenuButtons_Tab(1);
+    ClickOn(logo);
+    EXPECT_EQ(MainPageList->ActivePage, PageZepLogo);
+    EXPECT_EQ(MenuButtons_Selected(), 1);
+    EXPECT_FALSE(logo->GetEnabled());
+    EXPECT_TRUE(display->GetEnabled());
+    TShape* underline = MenuButtons_Underline();
+    EXPECT_EQ(underline->GetLeft(), logo->GetLeft());
+    EXPECT_EQ(underline->GetWidth(), logo->GetWidth());
+    EXPECT_EQ(underline->GetTop(), 93);
+    EXPECT_EQ(underline->GetHeight(), 4);
+
+    ClickOn(logo);
+    EXPECT_EQ(MainPageList->ActivePage, PageZepLogo) << "the chosen tab ignores clicks";
+    ClickOn(display);
+    EXPECT_EQ(MainPageList->ActivePage, PageDisplay);
+    EXPECT_EQ(underline->GetLeft(), 24);
+    EXPECT_EQ(underline->GetWidth(), display->GetWidth());
+}
+
+TEST_F(MainWindow, TheTopStripDragsTheWindowExceptOnTheTitleButtons)
+{
+    HWND window = Form->GetHandle();
+    const RECT before = WindowRect();
+    DragBetween(ClientToScreenPoint(window, 400, 30), ClientToScreenPoint(window, 460, 70));
+    Pump(200);
+    const RECT moved = WindowRect();
+    EXPECT_EQ(moved.left - before.left, 60) << "dragged by the strip";
+    EXPECT_EQ(moved.top - before.top, 40);
+
+    DragBetween(ClientToScreenPoint(window, 820, 15), ClientToScreenPoint(window, 780, 45));
+    Pump(200);
+    const RECT still = WindowRect();
+    EXPECT_EQ(still.left, moved.left) << "a drag that starts on a title button moves nothing";
+    EXPECT_EQ(still.top, moved.top);
+}
+
+TEST_F(MainWindow, AnyResizeEndsAtTheOneClientSize)
+{
+    const RECT r = WindowRect();
+    SetWindowPos(Form->GetHandle(), nullptr, r.left, r.top, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(200);
+    RECT client = {};
+    GetClientRect(Form->GetHandle(), &client);
+    EXPECT_EQ(client.right, 920);
+    EXPECT_EQ(client.bottom, 743);
+}
+
+TEST_F(MainWindow, TwoTerminalsShowNumberedTabsSideBySide)
+{
+    ASSERT_TRUE(Plug(1, 2));
+    TclTerminalButton* first = TerminalMenu_Tab(0);
+    TclTerminalButton* second = TerminalMenu_Tab(1);
+    ASSERT_TRUE(first->GetVisible());
+    ASSERT_TRUE(second->GetVisible());
+    for (int32_t i = 2; i < 8; ++i)
+        EXPECT_FALSE(TerminalMenu_Tab(i)->GetVisible()) << "free tab " << i;
+    EXPECT_EQ(first->Caption->GetCaption(), L"Terminal1");
+    EXPECT_EQ(second->Caption->GetCaption(), L"Terminal2");
+    EXPECT_EQ(first->GetLeft(), 24);
+    EXPECT_EQ(first->GetTop(), 117);
+    EXPECT_GE(first->GetWidth(), 120);
+    EXPECT_EQ(second->GetLeft(), first->GetLeft() + first->GetWidth()) << "no gap between tabs";
+    EXPECT_EQ(CurrentTerminal, first->Terminal) << "the first one stays chosen";
+    EXPECT_EQ(first->Caption->GetFont()->GetColor(), TColor(0x2C0ACF));
+    EXPECT_EQ(second->Caption->GetFont()->GetColor(), TColor(0x808080));
+
+    ClickOn(second);
+    EXPECT_EQ(TerminalMenu_Selected(), 1);
+    EXPECT_EQ(CurrentTerminal, second->Terminal);
+    EXPECT_EQ(second->Caption->GetFont()->GetColor(), TColor(0x2C0ACF));
+    EXPECT_EQ(first->Caption->GetFont()->GetColor(), TColor(0x808080));
+
+    // The chosen one goes: the other is chosen, and alone it needs no tabs.
+    ASSERT_TRUE(Unplug(1, 1));
+    EXPECT_EQ(TerminalMenu_Selected(), 0);
+    EXPECT_EQ(CurrentTerminal, first->Terminal);
+    EXPECT_NE(CurrentTerminal, nullptr);
+    EXPECT_TRUE(NoTabShown());
+}
+
+TEST_F(MainWindow, ServiceTextsForTheSameTerminalLeaveThePageAsItIs)
+{
+    CountingPage page;
+    DisplayPageAtExit restore;
+    MainPageList->SetActivePage(&page);
+    const int shownBefore = page.Shown;
+    // The release's countdown ends in a refresh; the terminal and its tab stay the same.
+    Raise(TerminalReleased);
+    ASSERT_TRUE(PumpUntil([] { return !IrelCom_Release.Running; }, Long));
+    EXPECT_EQ(page.Shown, shownBefore) << "the page was drawn again and the user's selection on it lost";
+    // Another terminal chosen does redraw the page.
+    ASSERT_TRUE(Plug(1, 2));
+    const int afterArrival = page.Shown;
+    EXPECT_GT(afterArrival, shownBefore) << "an arriving terminal redraws the page";
+    ClickOn(TerminalMenu_Tab(1));
+    EXPECT_GT(page.Shown, afterArrival) << "choosing another terminal redraws the page";
+    ASSERT_TRUE(Unplug(1, 1));
+}
+
+TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
+{
+    ASSERT_EQ(TerminalMenu_CountTerminals(), 1);
+    ASSERT_TRUE(PumpUntil([] { return AllDirectSince(0, 0); }, Long)) << "the switched-on terminal is open";
+    // The bridge started again finds the terminal in one of the service's groups.
+    IrelCom_Stop();
+    SetGroup(HoldingGroup);
+    ASSERT_TRUE(IrelCom_Start());
+    SetGroup(OtherGroup);
+    ASSERT_TRUE(PumpUntil([] { return IrelCom_Linked; }, Long)) << "the group text arrived";
+    EXPECT_TRUE(MessageShows(20056)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    EXPECT_EQ(MainPageList->ModalDepth, 1);
+    EXPECT_NE(CurrentTerminal, nullptr) << "the terminal stays chosen under the message";
+    Pump(500);
+    const size_t held = ReportCount(0);
+    Pump(1000);
+    EXPECT_EQ(ReportCount(0), held) << "nothing reaches the terminal while the service holds it";
+
+    Raise(TerminalReleased);
+    EXPECT_TRUE(MessageShows(20056)) << "the release takes effect after the countdown only";
+    EXPECT_TRUE(PumpUntil([] { return !FrameMessage->GetVisible(); }, Long)) << "the message went";
+    EXPECT_FALSE(IrelCom_Linked);
+    EXPECT_EQ(MainPageList->ModalDepth, 0);
+    EXPECT_TRUE(PumpUntil([&] { return AllDirectSince(0, held); }, Long)) << "the terminal is opened again";
+}
+
+TEST_F(MainWindow, NoTerminalThenAHeldOneSwitchesTheMessageUnderOneLock)
+{
+    Raise(TerminalHeld);
+    ASSERT_TRUE(IrelCom_Linked);
+    ASSERT_TRUE(Unplug(0, 0));
+    EXPECT_TRUE(MessageShows(20055)) << "without a terminal, the service's message is not the one shown";
+    EXPECT_EQ(MainPageList->ModalDepth, 1);
+    ASSERT_TRUE(Plug(0, 1));
+    EXPECT_TRUE(MessageShows(20056));
+    EXPECT_EQ(MainPageList->ModalDepth, 1) << "one message after the other keeps a single lock";
+    IrelCom_SetLinked(false);
+    EXPECT_FALSE(FrameMessage->GetVisible());
+    EXPECT_EQ(MainPageList->ModalDepth, 0) << "hiding it once unlocks the page";
+}
+
+TEST_F(MainWindow, UnpluggingTheLastTerminalDuringAnEditEndsTheEdit)
+{
+    ASSERT_EQ(TerminalMenu_CountTerminals(), 1);
+    MainUi_BeginEdit();
+    ASSERT_TRUE(FormMain_SaveButton()->GetEnabled());
+    ASSERT_TRUE(LedStrip_Editing);
+    ASSERT_TRUE(Unplug(0, 0));
+    EXPECT_FALSE(FormMain_SaveButton()->GetEnabled()) << "SAVE disabled";
+    EXPECT_FALSE(LedStrip_Editing) << "the edit ended";
+    EXPECT_TRUE(MessageShows(20055));
+    EXPECT_EQ(CurrentTerminal, nullptr);
+}
+
+
+TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
+{
+    ASSERT_TRUE(MessageShows(20055));
+    const std::wstring english = FrameMessage->TextLabel->GetCaption();
+    ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
+    MainPageList->UpdateTexts();
+    EXPECT_TRUE(MessageShows(20055)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    EXPECT_NE(FrameMessage->TextLabel->GetCaption(), english) << "the message follows the language";
+    EXPECT_EQ(MainPageList->ModalDepth, 1) << "re-texting does not lock again";
+    TclMenuButton* display = MenuButtons_Tab(0);
+    TclMenuButton* logo = MenuButtons_Tab(1);
+    EXPECT_EQ(display->Caption->GetCaption(), WinMsgList_GetText(20030));
+    EXPECT_EQ(logo->GetLeft(), display->GetLeft() + display->GetWidth() + 8) << "the logo tab moves with the first";
+    EXPECT_EQ(MenuButtons_Underline()->GetWidth(), display->GetWidth()) << "the underline keeps to its tab";
+    EXPECT_EQ(TerminalMenu_Tab(1)->Caption->GetCaption(), SysUtil_FormatTextW(WinMsgList_GetText(20041), 2));
+    ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
+    MainPageList->UpdateTexts();
+    EXPECT_EQ(FrameMessage->TextLabel->GetCaption(), english);
+}
+
+} // namespace
