@@ -63,6 +63,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return Process != nullptr; }
+    HANDLE Handle() const { return Process; }
     // The exit code once it ended within the wait, else -1.
     int WaitExit(DWORD ms);
     void Terminate();

@@ -1,0 +1,194 @@
+// Install.exe end to end: its wizard clicked through from this process.
+#include "bcsetuputil.h"
+#include "setupprocessutil.h"
+#include "setuptestkit.h"
+#include "sysfolderutil.h"
+#include "uitestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowWaitMs = 30000;
+constexpr DWORD kRunWaitMs = 90000;
+constexpr DWORD kExitWaitMs = 20000;
+
+// Client points of the wizard (500 x 400): the licence box, Install, and the
+// Final page's Done.
+constexpr POINT kLicenceBox = {38, 261};
+constexpr POINT kInstallButton = {330, 380};
+constexpr POINT kDoneButton = {434, 380};
+
+struct WindowOf {
+    DWORD ProcessId;
+    HWND Found;
+};
+
+BOOL CALLBACK TakeWizardWindow(HWND window, LPARAM data)
+{
+    auto* look = reinterpret_cast<WindowOf*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    RECT client {};
+    if (owner != look->ProcessId || !IsWindowVisible(window) || !GetClientRect(window, &client))
+        return TRUE;
+    if (client.right != 500 || client.bottom != 400)
+        return TRUE;
+    look->Found = window;
+    return FALSE;
+}
+
+// The shown 500 x 400 window of the process, waiting for it.
+HWND WaitForWizard(const ChildProcess& process)
+{
+    WindowOf look = {GetProcessId(process.Handle()), nullptr};
+    PumpUntil(
+        [&] {
+            EnumWindows(&TakeWizardWindow, reinterpret_cast<LPARAM>(&look));
+            return look.Found != nullptr;
+        },
+        kWindowWaitMs);
+    return look.Found;
+}
+
+// Visible top-level windows of the process.
+int CountShownWindows(const ChildProcess& process)
+{
+    struct Count {
+        DWORD ProcessId;
+        int Windows;
+    } count = {GetProcessId(process.Handle()), 0};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == c->ProcessId && IsWindowVisible(window))
+                ++c->Windows;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.Windows;
+}
+
+void Click(HWND window, POINT at)
+{
+    SetForegroundWindow(window);
+    Pump(100);
+    ClickClient(window, at.x, at.y);
+}
+
+std::string InstallDir()
+{
+    return SetupProcess_GetInstallDirOf("RIMO");
+}
+
+std::string Installed(const char* name)
+{
+    return InstallDir() + "\\" + name;
+}
+
+FILETIME CreationTime(const std::string& path)
+{
+    FILETIME created {}, accessed {}, written {};
+    ScopedHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (file.Get() != INVALID_HANDLE_VALUE)
+        GetFileTime(file.Get(), &created, &accessed, &written);
+    return created;
+}
+
+FILETIME ExitTime(const ChildProcess& process)
+{
+    FILETIME created {}, exited {}, kernel {}, user {};
+    GetProcessTimes(process.Handle(), &created, &exited, &kernel, &user);
+    return exited;
+}
+
+void RemoveEarlierInstallation()
+{
+    ChildProcess uninstall("Uninstall.exe", "/silent");
+    uninstall.WaitExit(kRunWaitMs);
+    std::string folder = InstallDir();
+    SetupProcess_DeleteFile(folder.c_str(), "Uninstall.exe");
+    RemoveDirectoryA(folder.c_str());
+}
+
+// Ticks the licence, presses Install and waits until the run made its last
+// shortcut (no step tests Cancel after it), so Done is the only button left.
+bool RunWizardInstall(HWND wizard)
+{
+    Click(wizard, kLicenceBox);
+    Click(wizard, kInstallButton);
+    std::string startupLink = SysUtil_GetStartupFolder() + "\\RIMO.LNK";
+    return PumpUntil([&] { return FileExists(startupLink); }, kRunWaitMs);
+}
+
+// Done may be pressed while the last steps still run: press it until the
+// wizard ends.
+int PressDoneUntilExit(HWND wizard, ChildProcess& install)
+{
+    int code = -1;
+    PumpUntil(
+        [&] {
+            Click(wizard, kDoneButton);
+            code = install.WaitExit(500);
+            return code != -1;
+        },
+        kRunWaitMs);
+    return code;
+}
+
+TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstallsByClicks)
+{
+    RemoveEarlierInstallation();
+    DeleteFileA((SysUtil_GetStartupFolder() + "\\RIMO.LNK").c_str());
+    ChildProcess tray("RimoAppWindowStandin.exe", "");
+    ASSERT_NE(nullptr, WaitForAppWindow(kSetupAppTitle)) << "the tray application's window";
+
+    ChildProcess install("Install.exe", "");
+    HWND wizard = WaitForWizard(install);
+    ASSERT_NE(nullptr, wizard) << "the wizard did not show";
+    ASSERT_TRUE(RunWizardInstall(wizard)) << "the run did not finish";
+    EXPECT_EQ(1, tray.WaitExit(kExitWaitMs)) << "closed by one WM_CLOSE";
+    FILETIME exited = ExitTime(tray);
+    FILETIME firstWrite = CreationTime(Installed("Uninstall.exe"));
+    EXPECT_LT(CompareFileTime(&exited, &firstWrite), 1) << "the tray application ended before the first file";
+
+    for (const char* name : {"Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll"})
+        EXPECT_EQ(FileBytes(TestBinFolder() + "\\" + name), FileBytes(Installed(name))) << name;
+    EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
+    Pump(1000);
+    EXPECT_EQ(nullptr, BcSetup_FindAppWindow(kSetupAppTitle)) << "Done starts nothing";
+
+    ChildProcess uninstall("Uninstall.exe", "/silent");
+    EXPECT_EQ(0, uninstall.WaitExit(kRunWaitMs));
+    EXPECT_FALSE(FileExists(Installed("RIMO.exe")));
+    EXPECT_FALSE(FileExists(Installed("IrelRimoCom.dll")));
+}
+
+TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
+{
+    RemoveEarlierInstallation();
+    CreateDirectoryA(InstallDir().c_str(), nullptr);
+    {
+        ScopedHandle held(CreateFileA(Installed("RIMO.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
+        ChildProcess install("Install.exe", "");
+        HWND wizard = WaitForWizard(install);
+        ASSERT_NE(nullptr, wizard);
+        int before = CountShownWindows(install);
+        Click(wizard, kLicenceBox);
+        Click(wizard, kInstallButton);
+        EXPECT_TRUE(PumpUntil([&] { return CountShownWindows(install) > before; }, kRunWaitMs))
+            << "the error box of the failed run";
+        EXPECT_TRUE(FileExists(Installed("Uninstall.exe"))) << "the steps before the failure ran";
+        EXPECT_EQ(-1, install.WaitExit(0)) << "the wizard is still open";
+    }
+    RemoveEarlierInstallation();
+}
+
+} // namespace
