@@ -191,4 +191,67 @@ TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
     RemoveEarlierInstallation();
 }
 
+// Only the whole switch is silent: with a blank or a second argument the
+// wizard opens, and a second installer, silent or not, hands over to it.
+TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
+{
+    RemoveEarlierInstallation();
+    for (const char* arguments : {"\"/silent \"", "/silent x"}) {
+        ChildProcess install("Install.exe", arguments);
+        HWND wizard = WaitForWizard(install);
+        ASSERT_NE(nullptr, wizard) << arguments;
+        // Silent, the second start says why it installed nothing; as a wizard it keeps 0.
+        struct Second {
+            const char* Arguments;
+            int Exit;
+        };
+        for (const Second& second : {Second{"/silent", ERROR_ALREADY_EXISTS}, Second{"", 0}}) {
+            ChildProcess other("Install.exe", second.Arguments);
+            EXPECT_EQ(second.Exit, other.WaitExit(kExitWaitMs)) << "second start " << second.Arguments;
+        }
+        EXPECT_EQ(-1, install.WaitExit(0)) << "the wizard stays open";
+        EXPECT_FALSE(FileExists(Installed("Uninstall.exe"))) << arguments;
+    }
+}
+
+// On Windows 7 the wizard shows its error box instead of the pages and ends
+// with 0 once the box is closed.
+TEST(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
+{
+    RemoveEarlierInstallation();
+    const std::string appDefaults = "Software\\Wine\\AppDefaults\\Install.exe";
+    WriteStringValue(HKEY_CURRENT_USER, appDefaults, 0, "Version", "win7");
+    ChildProcess install("Install.exe", "");
+    HWND box = nullptr;
+    PumpUntil(
+        [&] {
+            WindowOf look = {GetProcessId(install.Handle()), nullptr};
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* l = reinterpret_cast<WindowOf*>(data);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    wchar_t cls[32] = {};
+                    GetClassNameW(window, cls, 32);
+                    if (owner == l->ProcessId && IsWindowVisible(window) && std::wstring(cls) == L"TForm") {
+                        l->Found = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&look));
+            box = look.Found;
+            return box != nullptr;
+        },
+        kWindowWaitMs);
+    RemoveKeyTree(HKEY_CURRENT_USER, appDefaults, 0);
+    ASSERT_NE(nullptr, box) << "the error box";
+    RECT client {};
+    GetClientRect(box, &client);
+    EXPECT_FALSE(client.right == 500 && client.bottom == 400) << "a box, not the wizard";
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, install.WaitExit(kExitWaitMs)) << "the wizard ends with 0";
+    EXPECT_FALSE(FileExists(Installed("Uninstall.exe")));
+}
+
 } // namespace
