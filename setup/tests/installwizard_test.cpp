@@ -227,8 +227,25 @@ TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)
     EXPECT_EQ("programs desktop startup", InstalledShortcuts()) << "both options on";
 }
 
+// No keeps the wizard; Yes closes the form. The form is shown again after.
+TEST_F(InstallWizard, QuitAsksAndYesCloses)
+{
+    BoxAnswer no = ClickAndAnswer(Form, F->RightButton, false);
+    EXPECT_EQ(1, no.Boxes);
+    EXPECT_EQ(L"RIMO  setup is not complete. Are you sure you want to quit?", no.Text);
+    EXPECT_TRUE(Form->GetVisible());
+    EXPECT_EQ(PageInstallStart(), List->ActivePage);
+
+    BoxAnswer yes = ClickAndAnswer(Form, F->RightButton, true);
+    EXPECT_EQ(1, yes.Boxes);
+    EXPECT_TRUE(PumpUntil([this] { return !Form->GetVisible(); }, 10000)) << "Yes closes the form";
+    Form->Show();
+    SetForegroundWindow(Form->GetHandle());
+    Pump(150);
+}
+
 // Runs last: Done closes the form.
-TEST_F(InstallWizard, ZDoneClosesTheWizard)
+TEST_F(InstallWizard, DoneClosesTheWizard)
 {
     BoxAnswer run = Install();
     ASSERT_EQ(PageInstallFinal(), List->ActivePage);
