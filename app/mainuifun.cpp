@@ -8,6 +8,8 @@
 #include "clpagezeplogo.h"
 #include "formmainutil.h"
 #include "formutil.h"
+#include "framesettingsutil.h"
+#include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "functiondevicesutil.h"
 #include "irelcomclient.h"
@@ -206,7 +208,8 @@ void MainUi_StartSequence()
 
 bool MainUi_CreateFrames()
 {
-    return true;
+    TFormMain* form = MainPageList->Form;
+    return FrameSettings_Create(form) && FrameVerifyDirection_Create(form);
 }
 
 void MainUi_SelectFirstPage()
@@ -245,6 +248,7 @@ void MainUi_ApplyLanguage()
     form->SetBiDiMode(bdLeftToRight);
     TrayPopMenu_UpdateTexts();
     FormMain_UpdateResetSaveTexts();
+    FrameVerifyDirection_RefreshTexts();
 }
 
 void MainUi_ShowError(const wchar_t* text)

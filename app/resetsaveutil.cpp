@@ -1,5 +1,6 @@
 #include "resetsaveutil.h"
 
+#include "bcimageutil.h"
 #include "forms.h"
 #include "imagebuttons.h"
 #include "msglangcreateutil.h"
@@ -41,6 +42,7 @@ void ApplyText(TclImageCaptionButton* button, int32_t id)
 TclImageCaptionButton* FormMain_NewBottomButton(TForm* owner)
 {
     auto* button = new TclImageCaptionButton(owner);
+    button->ImageKind = kBcImagePng;
     button->NormalImageId = kBottomNormal;
     button->HoverImageId = kBottomHover;
     button->DisabledImageId = kBottomDisabled;

@@ -79,8 +79,10 @@ add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness stop ${RI
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 
+# WINDOWS_VERSION makes Wine report that version (winecfg's names: win7,
+# win81, ...) to this one program, so a test sees an unsupported system.
 function(rimo_register_wine_test name)
-  cmake_parse_arguments(T "SCREEN" "TIMEOUT" "DLL_OVERRIDES" ${ARGN})
+  cmake_parse_arguments(T "SCREEN" "TIMEOUT;WINDOWS_VERSION" "DLL_OVERRIDES" ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -93,10 +95,14 @@ function(rimo_register_wine_test name)
   if(T_DLL_OVERRIDES)
     rimo_wine_overrides(${name}.exe ${T_DLL_OVERRIDES})
   endif()
+  if(T_WINDOWS_VERSION)
+    rimo_wine_setup_command(${name}-version reg.exe add
+      "HKCU\\Software\\Wine\\AppDefaults\\${name}.exe" /v Version /t REG_SZ /d ${T_WINDOWS_VERSION} /f)
+  endif()
 endfunction()
 
 function(rimo_add_test name)
-  cmake_parse_arguments(T "SCREEN" "TIMEOUT" "SOURCES;LIBS;DLL_OVERRIDES" ${ARGN})
+  cmake_parse_arguments(T "SCREEN" "TIMEOUT;WINDOWS_VERSION" "SOURCES;LIBS;DLL_OVERRIDES;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
@@ -104,7 +110,11 @@ function(rimo_add_test name)
   if(T_SCREEN)
     set(screen SCREEN)
   endif()
-  rimo_register_wine_test(${name} ${screen} TIMEOUT "${T_TIMEOUT}" DLL_OVERRIDES ${T_DLL_OVERRIDES})
+  if(T_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  endif()
+  rimo_register_wine_test(${name} ${screen} TIMEOUT "${T_TIMEOUT}" WINDOWS_VERSION "${T_WINDOWS_VERSION}"
+    DLL_OVERRIDES ${T_DLL_OVERRIDES})
 endfunction()
 
 function(rimo_add_x87_test name)

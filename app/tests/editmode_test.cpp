@@ -4,6 +4,7 @@
 #include "../../engine/tests/enginelistsscope.h"
 #include "appsetupiniutil.h"
 #include "bcinifileutila.h"
+#include "controlstestutil.h"
 #include "imagebuttons.h"
 #include "irelterminallist.h"
 #include "ledmonitorutil.h"
@@ -151,6 +152,9 @@ TEST_F(EditMode, ResetAndSaveStandAtTheBottomAndSaveFollowsTheEdit)
     }
     EXPECT_TRUE(reset->GetEnabled());
     EXPECT_FALSE(save->GetEnabled());
+    // Each shows its state's picture, which the resources hold as PNG.
+    EXPECT_TRUE(ImageShowsPng(reset->Image, 21518)) << "RESET, normal";
+    EXPECT_TRUE(ImageShowsPng(save->Image, 21520)) << "SAVE, disabled";
 
     ClickButton(save);
     EXPECT_EQ(SaveClicks.Count, 0) << "a disabled SAVE takes no click";

@@ -14,10 +14,12 @@ protected:
     void SetUp() override {
         KitFormTest::SetUp();
         Form->SetBounds(100, 100, 800, 600);
+        ASSERT_TRUE(Buttons_InitGroup(Group, IrelTerminal_LogoColorCount));
         for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
             Swatches[k] = PageZepLogo_NewSwatch(Form, Form, k, Events.Click());
             ASSERT_NE(Swatches[k], nullptr);
             Swatches[k]->SetVisible(true);
+            Group.Controls[k] = Swatches[k];
         }
     }
     void Render() { ASSERT_TRUE(RenderControlTree(Form, Image)); }
@@ -30,6 +32,7 @@ protected:
         return Image.Pixel(p.x, p.y + 13);
     }
     TclLogoColorButton* Swatches[IrelTerminal_LogoColorCount] = {};
+    ButtonGroup Group;
     TRenderedImage Image;
     ButtonEvents Events;
 };
@@ -51,8 +54,9 @@ TEST_F(LogoSwatchesTest, TwoRowsOfSixInThePaletteColours) {
 }
 
 TEST_F(LogoSwatchesTest, DimmedSwatchesShowTheirShadeAndTakeNoClick) {
-    PageZepLogo_ShowColor(Swatches, 3, PageZepLogo_PreviewOff);
-    PageZepLogo_DimSwatches(Swatches);
+    PageZepLogo_ShowColor(Group, 3, PageZepLogo_PreviewOff);
+    PageZepLogo_DimSwatches(Group);
+    EXPECT_EQ(Group.Selected, -1);
     Render();
     for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
         EXPECT_EQ(Centre(k), kSwatches[k].Shade) << "colour " << k;
@@ -63,13 +67,14 @@ TEST_F(LogoSwatchesTest, DimmedSwatchesShowTheirShadeAndTakeNoClick) {
 }
 
 TEST_F(LogoSwatchesTest, ChosenColourIsOutlinedAndTheOthersStayClickable) {
-    PageZepLogo_DimSwatches(Swatches);
+    PageZepLogo_DimSwatches(Group);
     const struct {
         int Color;
         int Picture;
     } cases[] = {{7, 21488}, {6, 21487}, {0, 21481}};
     for (const auto& c : cases) {
-        EXPECT_EQ(PageZepLogo_ShowColor(Swatches, c.Color, PageZepLogo_PreviewCycle), c.Picture);
+        EXPECT_EQ(PageZepLogo_ShowColor(Group, c.Color, PageZepLogo_PreviewCycle), c.Picture);
+        EXPECT_EQ(Group.Selected, c.Color);
         Render();
         for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
             const bool chosen = k == c.Color;
@@ -85,8 +90,8 @@ TEST_F(LogoSwatchesTest, ChosenColourIsOutlinedAndTheOthersStayClickable) {
 }
 
 TEST_F(LogoSwatchesTest, ColourOutsideThePaletteSelectsNoneAndKeepsThePicture) {
-    PageZepLogo_ShowColor(Swatches, 4, PageZepLogo_PreviewCycle);
-    EXPECT_EQ(PageZepLogo_ShowColor(Swatches, 12, 21485), 21485);
+    PageZepLogo_ShowColor(Group, 4, PageZepLogo_PreviewCycle);
+    EXPECT_EQ(PageZepLogo_ShowColor(Group, 12, 21485), 21485);
     for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
         EXPECT_TRUE(Swatches[k]->GetEnabled()) << "swatch " << k;
         EXPECT_FALSE(Swatches[k]->Selected) << "swatch " << k;

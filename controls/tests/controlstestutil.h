@@ -2,10 +2,14 @@
 
 // Kit controls made the way the programs make them, and what tests read back.
 
+#include "bcimageutil.h"
+#include "imagecontrol.h"
 #include "tclcaptionbutton.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // Construct, parts, parent, state, size, position, then the click.
 template <typename Button>
@@ -69,6 +73,17 @@ protected:
     }
     TForm* Form = nullptr;
 };
+
+// The image holds exactly the PNG resource of that id.
+inline bool ImageShowsPng(TImage* image, int id) {
+    TImage expected(nullptr);
+    if (!image || !BcImage_LoadPngResource(&expected, id))
+        return false;
+    const TBitmap& shown = image->GetPicture()->Bitmap();
+    const TBitmap& want = expected.GetPicture()->Bitmap();
+    return want.Width() > 0 && shown.Width() == want.Width() && shown.Height() == want.Height() &&
+           std::equal(shown.Pixels(), shown.Pixels() + shown.Width() * shown.Height(), want.Pixels());
+}
 
 inline bool SameBounds(const TControl* a, const TControl* b) {
     return a->GetLeft() == b->GetLeft() && a->GetTop() == b->GetTop() && a->GetWidth() == b->GetWidth() &&

@@ -165,6 +165,30 @@ void ChildProcess::Terminate()
     Process = nullptr;
 }
 
+std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why)
+{
+    static int serial = 0;
+    std::string event = "RimoTestFileHeld" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++serial);
+    ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
+    auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + path + "\" " + event);
+    if (!ready.IsValid() || !holder->Started()) {
+        *why = "the holder did not start";
+        return nullptr;
+    }
+    // The holder answers either way: the event once it holds the file, its
+    // exit code (the open's error) when it could not. A new Wine process can
+    // take long to start on a loaded machine, so only the bound is generous.
+    HANDLE answers[] = {ready.Get(), holder->Handle()};
+    DWORD got = WaitForMultipleObjects(2, answers, FALSE, 120000);
+    if (got == WAIT_OBJECT_0)
+        return holder;
+    if (got == WAIT_OBJECT_0 + 1)
+        *why = "the holder ended with " + std::to_string(holder->WaitExit(0));
+    else
+        *why = "the holder gave no answer";
+    return nullptr;
+}
+
 HWND WaitForAppWindow(const char* title)
 {
     for (int i = 0; i < kWindowWaitSteps; ++i) {

@@ -6,6 +6,7 @@
 #include "setupstepresult.h"
 #include "sysserviceutil.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
 private:
     HANDLE Process = nullptr;
 };
+
+// A stand-in that holds the file open without sharing, as a running program
+// holds its own file. Null when it did not hold it; why then says what the
+// holder answered.
+std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why);
 
 // Waits until a top-level "TApplication" window with the title exists.
 HWND WaitForAppWindow(const char* title);

@@ -44,12 +44,9 @@ TEST(WriteFile, ReportsWhatStopsIt)
     TestFolder folder;
     ASSERT_TRUE(WriteTestFile(folder.Path("plain"), "x"));
     std::string held = folder.Path("held.exe");
-    std::string event = "RimoSetupTestHeld" + std::to_string(GetCurrentProcessId());
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-    ChildProcess holder("RimoFileHolder.exe", "\"" + held + "\" " + event);
-    ASSERT_TRUE(holder.Started());
-    ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0) << "the holder did not open the file";
-    CloseHandle(ready);
+    std::string why;
+    auto holder = HoldFileOpen(held, &why);
+    ASSERT_NE(holder, nullptr) << why;
 
     struct Case {
         const char* what;

@@ -21,16 +21,6 @@ bool WriteAll(const std::string& path, const std::string& text)
 
 } // namespace
 
-std::unique_ptr<ChildProcess> HoldOpen(const std::string& path)
-{
-    std::string event = "RimoUninstallTestHeld" + std::to_string(GetCurrentProcessId());
-    ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
-    auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + path + "\" " + event);
-    if (!holder->Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
-        return nullptr;
-    return holder;
-}
-
 void RemoveProductTraces()
 {
     std::string dir = SysUtil_GetProgramFilesFolder() + "\\RIMO";

@@ -32,9 +32,6 @@ public:
     bool Made = false;
 };
 
-// A stand-in that holds the file open without sharing; null when it did not open it.
-std::unique_ptr<ChildProcess> HoldOpen(const std::string& path);
-
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();
 

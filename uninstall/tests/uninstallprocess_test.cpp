@@ -78,10 +78,9 @@ TEST_F(UninstallRun, AProgramFileInUseEndsTheRunWithItsError)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    auto holder = HoldOpen(product.ProgramFile);
-    // Seen once in a fresh-clone run: the holder never reported the file open within 20 s.
-    if (!holder)
-        GTEST_SKIP() << "the file holder did not report the file open";
+    std::string why;
+    auto holder = HoldFileOpen(product.ProgramFile, &why);
+    ASSERT_NE(holder, nullptr) << why;
     uint8_t restart = 0;
     EXPECT_EQ(UninstallProcess_Run(&restart), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(FileExists(product.BridgeFile)) << "no later step runs";

@@ -100,8 +100,9 @@ TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    auto holder = HoldOpen(product.ProgramFile);
-    ASSERT_NE(holder, nullptr) << "the holder did not open the file";
+    std::string why;
+    auto holder = HoldFileOpen(product.ProgramFile, &why);
+    ASSERT_NE(holder, nullptr) << why;
     ChildProcess program("Uninstall.exe", "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SHARING_VIOLATION);
     EXPECT_TRUE(FileExists(product.BridgeFile));

@@ -72,6 +72,33 @@ TEST_F(InstallSequence, AFullRunShowsEveryStepAndWritesEverything)
     EXPECT_TRUE(EntryIsComplete());
 }
 
+TEST_F(InstallSequence, TheRunIsMarkedWhileItLetsMessagesThrough)
+{
+    // Every progress step pumps messages: a close request seen there must find the run marked.
+    struct Seen {
+        int Steps = 0;
+        int Marked = 0;
+        static void Sink(void* data, int)
+        {
+            auto* seen = static_cast<Seen*>(data);
+            ++seen->Steps;
+            seen->Marked += InstallProcess_IsRunning() ? 1 : 0;
+        }
+    } seen;
+    SetupProcess_SetProgressSink(Seen::Sink, &seen);
+    EXPECT_FALSE(InstallProcess_IsRunning());
+    ASSERT_EQ(Run(false, false), 0u);
+    EXPECT_GT(seen.Steps, 0);
+    EXPECT_EQ(seen.Marked, seen.Steps);
+    // A run that ends early clears the mark as well.
+    ChildProcess app("RimoAppWindowStandin.exe", "/refuse");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    SetupProcess_Cancelled = 0;
+    Log.CancelAfter = 1;
+    SetupProcess_SetProgressSink(ProgressLog::Sink, &Log);
+    EXPECT_EQ(Run(false, false), static_cast<SetupStepResult>(ERROR_CANCELLED));
+}
+
 TEST_F(InstallSequence, WithBothOptionsOffOnlyTheStartMenuShortcutIsMadeAndEarlierOnesStay)
 {
     ASSERT_TRUE(WriteTestFile(Files.DesktopLink, "earlier"));

@@ -360,6 +360,27 @@ TEST_F(RoundTrip, ASecondStartActivatesTheFirstAndInstallsNothing)
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY));
 }
 
+TEST_F(RoundTrip, AFailedSilentRunEndsWithItsResult)
+{
+    std::string program = DefaultInstallDir() + "\\RIMO.exe";
+    ASSERT_TRUE(CreateDirectoryA(DefaultInstallDir().c_str(), nullptr));
+    std::string event = "RimoInstallTestHeld" + std::to_string(GetCurrentProcessId());
+    ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
+    ChildProcess holder("RimoFileHolder.exe", "\"" + program + "\" " + event);
+    if (!holder.Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
+        GTEST_SKIP() << "the file holder did not report the file open";
+    EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "what was written before stays";
+}
+
+TEST_F(RoundTrip, ASilentRunGivesUpOnATrayApplicationThatDoesNotClose)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/refuse");
+    ASSERT_NE(WaitForAppWindow("RIMO "), nullptr);
+    EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_TIMEOUT));
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"));
+}
+
 TEST_F(RoundTrip, OnWindows7ASilentRunInstallsNothingAndSaysSo)
 {
     WriteStringValue(HKEY_CURRENT_USER, kWineAppDefaults, 0, "Version", "win7");

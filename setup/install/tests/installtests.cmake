@@ -8,13 +8,14 @@ rimo_add_test(install_tests SCREEN
     ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
     tests/appinstall_test.cpp
     tests/installprocess_test.cpp
+    tests/installresources_test.cpp
     ${RIMO_INSTALL_PAYLOAD_RC}
     ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc
   LIBS installapp)
 if(TARGET install_tests)
   target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
     ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
-  add_dependencies(install_tests ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin)
+  add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin)
   # Wine shows a Unix symbolic link as a reparse point; it cannot make a Windows one.
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/linked_folder SYMBOLIC)
   target_compile_definitions(install_tests PRIVATE
@@ -35,7 +36,7 @@ target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/s
   ${CMAKE_SOURCE_DIR}/foundation/tests)
 target_link_libraries(install_roundtrip_tests PRIVATE setupkit ole32 uuid shell32 GTest::gtest_main)
 set_target_properties(install_roundtrip_tests PROPERTIES WIN32_EXECUTABLE OFF)
-add_dependencies(install_roundtrip_tests Install Uninstall RimoAppWindowStandin rimo_wineprobe)
+add_dependencies(install_roundtrip_tests Install Uninstall RimoAppWindowStandin RimoFileHolder rimo_wineprobe)
 
 add_test(NAME install_wine.start
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/freshprefix.sh ${CMAKE_SOURCE_DIR}/tools ${install_root})
