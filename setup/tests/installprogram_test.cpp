@@ -21,56 +21,65 @@ constexpr POINT kLicenceBox = {38, 261};
 constexpr POINT kInstallButton = {330, 380};
 constexpr POINT kDoneButton = {434, 380};
 
-struct WindowOf {
+// The shown top-level windows of a process that a filter accepts.
+struct WindowLook {
     DWORD ProcessId;
-    HWND Found;
+    bool (*Accept)(HWND window);
+    HWND First;
+    int Count;
 };
 
-BOOL CALLBACK TakeWizardWindow(HWND window, LPARAM data)
+BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
 {
-    auto* look = reinterpret_cast<WindowOf*>(data);
+    auto* look = reinterpret_cast<WindowLook*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    RECT client {};
-    if (owner != look->ProcessId || !IsWindowVisible(window) || !GetClientRect(window, &client))
+    if (owner != look->ProcessId || !IsWindowVisible(window))
         return TRUE;
-    if (client.right != 500 || client.bottom != 400)
+    if (look->Accept && !look->Accept(window))
         return TRUE;
-    look->Found = window;
-    return FALSE;
+    if (!look->First)
+        look->First = window;
+    ++look->Count;
+    return TRUE;
 }
 
-// The shown 500 x 400 window of the process, waiting for it.
+WindowLook LookAtWindows(const ChildProcess& process, bool (*accept)(HWND))
+{
+    WindowLook look = {GetProcessId(process.Handle()), accept, nullptr, 0};
+    EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
+    return look;
+}
+
+bool IsWizardSized(HWND window)
+{
+    RECT client {};
+    return GetClientRect(window, &client) && client.right == 500 && client.bottom == 400;
+}
+
+bool IsForm(HWND window)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return std::wstring(name) == L"TForm";
+}
+
+// The first shown window of the process that the filter accepts, waiting for it.
+HWND WaitForWindowOf(const ChildProcess& process, bool (*accept)(HWND))
+{
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = LookAtWindows(process, accept).First) != nullptr; }, kWindowWaitMs);
+    return found;
+}
+
 HWND WaitForWizard(const ChildProcess& process)
 {
-    WindowOf look = {GetProcessId(process.Handle()), nullptr};
-    PumpUntil(
-        [&] {
-            EnumWindows(&TakeWizardWindow, reinterpret_cast<LPARAM>(&look));
-            return look.Found != nullptr;
-        },
-        kWindowWaitMs);
-    return look.Found;
+    return WaitForWindowOf(process, &IsWizardSized);
 }
 
-// Visible top-level windows of the process.
 int CountShownWindows(const ChildProcess& process)
 {
-    struct Count {
-        DWORD ProcessId;
-        int Windows;
-    } count = {GetProcessId(process.Handle()), 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* c = reinterpret_cast<Count*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == c->ProcessId && IsWindowVisible(window))
-                ++c->Windows;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.Windows;
+    return LookAtWindows(process, nullptr).Count;
 }
 
 void Click(HWND window, POINT at)
@@ -222,28 +231,7 @@ TEST(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
     const std::string appDefaults = "Software\\Wine\\AppDefaults\\Install.exe";
     WriteStringValue(HKEY_CURRENT_USER, appDefaults, 0, "Version", "win7");
     ChildProcess install("Install.exe", "");
-    HWND box = nullptr;
-    PumpUntil(
-        [&] {
-            WindowOf look = {GetProcessId(install.Handle()), nullptr};
-            EnumWindows(
-                [](HWND window, LPARAM data) -> BOOL {
-                    auto* l = reinterpret_cast<WindowOf*>(data);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    wchar_t cls[32] = {};
-                    GetClassNameW(window, cls, 32);
-                    if (owner == l->ProcessId && IsWindowVisible(window) && std::wstring(cls) == L"TForm") {
-                        l->Found = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&look));
-            box = look.Found;
-            return box != nullptr;
-        },
-        kWindowWaitMs);
+    HWND box = WaitForWindowOf(install, &IsForm);
     RemoveKeyTree(HKEY_CURRENT_USER, appDefaults, 0);
     ASSERT_NE(nullptr, box) << "the error box";
     RECT client {};
