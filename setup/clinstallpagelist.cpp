@@ -1,12 +1,12 @@
 #include "clinstallpagelist.h"
 
+#include "appinstallutil.h"
+#include "application.h"
 #include "clpageinstallfinal.h"
 #include "clpageinstalloptions.h"
 #include "clpageinstallprogress.h"
 #include "clpageinstallstart.h"
 #include "clpagelisence.h"
-#include "appinstallutil.h"
-#include "application.h"
 #include "msglangcreateutil.h"
 #include "setupcomponentutil.h"
 #include "setupmsgdialogutil.h"
@@ -41,12 +41,11 @@ void ShowNoTablesError()
 bool BuildWindow(clInstallPageList* list)
 {
     WinMsgDialog_SetForm(SetupMsgDialog_FormUnit());
-    return WinMsgDialog_Create() && list->Frame.Form && SetupComponent_SetupForm(list->Frame.Form) &&
-           list->CreateFrame();
+    return WinMsgDialog_Create() && list->Frame.Form && SetupComponent_SetupForm(list->Frame.Form)
+        && list->CreateFrame();
 }
 
-template <typename Page>
-bool AddStepPage(clInstallPageList* list, int32_t step)
+template <typename Page> bool AddStepPage(clInstallPageList* list, int32_t step)
 {
     Page* page = new (std::nothrow) Page();
     if (!page || !list->AddPage(page))
@@ -104,8 +103,8 @@ void InstallPageList_SetButtonText(TclBoxCaptionButton* button, int32_t id)
         button->SetCaption(InstallPageList_Text(id));
 }
 
-std::wstring InstallPageList_UnsupportedText(bool supportedWindows, bool supportedBuild,
-                                            const std::wstring& versionName)
+std::wstring InstallPageList_UnsupportedText(
+    bool supportedWindows, bool supportedBuild, const std::wstring& versionName)
 {
     if (supportedWindows && supportedBuild)
         return {};
@@ -172,9 +171,9 @@ bool clInstallPageList::CreatePages()
 {
     if (!(StepIndicators = SetupComponent_CreateStepIndicators(Frame.Form, kStepCount)))
         return false;
-    return AddStepPage<clPageInstallStart>(this, kStartStep) && AddStepPage<clPageInstallOptions>(this, 0) &&
-           AddStepPage<clPageLisence>(this, 0) && AddStepPage<clPageInstallProgress>(this, kProgressStep) &&
-           AddStepPage<clPageInstallFinal>(this, kFinalStep);
+    return AddStepPage<clPageInstallStart>(this, kStartStep) && AddStepPage<clPageInstallOptions>(this, 0)
+        && AddStepPage<clPageLisence>(this, 0) && AddStepPage<clPageInstallProgress>(this, kProgressStep)
+        && AddStepPage<clPageInstallFinal>(this, kFinalStep);
 }
 
 void clInstallPageList::UpdateTexts()

@@ -49,5 +49,5 @@ void InstallPageList_TakeFormFont(TLabel* label);
 void InstallPageList_SetButtonText(TclBoxCaptionButton* button, int32_t id);
 
 // Message 20012 for a system that fails the checks, empty for a supported one.
-std::wstring InstallPageList_UnsupportedText(bool supportedWindows, bool supportedBuild,
-                                            const std::wstring& versionName);
+std::wstring InstallPageList_UnsupportedText(
+    bool supportedWindows, bool supportedBuild, const std::wstring& versionName);

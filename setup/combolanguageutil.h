@@ -10,7 +10,10 @@
 // A combo row's object: the language table it stands for (not owned).
 class TLanguageItem : public TObject {
 public:
-    explicit TLanguageItem(clMsgObject* table) : Table(table) {}
+    explicit TLanguageItem(clMsgObject* table)
+        : Table(table)
+    {
+    }
     clMsgObject* const Table;
 };
 
@@ -18,7 +21,10 @@ public:
 // combo owns the row objects.
 class TLanguageCombo : public TComboBox {
 public:
-    explicit TLanguageCombo(TComponent* owner) : TComboBox(owner) {}
+    explicit TLanguageCombo(TComponent* owner)
+        : TComboBox(owner)
+    {
+    }
 
     void ClearLanguages();
     // False when the row object cannot be made.

@@ -10,7 +10,8 @@ namespace {
 constexpr int kFormFontHeight = -12;
 }
 
-TFormInstall::TFormInstall(TComponent* owner) : TForm(owner)
+TFormInstall::TFormInstall(TComponent* owner)
+    : TForm(owner)
 {
     SetBorderStyle(bsNone);
     SetBorderIcons(0);

@@ -24,8 +24,7 @@ TLabel* gPathText = nullptr;
 TLanguageCombo* gLanguageCombo = nullptr;
 
 // The controls belong to their form: once it has freed them, there are none.
-template <typename T>
-T* Live(T*& control)
+template <typename T> T* Live(T*& control)
 {
     if (control && !TControl::IsAlive(control))
         control = nullptr;

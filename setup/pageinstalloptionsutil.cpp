@@ -116,7 +116,7 @@ void PageInstallOptions_UpdateTexts(clPageInstallOptions* page)
     SetupButtons_SetTitle(frame, InstallPageList_Text(kTitleText));
     InstallPageList_SetButtonText(frame->LeftButton, kBackText);
     page->PathLabel->SetCaption(InstallPageList_Text(kPathText));
-    for (TLabel* label : {page->PathLabel, page->DesktopLabel, page->AutoLaunchLabel})
+    for (TLabel* label : { page->PathLabel, page->DesktopLabel, page->AutoLaunchLabel })
         InstallPageList_TakeFormFont(label);
     page->DesktopLabel->SetCaption(InstallPageList_Text(kDesktopText));
     page->AutoLaunchLabel->SetCaption(InstallPageList_Text(kAutoLaunchText));

@@ -48,8 +48,8 @@ SetupStepResult RunInstallation(uint8_t* restart)
 {
     SetupProcess_SetProgressSink(&BarProgress, nullptr);
     SetupComponent_SetProgress(0);
-    SetupStepResult result =
-        InstallProcess_Run(restart, PageInstallOptions_DesktopChosen(), PageInstallOptions_AutoLaunchChosen());
+    SetupStepResult result = InstallProcess_Run(
+        restart, PageInstallOptions_DesktopChosen(), PageInstallOptions_AutoLaunchChosen());
     SetupProcess_SetProgressSink(nullptr, nullptr);
     return result;
 }

@@ -16,4 +16,3 @@ void PageInstallStart_OnInstallClick(clPageInstallStart* page);
 void PageInstallStart_OnLanguageChange(void* page, TObject* sender);
 void PageInstallStart_OnLicenseCheckChange(void* page, TObject* sender);
 void PageInstallStart_OnOptionsClick(void* page, TObject* sender);
-

@@ -17,9 +17,9 @@ constexpr DWORD kExitWaitMs = 20000;
 
 // Client points of the wizard (500 x 400): the licence box, Install, and the
 // Final page's Done.
-constexpr POINT kLicenceBox = {38, 261};
-constexpr POINT kInstallButton = {330, 380};
-constexpr POINT kDoneButton = {434, 380};
+constexpr POINT kLicenceBox = { 38, 261 };
+constexpr POINT kInstallButton = { 330, 380 };
+constexpr POINT kDoneButton = { 434, 380 };
 
 // The shown top-level windows of a process that a filter accepts.
 struct WindowLook {
@@ -46,7 +46,7 @@ BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
 
 WindowLook LookAtWindows(const ChildProcess& process, bool (*accept)(HWND))
 {
-    WindowLook look = {GetProcessId(process.Handle()), accept, nullptr, 0};
+    WindowLook look = { GetProcessId(process.Handle()), accept, nullptr, 0 };
     EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
     return look;
 }
@@ -102,8 +102,8 @@ std::string Installed(const char* name)
 FILETIME CreationTime(const std::string& path)
 {
     FILETIME created {}, accessed {}, written {};
-    ScopedHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
+    ScopedHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, 0, nullptr));
     if (file.Get() != INVALID_HANDLE_VALUE)
         GetFileTime(file.Get(), &created, &accessed, &written);
     return created;
@@ -166,7 +166,7 @@ TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstal
     FILETIME firstWrite = CreationTime(Installed("Uninstall.exe"));
     EXPECT_LT(CompareFileTime(&exited, &firstWrite), 1) << "the tray application ended before the first file";
 
-    for (const char* name : {"Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll"})
+    for (const char* name : { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll" })
         EXPECT_EQ(FileBytes(TestBinFolder() + "\\" + name), FileBytes(Installed(name))) << name;
     EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
     Pump(1000);
@@ -184,7 +184,7 @@ TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
     CreateDirectoryA(InstallDir().c_str(), nullptr);
     {
         ScopedHandle held(CreateFileA(Installed("RIMO.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+            FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
         ChildProcess install("Install.exe", "");
         HWND wizard = WaitForWizard(install);
@@ -205,7 +205,7 @@ TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
 TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
 {
     RemoveEarlierInstallation();
-    for (const char* arguments : {"\"/silent \"", "/silent x"}) {
+    for (const char* arguments : { "\"/silent \"", "/silent x" }) {
         ChildProcess install("Install.exe", arguments);
         HWND wizard = WaitForWizard(install);
         ASSERT_NE(nullptr, wizard) << arguments;
@@ -214,7 +214,7 @@ TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
             const char* Arguments;
             int Exit;
         };
-        for (const Second& second : {Second{"/silent", ERROR_ALREADY_EXISTS}, Second{"", 0}}) {
+        for (const Second& second : { Second { "/silent", ERROR_ALREADY_EXISTS }, Second { "", 0 } }) {
             ChildProcess other("Install.exe", second.Arguments);
             EXPECT_EQ(second.Exit, other.WaitExit(kExitWaitMs)) << "second start " << second.Arguments;
         }

@@ -147,9 +147,10 @@ TEST_F(InstallWizard, InstalledVersionAsksAndNoReturnsToStart)
         const wchar_t* Question;
     };
     const Row rows[] = {
-        {"ENG", L"RIMO  Version 1.00.00 is already installed. Do you want to replace Version 1.02.01 ?"},
-        {"FRA", L"La version 1.00.00 de RIMO  est d\u00E9j\u00E0 install\u00E9e. Voulez-vous la remplacer par la "
-                L"version 1.02.01 ?"},
+        { "ENG", L"RIMO  Version 1.00.00 is already installed. Do you want to replace Version 1.02.01 ?" },
+        { "FRA",
+            L"La version 1.00.00 de RIMO  est d\u00E9j\u00E0 install\u00E9e. Voulez-vous la remplacer par la "
+            L"version 1.02.01 ?" },
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(ChooseLanguage(row.Language));

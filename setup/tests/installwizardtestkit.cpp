@@ -1,20 +1,20 @@
 #include "installwizardtestkit.h"
 
+#include "bcsetupregutil.h"
+#include "bcshortcututil.h"
 #include "clpageinstallstart.h"
 #include "clpagelisence.h"
 #include "installcomponentutil.h"
 #include "installprocessutil.h"
 #include "licenseutil.h"
 #include "setupmsgdialogutil.h"
-#include "sysregutil.h"
-#include "sysresutil.h"
-#include "winmsgdialogfun.h"
-#include "winmsglistutil.h"
-#include "bcsetupregutil.h"
-#include "bcshortcututil.h"
 #include "setupprocessutil.h"
 #include "sysfolderutil.h"
+#include "sysregutil.h"
+#include "sysresutil.h"
 #include "syssetupfileutil.h"
+#include "winmsgdialogfun.h"
+#include "winmsglistutil.h"
 
 #include <cstring>
 
@@ -182,7 +182,8 @@ BoxAnswer ClickAndAnswerBoxes(const std::function<void()>& click, bool yes)
     return answer;
 }
 
-RunningTrayStandin::RunningTrayStandin() : App(std::make_unique<ChildProcess>("RimoAppWindowStandin.exe", "/refuse"))
+RunningTrayStandin::RunningTrayStandin()
+    : App(std::make_unique<ChildProcess>("RimoAppWindowStandin.exe", "/refuse"))
 {
     if (App->Started())
         Window = WaitForAppWindow("RIMO ");
@@ -230,14 +231,14 @@ std::string InstalledShortcuts()
     std::string programs = SysUtil_GetProgramsFolder() + "\\KOVA\\RIMO.LNK";
     std::string desktop = SysUtil_GetCommonDesktopFolder() + "\\RIMO.LNK";
     std::string startup = SysUtil_GetStartupFolder() + "\\RIMO.LNK";
-    return std::string(FileExists(programs) ? "programs" : "-") + " " + (FileExists(desktop) ? "desktop" : "-") +
-           " " + (FileExists(startup) ? "startup" : "-");
+    return std::string(FileExists(programs) ? "programs" : "-") + " "
+        + (FileExists(desktop) ? "desktop" : "-") + " " + (FileExists(startup) ? "startup" : "-");
 }
 
 void RemoveInstallation()
 {
     std::string folder = SetupProcess_GetInstallDir();
-    for (const char* name : {"Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll", "ZEP_IREL_TERMINAL_QSG.pdf"})
+    for (const char* name : { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll", "ZEP_IREL_TERMINAL_QSG.pdf" })
         SetupProcess_DeleteFile(folder.c_str(), name);
     SysUtil_RemoveDirectoryForced(folder.c_str());
     BcSetupReg_DeleteUninstallKey("RIMO");
@@ -253,7 +254,8 @@ std::unique_ptr<ChildProcess> HoldProgramFile()
     CreateDirectoryA(folder.c_str(), nullptr);
     std::string event = "RimoWizardHolderReady";
     ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
-    auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + folder + "\\RIMO.exe\" " + event);
+    auto holder
+        = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + folder + "\\RIMO.exe\" " + event);
     if (!holder->Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
         return nullptr;
     return holder;

@@ -24,11 +24,10 @@ std::wstring MemoText();
 std::wstring LicenceText(uint16_t id);
 
 // A real click at the middle of a control of the form.
-template <typename Control>
-void ClickOn(TForm* form, Control* control)
+template <typename Control> void ClickOn(TForm* form, Control* control)
 {
     ClickClient(form->GetHandle(), control->GetLeft() + control->GetWidth() / 2,
-                control->GetTop() + control->GetHeight() / 2);
+        control->GetTop() + control->GetHeight() / 2);
 }
 
 // Picks the language in the combo with the keyboard, as a user does.
@@ -51,11 +50,9 @@ struct BoxAnswer {
 };
 // Clicks a control and answers every setup message box that shows up with
 // Yes (OK) or No; returns once the click's work is done.
-template <typename Control>
-BoxAnswer ClickAndAnswer(TForm* form, Control* control, bool yes);
+template <typename Control> BoxAnswer ClickAndAnswer(TForm* form, Control* control, bool yes);
 BoxAnswer ClickAndAnswerBoxes(const std::function<void()>& click, bool yes);
-template <typename Control>
-BoxAnswer ClickAndAnswer(TForm* form, Control* control, bool yes)
+template <typename Control> BoxAnswer ClickAndAnswer(TForm* form, Control* control, bool yes)
 {
     return ClickAndAnswerBoxes([form, control] { ClickOn(form, control); }, yes);
 }
