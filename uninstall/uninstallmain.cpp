@@ -1,13 +1,31 @@
 #include "appuninstallutil.h"
 #include "application.h"
+#include "frmuninstall.h"
+
+namespace {
+
+void RunWizard()
+{
+    Application->Initialize();
+    TFormUninstall* form = nullptr;
+    Application->CreateForm(form);
+    Application->Run();
+    // Freed once the loop has ended, never inside a pump.
+    delete form;
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int)
 {
     AppUninstall_ParseCommandLine(AppUninstall_CommandTail(GetCommandLineA()).c_str());
     if (AppUninstall_GetExitFlag())
         return AppUninstall_GetExitCode();
-    Application->Initialize();
-    if (AppUninstall_RunSilent())
-        return AppUninstall_GetExitCode();
-    return 0;
+    try {
+        RunWizard();
+    } catch (...) {
+        Application->HandleException();
+    }
+    // The wizard ends with 0; a silent run with its result.
+    return AppUninstall_GetExitCode();
 }

@@ -126,8 +126,12 @@ void RemoveKeyTree(HKEY root, const std::string& path, REGSAM view)
 }
 
 ChildProcess::ChildProcess(const char* program, const std::string& arguments)
+    : ChildProcess(TestBinFolder() + "\\" + program, arguments)
 {
-    std::string file = TestBinFolder() + "\\" + program;
+}
+
+ChildProcess::ChildProcess(const std::string& file, const std::string& arguments)
+{
     std::string line = "\"" + file + "\" " + arguments;
     STARTUPINFOA startup {};
     startup.cb = sizeof(startup);

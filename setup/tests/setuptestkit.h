@@ -59,6 +59,8 @@ class ChildProcess {
 public:
     // program: file name in the test's bin folder; arguments: the rest of the command line.
     ChildProcess(const char* program, const std::string& arguments);
+    // A program given by its full path.
+    ChildProcess(const std::string& path, const std::string& arguments);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

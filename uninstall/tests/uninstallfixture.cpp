@@ -21,6 +21,19 @@ bool WriteAll(const std::string& path, const std::string& text)
 
 } // namespace
 
+std::string RunOnceValueData()
+{
+    ScopedRegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, key.Receive()))
+        return {};
+    char data[MAX_PATH * 2] = {};
+    DWORD size = sizeof(data) - 1;
+    DWORD type = 0;
+    if (RegQueryValueExA(key.Get(), "RIMO", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) || type != REG_SZ)
+        return {};
+    return data;
+}
+
 void RemoveProductTraces()
 {
     std::string dir = SysUtil_GetProgramFilesFolder() + "\\RIMO";

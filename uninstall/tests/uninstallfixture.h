@@ -32,6 +32,10 @@ public:
     bool Made = false;
 };
 
+// The run-once value "RIMO" in the 32-bit view, where the shipped program
+// writes it; empty when there is none.
+std::string RunOnceValueData();
+
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();
 
