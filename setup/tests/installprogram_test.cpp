@@ -20,6 +20,8 @@ constexpr DWORD kExitWaitMs = 20000;
 constexpr POINT kLicenceBox = { 38, 261 };
 constexpr POINT kInstallButton = { 330, 380 };
 constexpr POINT kDoneButton = { 434, 380 };
+// The uninstaller's Done stands where the other pages' right button stands.
+constexpr POINT kUninstallDoneButton = { 440, 380 };
 
 // The shown top-level windows of a process that a filter accepts.
 struct WindowLook {
@@ -44,9 +46,9 @@ BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
     return TRUE;
 }
 
-WindowLook LookAtWindows(const ChildProcess& process, bool (*accept)(HWND))
+WindowLook LookAtWindows(HANDLE process, bool (*accept)(HWND))
 {
-    WindowLook look = { GetProcessId(process.Handle()), accept, nullptr, 0 };
+    WindowLook look = { GetProcessId(process), accept, nullptr, 0 };
     EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
     return look;
 }
@@ -65,7 +67,7 @@ bool IsForm(HWND window)
 }
 
 // The first shown window of the process that the filter accepts, waiting for it.
-HWND WaitForWindowOf(const ChildProcess& process, bool (*accept)(HWND))
+HWND WaitForWindowOf(HANDLE process, bool (*accept)(HWND))
 {
     HWND found = nullptr;
     PumpUntil([&] { return (found = LookAtWindows(process, accept).First) != nullptr; }, kWindowWaitMs);
@@ -74,12 +76,12 @@ HWND WaitForWindowOf(const ChildProcess& process, bool (*accept)(HWND))
 
 HWND WaitForWizard(const ChildProcess& process)
 {
-    return WaitForWindowOf(process, &IsWizardSized);
+    return WaitForWindowOf(process.Handle(), &IsWizardSized);
 }
 
 int CountShownWindows(const ChildProcess& process)
 {
-    return LookAtWindows(process, nullptr).Count;
+    return LookAtWindows(process.Handle(), nullptr).Count;
 }
 
 void Click(HWND window, POINT at)
@@ -114,6 +116,22 @@ FILETIME ExitTime(const ChildProcess& process)
     FILETIME created {}, exited {}, kernel {}, user {};
     GetProcessTimes(process.Handle(), &created, &exited, &kernel, &user);
     return exited;
+}
+
+// The uninstaller from the installation folder (its batch deletes the file
+// it ran from); the process handle, or null.
+HANDLE StartInstalledUninstaller()
+{
+    std::string file = Installed("Uninstall.exe");
+    std::string line = "\"" + file + "\"";
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info {};
+    if (!CreateProcessA(
+            file.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    return info.hProcess;
 }
 
 void RemoveEarlierInstallation()
@@ -172,9 +190,24 @@ TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstal
     Pump(1000);
     EXPECT_EQ(nullptr, BcSetup_FindAppWindow(kSetupAppTitle)) << "Done starts nothing";
 
-    ChildProcess uninstall("Uninstall.exe", "/silent");
-    EXPECT_EQ(0, uninstall.WaitExit(kRunWaitMs));
-    EXPECT_FALSE(FileExists(Installed("RIMO.exe")));
+    // The installed uninstaller's wizard: Yes, then Done, whose batch removes
+    // the uninstaller and its folder too.
+    ScopedHandle uninstall(StartInstalledUninstaller());
+    ASSERT_TRUE(uninstall.Get()) << "the installed uninstaller did not start";
+    HWND uninstallWizard = WaitForWindowOf(uninstall.Get(), &IsWizardSized);
+    ASSERT_NE(nullptr, uninstallWizard);
+    Click(uninstallWizard, kInstallButton); // Yes: the same place as Install
+    EXPECT_TRUE(PumpUntil([] { return !FileExists(Installed("RIMO.exe")); }, kRunWaitMs));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            Click(uninstallWizard, kUninstallDoneButton);
+            return WaitForSingleObject(uninstall.Get(), 500) == WAIT_OBJECT_0;
+        },
+        kRunWaitMs))
+        << "Done ends the uninstaller";
+    EXPECT_TRUE(PumpUntil(
+        [] { return GetFileAttributesA(InstallDir().c_str()) == INVALID_FILE_ATTRIBUTES; }, kRunWaitMs))
+        << "the batch removes the uninstaller and its folder";
     EXPECT_FALSE(FileExists(Installed("IrelRimoCom.dll")));
 }
 
@@ -231,7 +264,7 @@ TEST(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
     const std::string appDefaults = "Software\\Wine\\AppDefaults\\Install.exe";
     WriteStringValue(HKEY_CURRENT_USER, appDefaults, 0, "Version", "win7");
     ChildProcess install("Install.exe", "");
-    HWND box = WaitForWindowOf(install, &IsForm);
+    HWND box = WaitForWindowOf(install.Handle(), &IsForm);
     RemoveKeyTree(HKEY_CURRENT_USER, appDefaults, 0);
     ASSERT_NE(nullptr, box) << "the error box";
     RECT client {};
