@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <windows.h>
+
 namespace {
 
 class CappedText {
@@ -70,6 +72,25 @@ std::wstring SysUtil_FormatTextW2(const wchar_t* format, FormatArg arg1, FormatA
 {
     const FormatArg args[] = {arg1, arg2};
     return FormatText(format, args, 2);
+}
+
+std::wstring SysUtil_FormatTextW3(const wchar_t* format, FormatArg arg1, FormatArg arg2, FormatArg arg3)
+{
+    const FormatArg args[] = {arg1, arg2, arg3};
+    return FormatText(format, args, 3);
+}
+
+std::wstring StrUtil_AnsiToWide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    int length = static_cast<int>(text.size());
+    int chars = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+    if (chars <= 0)
+        return {};
+    std::wstring wide(static_cast<size_t>(chars), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), length, &wide[0], chars);
+    return wide;
 }
 
 std::string StrUtil_FormatVersionA(int version)

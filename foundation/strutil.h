@@ -22,6 +22,10 @@ constexpr size_t kFormatTextMaxChars = 1024;
 // At most kFormatTextMaxChars characters.
 std::wstring SysUtil_FormatTextW(const wchar_t* format, FormatArg arg);
 std::wstring SysUtil_FormatTextW2(const wchar_t* format, FormatArg arg1, FormatArg arg2);
+std::wstring SysUtil_FormatTextW3(const wchar_t* format, FormatArg arg1, FormatArg arg2, FormatArg arg3);
+
+// A text of the system code page as UTF-16; empty when it cannot be converted.
+std::wstring StrUtil_AnsiToWide(const std::string& text);
 
 // "major.minor.patch" of a number mmmmnnpp: 10201 gives "1.02.01".
 std::string StrUtil_FormatVersionA(int version);

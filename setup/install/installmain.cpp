@@ -1,5 +1,6 @@
 #include "appinstallutil.h"
 #include "application.h"
+#include "forminstall.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 {
@@ -10,5 +11,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
     AppInstall_PrepareProcess();
     if (AppInstall_RunSilent())
         return AppInstall_GetExitCode();
+    // The wizard: its form builds the pages, or terminates the application
+    // when it cannot (the loop then ends at once). The wizard exits with 0.
+    TFormInstall* form = nullptr;
+    Application->CreateForm(form);
+    Application->Run();
     return 0;
 }

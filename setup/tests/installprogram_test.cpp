@@ -1,0 +1,278 @@
+// Install.exe end to end: its wizard clicked through from this process.
+#include "bcsetuputil.h"
+#include "setupprocessutil.h"
+#include "setuptestkit.h"
+#include "sysfolderutil.h"
+#include "uitestutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowWaitMs = 30000;
+constexpr DWORD kRunWaitMs = 90000;
+constexpr DWORD kExitWaitMs = 20000;
+
+// Client points of the wizard (500 x 400): the licence box, Install, and the
+// Final page's Done.
+constexpr POINT kLicenceBox = { 38, 261 };
+constexpr POINT kInstallButton = { 330, 380 };
+constexpr POINT kDoneButton = { 434, 380 };
+// The uninstaller's Done stands where the other pages' right button stands.
+constexpr POINT kUninstallDoneButton = { 440, 380 };
+
+// The shown top-level windows of a process that a filter accepts.
+struct WindowLook {
+    DWORD ProcessId;
+    bool (*Accept)(HWND window);
+    HWND First;
+    int Count;
+};
+
+BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
+{
+    auto* look = reinterpret_cast<WindowLook*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != look->ProcessId || !IsWindowVisible(window))
+        return TRUE;
+    if (look->Accept && !look->Accept(window))
+        return TRUE;
+    if (!look->First)
+        look->First = window;
+    ++look->Count;
+    return TRUE;
+}
+
+WindowLook LookAtWindows(HANDLE process, bool (*accept)(HWND))
+{
+    WindowLook look = { GetProcessId(process), accept, nullptr, 0 };
+    EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
+    return look;
+}
+
+bool IsWizardSized(HWND window)
+{
+    RECT client {};
+    return GetClientRect(window, &client) && client.right == 500 && client.bottom == 400;
+}
+
+bool IsForm(HWND window)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return std::wstring(name) == L"TForm";
+}
+
+// The first shown window of the process that the filter accepts, waiting for it.
+HWND WaitForWindowOf(HANDLE process, bool (*accept)(HWND))
+{
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = LookAtWindows(process, accept).First) != nullptr; }, kWindowWaitMs);
+    return found;
+}
+
+HWND WaitForWizard(const ChildProcess& process)
+{
+    return WaitForWindowOf(process.Handle(), &IsWizardSized);
+}
+
+int CountShownWindows(const ChildProcess& process)
+{
+    return LookAtWindows(process.Handle(), nullptr).Count;
+}
+
+void Click(HWND window, POINT at)
+{
+    SetForegroundWindow(window);
+    Pump(100);
+    ClickClient(window, at.x, at.y);
+}
+
+std::string InstallDir()
+{
+    return SetupProcess_GetInstallDirOf("RIMO");
+}
+
+std::string Installed(const char* name)
+{
+    return InstallDir() + "\\" + name;
+}
+
+FILETIME CreationTime(const std::string& path)
+{
+    FILETIME created {}, accessed {}, written {};
+    ScopedHandle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() != INVALID_HANDLE_VALUE)
+        GetFileTime(file.Get(), &created, &accessed, &written);
+    return created;
+}
+
+FILETIME ExitTime(const ChildProcess& process)
+{
+    FILETIME created {}, exited {}, kernel {}, user {};
+    GetProcessTimes(process.Handle(), &created, &exited, &kernel, &user);
+    return exited;
+}
+
+// The uninstaller from the installation folder (its batch deletes the file
+// it ran from); the process handle, or null.
+HANDLE StartInstalledUninstaller()
+{
+    std::string file = Installed("Uninstall.exe");
+    std::string line = "\"" + file + "\"";
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info {};
+    if (!CreateProcessA(
+            file.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
+void RemoveEarlierInstallation()
+{
+    ChildProcess uninstall("Uninstall.exe", "/silent");
+    uninstall.WaitExit(kRunWaitMs);
+    std::string folder = InstallDir();
+    SetupProcess_DeleteFile(folder.c_str(), "Uninstall.exe");
+    RemoveDirectoryA(folder.c_str());
+}
+
+// Ticks the licence, presses Install and waits until the run made its last
+// shortcut (no step tests Cancel after it), so Done is the only button left.
+bool RunWizardInstall(HWND wizard)
+{
+    Click(wizard, kLicenceBox);
+    Click(wizard, kInstallButton);
+    std::string startupLink = SysUtil_GetStartupFolder() + "\\RIMO.LNK";
+    return PumpUntil([&] { return FileExists(startupLink); }, kRunWaitMs);
+}
+
+// Done may be pressed while the last steps still run: press it until the
+// wizard ends.
+int PressDoneUntilExit(HWND wizard, ChildProcess& install)
+{
+    int code = -1;
+    PumpUntil(
+        [&] {
+            Click(wizard, kDoneButton);
+            code = install.WaitExit(500);
+            return code != -1;
+        },
+        kRunWaitMs);
+    return code;
+}
+
+TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstallsByClicks)
+{
+    RemoveEarlierInstallation();
+    DeleteFileA((SysUtil_GetStartupFolder() + "\\RIMO.LNK").c_str());
+    ChildProcess tray("RimoAppWindowStandin.exe", "");
+    ASSERT_NE(nullptr, WaitForAppWindow(kSetupAppTitle)) << "the tray application's window";
+
+    ChildProcess install("Install.exe", "");
+    HWND wizard = WaitForWizard(install);
+    ASSERT_NE(nullptr, wizard) << "the wizard did not show";
+    ASSERT_TRUE(RunWizardInstall(wizard)) << "the run did not finish";
+    EXPECT_EQ(1, tray.WaitExit(kExitWaitMs)) << "closed by one WM_CLOSE";
+    FILETIME exited = ExitTime(tray);
+    FILETIME firstWrite = CreationTime(Installed("Uninstall.exe"));
+    EXPECT_LT(CompareFileTime(&exited, &firstWrite), 1) << "the tray application ended before the first file";
+
+    for (const char* name : { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll" })
+        EXPECT_EQ(FileBytes(TestBinFolder() + "\\" + name), FileBytes(Installed(name))) << name;
+    EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
+    Pump(1000);
+    EXPECT_EQ(nullptr, BcSetup_FindAppWindow(kSetupAppTitle)) << "Done starts nothing";
+
+    // The installed uninstaller's wizard: Yes, then Done, whose batch removes
+    // the uninstaller and its folder too.
+    ScopedHandle uninstall(StartInstalledUninstaller());
+    ASSERT_TRUE(uninstall.Get()) << "the installed uninstaller did not start";
+    HWND uninstallWizard = WaitForWindowOf(uninstall.Get(), &IsWizardSized);
+    ASSERT_NE(nullptr, uninstallWizard);
+    Click(uninstallWizard, kInstallButton); // Yes: the same place as Install
+    EXPECT_TRUE(PumpUntil([] { return !FileExists(Installed("RIMO.exe")); }, kRunWaitMs));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            Click(uninstallWizard, kUninstallDoneButton);
+            return WaitForSingleObject(uninstall.Get(), 500) == WAIT_OBJECT_0;
+        },
+        kRunWaitMs))
+        << "Done ends the uninstaller";
+    EXPECT_TRUE(PumpUntil(
+        [] { return GetFileAttributesA(InstallDir().c_str()) == INVALID_FILE_ATTRIBUTES; }, kRunWaitMs))
+        << "the batch removes the uninstaller and its folder";
+    EXPECT_FALSE(FileExists(Installed("IrelRimoCom.dll")));
+}
+
+TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
+{
+    RemoveEarlierInstallation();
+    CreateDirectoryA(InstallDir().c_str(), nullptr);
+    {
+        ScopedHandle held(CreateFileA(Installed("RIMO.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
+        ChildProcess install("Install.exe", "");
+        HWND wizard = WaitForWizard(install);
+        ASSERT_NE(nullptr, wizard);
+        int before = CountShownWindows(install);
+        Click(wizard, kLicenceBox);
+        Click(wizard, kInstallButton);
+        EXPECT_TRUE(PumpUntil([&] { return CountShownWindows(install) > before; }, kRunWaitMs))
+            << "the error box of the failed run";
+        EXPECT_TRUE(FileExists(Installed("Uninstall.exe"))) << "the steps before the failure ran";
+        EXPECT_EQ(-1, install.WaitExit(0)) << "the wizard is still open";
+    }
+    RemoveEarlierInstallation();
+}
+
+// Only the whole switch is silent: with a blank or a second argument the
+// wizard opens, and a second installer, silent or not, hands over to it.
+TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
+{
+    RemoveEarlierInstallation();
+    for (const char* arguments : { "\"/silent \"", "/silent x" }) {
+        ChildProcess install("Install.exe", arguments);
+        HWND wizard = WaitForWizard(install);
+        ASSERT_NE(nullptr, wizard) << arguments;
+        // Silent, the second start says why it installed nothing; as a wizard it keeps 0.
+        struct Second {
+            const char* Arguments;
+            int Exit;
+        };
+        for (const Second& second : { Second { "/silent", ERROR_ALREADY_EXISTS }, Second { "", 0 } }) {
+            ChildProcess other("Install.exe", second.Arguments);
+            EXPECT_EQ(second.Exit, other.WaitExit(kExitWaitMs)) << "second start " << second.Arguments;
+        }
+        EXPECT_EQ(-1, install.WaitExit(0)) << "the wizard stays open";
+        EXPECT_FALSE(FileExists(Installed("Uninstall.exe"))) << arguments;
+    }
+}
+
+// On Windows 7 the wizard shows its error box instead of the pages and ends
+// with 0 once the box is closed.
+TEST(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
+{
+    RemoveEarlierInstallation();
+    const std::string appDefaults = "Software\\Wine\\AppDefaults\\Install.exe";
+    WriteStringValue(HKEY_CURRENT_USER, appDefaults, 0, "Version", "win7");
+    ChildProcess install("Install.exe", "");
+    HWND box = WaitForWindowOf(install.Handle(), &IsForm);
+    RemoveKeyTree(HKEY_CURRENT_USER, appDefaults, 0);
+    ASSERT_NE(nullptr, box) << "the error box";
+    RECT client {};
+    GetClientRect(box, &client);
+    EXPECT_FALSE(client.right == 500 && client.bottom == 400) << "a box, not the wizard";
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, install.WaitExit(kExitWaitMs)) << "the wizard ends with 0";
+    EXPECT_FALSE(FileExists(Installed("Uninstall.exe")));
+}
+
+} // namespace

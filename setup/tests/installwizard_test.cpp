@@ -1,0 +1,261 @@
+#include "clinstallpagelist.h"
+#include "clpageinstallfinal.h"
+#include "clpageinstalloptions.h"
+#include "clpageinstallprogress.h"
+#include "clpageinstallstart.h"
+#include "clpagelisence.h"
+#include "forminstall.h"
+#include "installcomponentutil.h"
+#include "installwizardtestkit.h"
+#include "licenseutil.h"
+#include "setupcomponentutil.h"
+#include "setupmsgdialogutil.h"
+#include "setupprocessutil.h"
+#include "strutil.h"
+#include "syserrortextutil.h"
+#include "uitestutil.h"
+#include "winmsgdialogfun.h"
+#include "winmsglistutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class InstallWizard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SharedInstallWizard()) << "the wizard could not be built";
+        Form = SharedInstallWizard();
+        List = InstallPageList();
+        ASSERT_NE(nullptr, List);
+        F = &List->Frame;
+        ASSERT_EQ(PageInstallStart(), List->ActivePage) << "each test starts on the Start page";
+    }
+    void TearDown() override { ReturnToEnglishStart(); }
+
+    static void TearDownTestSuite() { RemoveInstallation(); }
+
+    // Install pressed with the licence accepted; the run's boxes answered with OK.
+    BoxAnswer Install()
+    {
+        AcceptLicence();
+        return ClickAndAnswer(Form, F->MiddleButton, true);
+    }
+
+    TFormInstall* Form = nullptr;
+    clInstallPageList* List = nullptr;
+    SetupFrame* F = nullptr;
+};
+
+TEST_F(InstallWizard, StartPageShowsStepOneAndInstallWaitsForTheLicence)
+{
+    EXPECT_EQ(L"Welcome to the Setup Wizard", F->TitleLabel->GetCaption());
+    EXPECT_EQ(L"Options", ButtonText(F->LeftButton));
+    EXPECT_EQ(L"Install", ButtonText(F->MiddleButton));
+    EXPECT_EQ(L"Quit", ButtonText(F->RightButton));
+    EXPECT_EQ("1 0 0", StepsShown(List)) << "step 1 current, three badges";
+    EXPECT_TRUE(InstallComponent_LanguageCombo()->GetVisible()) << "nine tables are loaded";
+    clPageInstallStart* start = PageInstallStart();
+    EXPECT_EQ(L"I have read and accepted the Licensing Agreement.", start->LicenseLink->GetCaption());
+
+    EXPECT_FALSE(F->MiddleButton->GetEnabled()) << "the licence is not accepted yet";
+    ClickOn(Form, start->LicenseCheckBox);
+    EXPECT_TRUE(TclCheckBox_IsChecked(start->LicenseCheckBox));
+    EXPECT_TRUE(F->MiddleButton->GetEnabled());
+    ClickOn(Form, start->LicenseCheckBox);
+    EXPECT_FALSE(F->MiddleButton->GetEnabled()) << "unchecking disables Install again";
+}
+
+TEST_F(InstallWizard, OptionsAreKeptAcrossBack)
+{
+    ClickOn(Form, F->LeftButton);
+    clPageInstallOptions* options = PageInstallOptions();
+    ASSERT_EQ(options, List->ActivePage);
+    EXPECT_EQ(L"Options", F->TitleLabel->GetCaption());
+    EXPECT_EQ(L"< Back", ButtonText(F->LeftButton));
+    EXPECT_FALSE(F->MiddleButton->GetVisible());
+    EXPECT_FALSE(F->RightButton->GetVisible());
+    EXPECT_EQ("- - -", StepsShown(List)) << "no step on the Options page";
+    EXPECT_EQ(StrUtil_AnsiToWide(SetupProcess_GetInstallDir()), InstallComponent_PathText()->GetCaption());
+    EXPECT_EQ(L"Create desktop shortcut", options->DesktopLabel->GetCaption());
+    EXPECT_EQ(L"Auto-launch after startup", options->AutoLaunchLabel->GetCaption());
+    EXPECT_TRUE(TclCheckBox_IsChecked(options->DesktopCheckBox)) << "both options start checked";
+    EXPECT_TRUE(TclCheckBox_IsChecked(options->AutoLaunchCheckBox));
+
+    ClickOn(Form, options->DesktopCheckBox);
+    ClickOn(Form, F->LeftButton);
+    ASSERT_EQ(PageInstallStart(), List->ActivePage);
+    EXPECT_EQ("1 0 0", StepsShown(List));
+    EXPECT_FALSE(options->DesktopCheckBox->GetVisible());
+
+    ClickOn(Form, F->LeftButton);
+    ASSERT_EQ(options, List->ActivePage);
+    EXPECT_FALSE(TclCheckBox_IsChecked(options->DesktopCheckBox)) << "kept as the user left it";
+    EXPECT_TRUE(TclCheckBox_IsChecked(options->AutoLaunchCheckBox));
+    ClickOn(Form, options->DesktopCheckBox);
+    EXPECT_TRUE(TclCheckBox_IsChecked(options->DesktopCheckBox));
+    ClickOn(Form, F->LeftButton);
+}
+
+TEST_F(InstallWizard, LicenceLinkShowsTheLicenceOfTheLanguage)
+{
+    clPageInstallStart* start = PageInstallStart();
+    EXPECT_EQ(clBlue, start->LicenseLink->GetFont()->GetColor());
+    ClickOn(Form, start->LicenseLink);
+    ASSERT_EQ(PageLisence(), List->ActivePage);
+    EXPECT_EQ(L"Licensing Agreement of RIMO  ", F->TitleLabel->GetCaption());
+    EXPECT_EQ("- - -", StepsShown(List));
+    EXPECT_TRUE(PageLisence()->Memo->GetVisible());
+    EXPECT_EQ(MemoText(), LicenceText(21100));
+    ClickOn(Form, F->LeftButton);
+    ASSERT_EQ(start, List->ActivePage);
+    EXPECT_EQ(clPurple, start->LicenseLink->GetFont()->GetColor()) << "the visited colour";
+    EXPECT_FALSE(PageLisence()->Memo->GetVisible());
+}
+
+TEST_F(InstallWizard, ChoosingALanguageRetextsThePagesAndTheLicence)
+{
+    ASSERT_TRUE(ChooseLanguage("JPN"));
+    EXPECT_STREQ("JPN", WinMsgList_GetCurrentCode()->Letters);
+    EXPECT_EQ(WinMsgList_GetText(20032), F->TitleLabel->GetCaption());
+    EXPECT_EQ(WinMsgList_GetText(20031), ButtonText(F->MiddleButton));
+    EXPECT_EQ(WinMsgList_GetText(20007), PageInstallStart()->LanguageLabel->GetCaption());
+    EXPECT_EQ(std::wstring(L"MS UI Gothic"), F->TitleLabel->GetFont()->GetName());
+    ClickOn(Form, PageInstallStart()->LicenseLink);
+    ASSERT_EQ(PageLisence(), List->ActivePage);
+    EXPECT_EQ(MemoText(), LicenceText(21103)) << "the Japanese licence";
+    ClickOn(Form, F->LeftButton);
+
+    ASSERT_TRUE(ChooseLanguage("FRA"));
+    EXPECT_EQ(L"Options", ButtonText(F->LeftButton)) << "the same word in French";
+    EXPECT_EQ(WinMsgList_GetText(20020), ButtonText(F->RightButton));
+    ClickOn(Form, PageInstallStart()->LicenseLink);
+    EXPECT_EQ(MemoText(), LicenceText(21100)) << "no French licence: the English one";
+    ClickOn(Form, F->LeftButton);
+}
+
+// An installed version makes the wizard ask before replacing it; No returns
+// to the Start page without running anything.
+TEST_F(InstallWizard, InstalledVersionAsksAndNoReturnsToStart)
+{
+    ScopedInstalledVersion installed(10000);
+    struct Row {
+        const char* Language;
+        const wchar_t* Question;
+    };
+    const Row rows[] = {
+        { "ENG", L"RIMO  Version 1.00.00 is already installed. Do you want to replace Version 1.02.01 ?" },
+        { "FRA",
+            L"La version 1.00.00 de RIMO  est d\u00E9j\u00E0 install\u00E9e. Voulez-vous la remplacer par la "
+            L"version 1.02.01 ?" },
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(ChooseLanguage(row.Language));
+        AcceptLicence();
+        BoxAnswer answer = ClickAndAnswer(Form, F->MiddleButton, false);
+        EXPECT_EQ(1, answer.Boxes) << row.Language;
+        EXPECT_EQ(row.Question, answer.Text) << row.Language;
+        EXPECT_EQ(PageInstallStart(), List->ActivePage) << row.Language;
+        EXPECT_EQ(0, answer.RunsSeen) << "No runs nothing";
+        EXPECT_EQ("1 0 0", StepsShown(List));
+    }
+}
+
+// Closing the form while the run pumps its messages is refused; Cancel ends
+// the run and the wizard returns to the Start page without a message.
+TEST_F(InstallWizard, CloseIsRefusedDuringTheRunAndCancelReturnsToStart)
+{
+    RunningTrayStandin tray;
+    ASSERT_TRUE(tray.Started());
+    AcceptLicence();
+    RunScript script = CloseThenCancelDuringTheRun(Form);
+    ASSERT_EQ(PageInstallStart(), List->ActivePage);
+    EXPECT_TRUE(script.SawRun) << "the run started";
+    EXPECT_EQ("0 1 0", script.StepsDuringRun) << "step 2 during the run";
+    EXPECT_EQ(L"Cancel", script.RightButtonDuringRun);
+    EXPECT_FALSE(script.OtherButtonsDuringRun);
+    EXPECT_TRUE(Form->GetVisible()) << "WM_CLOSE and Alt+F4 were refused";
+    EXPECT_EQ(List, InstallPageList());
+    EXPECT_EQ(0, script.Boxes) << "a cancel shows no message";
+    EXPECT_FALSE(SetupComponent_ProgressBar()->GetVisible());
+    EXPECT_EQ(L"Install", ButtonText(F->MiddleButton));
+}
+
+// A file the run cannot write shows the system's text of the error, and
+// the wizard returns to the Start page; Install then repeats the whole run.
+TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
+{
+    RemoveInstallation();
+    std::unique_ptr<ChildProcess> holder = HoldProgramFile();
+    ASSERT_TRUE(holder) << "RIMO.exe could not be held open";
+    BoxAnswer failed = Install();
+    EXPECT_EQ(1, failed.Boxes);
+    EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, ERROR_SHARING_VIOLATION, nullptr), failed.Text);
+    EXPECT_FALSE(failed.Text.empty());
+    ASSERT_EQ(PageInstallStart(), List->ActivePage);
+    EXPECT_TRUE(TclCheckBox_IsChecked(PageInstallStart()->LicenseCheckBox)) << "the choices are kept";
+    holder->Terminate();
+
+    BoxAnswer again = Install();
+    EXPECT_EQ(0, again.Boxes);
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_EQ("0 0 1", StepsShown(List));
+    EXPECT_EQ(L"Installation complete.", F->TitleLabel->GetCaption());
+    EXPECT_EQ(FileBytes(SetupProcess_GetInstallDir() + "\\RIMO.exe"), ResourceBytes(21401));
+}
+
+TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)
+{
+    RemoveInstallation();
+    ClickOn(Form, F->LeftButton);
+    SetOption(PageInstallOptions()->DesktopCheckBox, false);
+    SetOption(PageInstallOptions()->AutoLaunchCheckBox, false);
+    ClickOn(Form, F->LeftButton);
+    BoxAnswer run = Install();
+    EXPECT_EQ(0, run.Boxes);
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_EQ("programs - -", InstalledShortcuts());
+
+    List->SetActivePage(PageInstallOptions());
+    SetOption(PageInstallOptions()->DesktopCheckBox, true);
+    SetOption(PageInstallOptions()->AutoLaunchCheckBox, true);
+    List->SetActivePage(PageInstallStart());
+    run = Install();
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_EQ("programs desktop startup", InstalledShortcuts()) << "both options on";
+}
+
+// No keeps the wizard; Yes closes the form. The form is shown again after.
+TEST_F(InstallWizard, QuitAsksAndYesCloses)
+{
+    BoxAnswer no = ClickAndAnswer(Form, F->RightButton, false);
+    EXPECT_EQ(1, no.Boxes);
+    EXPECT_EQ(L"RIMO  setup is not complete. Are you sure you want to quit?", no.Text);
+    EXPECT_TRUE(Form->GetVisible());
+    EXPECT_EQ(PageInstallStart(), List->ActivePage);
+
+    BoxAnswer yes = ClickAndAnswer(Form, F->RightButton, true);
+    EXPECT_EQ(1, yes.Boxes);
+    EXPECT_TRUE(PumpUntil([this] { return !Form->GetVisible(); }, 10000)) << "Yes closes the form";
+    Form->Show();
+    SetForegroundWindow(Form->GetHandle());
+    Pump(150);
+}
+
+// Runs last: Done closes the form.
+TEST_F(InstallWizard, DoneClosesTheWizard)
+{
+    BoxAnswer run = Install();
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_EQ(L"Done", ButtonText(F->RightButton));
+    EXPECT_EQ(500 - 100 - 16, F->RightButton->GetLeft()) << "16 pixels from the right edge";
+    EXPECT_FALSE(F->MiddleButton->GetVisible());
+    EXPECT_FALSE(F->LeftButton->GetVisible());
+    ClickOn(Form, F->RightButton);
+    EXPECT_TRUE(PumpUntil([this] { return !Form->GetVisible(); }, 10000)) << "Done closes the form";
+}
+
+} // namespace
