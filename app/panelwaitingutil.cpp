@@ -1,6 +1,7 @@
 #include "panelwaitingutil.h"
 
 #include "application.h"
+#include "bcimageutil.h"
 #include "clmainpagelist.h"
 #include "imagecontrol.h"
 #include "labelcontrol.h"
@@ -131,8 +132,7 @@ void PanelWaiting_OnTimer()
     Panel.InTick = true;
     Application->ProcessMessages();
     ++Panel.FrameCounter;
-    Panel.Spinner->GetPicture()->LoadFromResourceID(GetModuleHandleW(nullptr),
-                                                    PanelWaiting_SpinnerPicture(Panel.FrameCounter));
+    BcImage_LoadPngResource(Panel.Spinner, PanelWaiting_SpinnerPicture(Panel.FrameCounter));
     PanelWaiting_ShowPercent();
     Panel.InTick = false;
 }
@@ -161,6 +161,11 @@ void PanelWaiting_Hide()
     Panel.Timer->SetEnabled(false);
     SetPartsVisible(false);
     Application->ProcessMessages();
+}
+
+TImage* PanelWaiting_Spinner()
+{
+    return Panel.Spinner;
 }
 
 std::wstring PanelWaiting_ShownText()

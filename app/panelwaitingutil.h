@@ -4,6 +4,7 @@
 #include <string>
 
 class TForm;
+class TImage;
 
 // The waiting panel over the main window while the start sequence runs: a
 // background, a spinner of twelve pictures and the percentage reached.
@@ -21,4 +22,5 @@ std::wstring PanelWaiting_PercentText(int32_t percent);
 
 // For tests: what the label shows and whether the panel is up.
 std::wstring PanelWaiting_ShownText();
+TImage* PanelWaiting_Spinner();
 bool PanelWaiting_Visible();

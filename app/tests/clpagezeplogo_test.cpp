@@ -16,6 +16,7 @@
 #include "labelcontrol.h"
 #include "ledstripcontroller.h"
 #include "logoswatchtable.h"
+#include "terminalmenuutil.h"
 #include "msglangcreateutil.h"
 #include "resetsaveutil.h"
 #include "sysfileutil.h"
@@ -71,12 +72,20 @@ protected:
         ASSERT_TRUE(EngineLists_Create());
         FormMain_DisableSave();
         MoveAway();
+        CurrentTerminal = nullptr;
         Page.Show();
     }
     void TearDown() override
     {
         MoveAway();
+        CurrentTerminal = nullptr;
         EngineLists_Free();
+    }
+    // The terminal tabs choose the first listed terminal, and the page follows.
+    static void ShowFirstTerminal()
+    {
+        CurrentTerminal = IrelTerminal_Listed() ? IrelTerminal_First() : nullptr;
+        PageZepLogo_RefreshTerminal();
     }
 
     static LogoPageState& S() { return *PageZepLogo_State(); }
@@ -91,6 +100,8 @@ protected:
         t->Settings.LogoEffect = effect;
         t->Settings.LogoColor = color;
         EXPECT_TRUE(IrelTerminal_Insert(t));
+        if (!CurrentTerminal)
+            CurrentTerminal = t;
         return t;
     }
     static void ClickEffect(int i) { ClickAt(ScreenPointOf(Effect(i)->Face, 10, 10)); }
@@ -207,7 +218,7 @@ TEST_F(LogoPage, PlacesItsControlsWithTheirTextsInTheFormsFont)
 
 TEST_F(LogoPage, WithoutATerminalThePageIsGreyedAndTakesNoClick)
 {
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     Look look = Render();
     EXPECT_EQ(S().EffectLabel->GetFont()->GetColor(), TColor(0x303030));
     EXPECT_EQ(Checks(), "0000");
@@ -243,7 +254,7 @@ TEST_F(LogoPage, ShowsTheTerminalsEffectAndColour)
         const std::string what = "effect " + std::to_string(c.Effect) + ", colour " + std::to_string(c.Color);
         t->Settings.LogoEffect = c.Effect;
         t->Settings.LogoColor = c.Color;
-        PageZepLogo_RefreshTerminal();
+        ShowFirstTerminal();
         Look look = Render();
         EXPECT_EQ(S().EffectLabel->GetFont()->GetColor(), TColor(0xCECECE)) << what;
         EXPECT_EQ(Checks(), c.Checks) << what;
@@ -264,9 +275,9 @@ TEST_F(LogoPage, ShowsTheTerminalsEffectAndColour)
     // A colour outside the palette selects no swatch and keeps the picture.
     t->Settings.LogoEffect = LogoEffect_Static;
     t->Settings.LogoColor = 3;
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     t->Settings.LogoColor = 12;
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     Look look = Render();
     EXPECT_EQ(S().ColorButtons.Selected, 12);
     for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {
@@ -279,7 +290,7 @@ TEST_F(LogoPage, ShowsTheTerminalsEffectAndColour)
 TEST_F(LogoPage, ColorCycleDimsTheSwatchesAndStaticBringsTheColourBack)
 {
     clLedStripController* t = AddTerminal("logo-cycle", LogoEffect_Static, 6);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
 
     ClickEffect(LogoEffect_ColorCycle);
     EXPECT_EQ(t->Settings.LogoEffect, LogoEffect_ColorCycle);
@@ -309,7 +320,7 @@ TEST_F(LogoPage, ColorCycleDimsTheSwatchesAndStaticBringsTheColourBack)
 TEST_F(LogoPage, ClickOnTheCheckedEffectKeepsItCheckedAndStartsTheEdit)
 {
     clLedStripController* t = AddTerminal("logo-again", LogoEffect_Breathing, 1);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     ASSERT_EQ(Checks(), "0100");
     ClickEffect(LogoEffect_Breathing);
     EXPECT_EQ(Checks(), "0100") << "the click unchecked it; the page checks it again";
@@ -322,7 +333,7 @@ TEST_F(LogoPage, ClickOnTheCheckedEffectKeepsItCheckedAndStartsTheEdit)
 TEST_F(LogoPage, ColourClickWhileBreathingChangesOnlyTheColour)
 {
     clLedStripController* t = AddTerminal("logo-colour", LogoEffect_Breathing, 0);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     ClickSwatch(9);
     EXPECT_EQ(t->Settings.LogoColor, 9);
     EXPECT_EQ(t->Settings.LogoEffect, LogoEffect_Breathing);
@@ -339,19 +350,19 @@ TEST_F(LogoPage, EachTerminalShowsItsOwnLogoAndNoTerminalGreysThePage)
 {
     clLedStripController* first = AddTerminal("logo-first", LogoEffect_Static, 3);
     AddTerminal("logo-second", LogoEffect_Off, 8);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     EXPECT_EQ(Checks(), "1000");
     ExpectChosenSwatch(Render(), 3, "the first terminal");
 
     IrelTerminal_Remove(first);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     EXPECT_EQ(Checks(), "0001");
     Look look = Render();
     ExpectDimSwatches(look, "the second terminal");
     ExpectOffPreview("the second terminal");
 
     IrelTerminal_Remove(IrelTerminal_First());
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     EXPECT_EQ(Checks(), "0000");
     EXPECT_FALSE(Effect(0)->GetEnabled());
     EXPECT_EQ(S().EffectLabel->GetFont()->GetColor(), TColor(0x303030));
@@ -373,7 +384,7 @@ protected:
         FunctionDevices_ProcessQueue();
         ASSERT_NE(IrelTerminal_First(), nullptr) << "the simulated terminal arrived";
         ASSERT_TRUE(PumpUntil([this] { return LogoReports() == 1; }, 5000)) << "its logo is sent on arrival";
-        PageZepLogo_RefreshTerminal();
+        ShowFirstTerminal();
     }
     void TearDown() override
     {
@@ -455,7 +466,7 @@ TEST_F(LogoPageTerminal, ResetSendsTheDefaultsAndThePageShowsThem)
     ClickBottom(FormMain_ResetButton());
     ASSERT_TRUE(PumpUntil([&] { return LogoReports() == before + 1; }, 5000));
     EXPECT_EQ(LastLogo().Mode, TerminalMode_ColorCycle);
-    PageZepLogo_RefreshTerminal();
+    ShowFirstTerminal();
     EXPECT_EQ(Checks(), "0010");
     EXPECT_EQ(IrelTerminal_First()->Settings.LogoColor, 0);
     ExpectDimSwatches(Render(), "after RESET");

@@ -1,5 +1,7 @@
 #include "panelwaitingutil.h"
 
+#include "controlstestutil.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,18 @@ TEST(PanelWaiting, PercentIsABareNumberAndNothingForZero)
     EXPECT_EQ(PanelWaiting_PercentText(10), L"10");
     EXPECT_EQ(PanelWaiting_PercentText(95), L"95");
     EXPECT_EQ(PanelWaiting_PercentText(100), L"100");
+}
+
+// Each tick shows the next picture of the turning circle.
+TEST(PanelWaiting, EveryTickShowsTheNextPicture)
+{
+    TForm* form = NewShownForm(0, 0, 920, 743);
+    ASSERT_TRUE(PanelWaiting_Create(form));
+    for (int picture : {21441, 21442, 21443}) {
+        PanelWaiting_OnTimer();
+        EXPECT_TRUE(ImageShowsPng(PanelWaiting_Spinner(), picture)) << picture;
+    }
+    delete form;
 }
 
 } // namespace
