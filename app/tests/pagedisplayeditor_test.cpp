@@ -375,4 +375,21 @@ TEST_F(StripEditor, WithoutATerminalTheEditorChangesNothing) {
     EXPECT_EQ(Record().StripLeft, before.StripLeft);
 }
 
+TEST_F(StripEditor, HidingThePageTakesStripsListAndEditorAway) {
+    ClickStrip(1, 90);
+    ASSERT_TRUE(Strips.HeaderList->GetVisible());
+    ASSERT_TRUE(Editor.LedMapFrame->GetVisible());
+    PageDisplay_HideStrips();
+    for (int strip = 0; strip < 4; ++strip) {
+        EXPECT_FALSE(Button(strip)->GetVisible()) << strip;
+        EXPECT_FALSE(Button(strip)->Highlighted) << strip;
+    }
+    EXPECT_FALSE(Button(1)->DropDownOpen);
+    EXPECT_FALSE(Strips.HeaderList->GetVisible());
+    EXPECT_EQ(PageDisplay_SelectedStrip(), -1);
+    EXPECT_FALSE(Editor.LedMapFrame->GetVisible());
+    EXPECT_FALSE(Editor.LedCountEdit->GetVisible());
+    EXPECT_EQ(VisibleChecks(), 0);
+}
+
 } // namespace
