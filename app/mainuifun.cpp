@@ -8,6 +8,7 @@
 #include "clpagezeplogo.h"
 #include "formmainutil.h"
 #include "formutil.h"
+#include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "functiondevicesutil.h"
 #include "irelcomclient.h"
@@ -206,7 +207,7 @@ void MainUi_StartSequence()
 
 bool MainUi_CreateFrames()
 {
-    return true;
+    return FrameVerifyDirection_Create(MainPageList->Form);
 }
 
 void MainUi_SelectFirstPage()
@@ -245,6 +246,7 @@ void MainUi_ApplyLanguage()
     form->SetBiDiMode(bdLeftToRight);
     TrayPopMenu_UpdateTexts();
     FormMain_UpdateResetSaveTexts();
+    FrameVerifyDirection_RefreshTexts();
 }
 
 void MainUi_ShowError(const wchar_t* text)

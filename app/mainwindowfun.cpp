@@ -5,6 +5,7 @@
 #include "application.h"
 #include "clmainpagelist.h"
 #include "formmainutil.h"
+#include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "irelterminallist.h"
 #include "mainuihooks.h"
@@ -22,6 +23,10 @@ public:
     void OnServiceLinkChanged() override
     {
         IrelTerminal_ApplyLinked();
+    }
+    void OnTerminalRemoved(clLedStripController* terminal) override
+    {
+        FrameVerifyDirection_OnTerminalRemoved(terminal);
     }
 };
 

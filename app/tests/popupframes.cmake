@@ -1,0 +1,7 @@
+# The main window's pop-up frames in-process: the direction check and the settings frame.
+rimo_add_test(app_popup_tests SCREEN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/frameverifydirection_test.cpp
+  LIBS rimoapp uitestsupport)
+if(TARGET app_popup_tests)
+  rimo_app_resources(app_popup_tests)
+endif()
