@@ -13,6 +13,7 @@ public:
     void OnStripDropDown(TObject* sender);
     void OnHeaderListSelect(TObject* sender);
     void OnSelectAllClick(TObject* sender);
+    void OnReverseClick(TObject* sender);
     void OnLedCheckClick(TObject* sender);
     void OnLedCountChange(TObject* sender);
     void OnBackgroundClick(TObject* sender);

@@ -10,6 +10,8 @@ void clPageDisplay::OnHeaderListSelect(TObject*) { PageDisplay_SwapHeader(); }
 
 void clPageDisplay::OnSelectAllClick(TObject*) { PageDisplay_SelectAllLeds(); }
 
+void clPageDisplay::OnReverseClick(TObject*) { PageDisplay_CheckDirection(); }
+
 void clPageDisplay::OnLedCheckClick(TObject* sender) { PageDisplay_LedCheckClicked(sender); }
 
 void clPageDisplay::OnLedCountChange(TObject*) { PageDisplay_LedCountChanged(); }

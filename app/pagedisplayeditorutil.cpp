@@ -5,6 +5,7 @@
 #include "clpagedisplay.h"
 #include "editmodefun.h"
 #include "forms.h"
+#include "frameverifydirectionutil.h"
 #include "imagebuttons.h"
 #include "irelterminallist.h"
 #include "irelterminalsettings.h"
@@ -284,7 +285,8 @@ bool CreateEditorButtons() {
     DisplayHeaderEditor& e = Editor();
     e.SelectAllButton =
         NewMapButton(SelectAllBase, SelectAllLeft, MakeEvent<&clPageDisplay::OnSelectAllClick>(Context.Page));
-    e.ReverseButton = NewMapButton(ReverseBase, ReverseLeft, TNotifyEvent());
+    e.ReverseButton =
+        NewMapButton(ReverseBase, ReverseLeft, MakeEvent<&clPageDisplay::OnReverseClick>(Context.Page));
     e.LedMapFrame = MainComponent_NewHiddenImage(Context.Form, MapFrameImage);
     if (!e.SelectAllButton || !e.ReverseButton || !e.LedMapFrame)
         return false;
@@ -556,4 +558,17 @@ void PageDisplay_LedCountChanged() {
     MainUi_BeginEdit();
     PageDisplay_SetLedCount(*header, Editor().LedCountEdit->Value);
     ShowLedChecks(*header, SelectedButton()->Header);
+}
+
+void PageDisplay_CheckDirection() {
+    HeaderSettings* header = PageDisplay_EditedHeader();
+    if (!header)
+        return;
+    MainUi_BeginEdit();
+    // A strip down a side of the screen asks top or bottom; along the top or bottom, left or right.
+    const int strip = PageDisplay_SelectedStrip();
+    if (strip == 0 || strip == 2)
+        FrameVerifyDirection_OpenVertical(header);
+    else
+        FrameVerifyDirection_OpenHorizontal(header);
 }

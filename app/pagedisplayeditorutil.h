@@ -86,6 +86,8 @@ void PageDisplay_StripDropDownChanged(TObject* sender);
 void PageDisplay_SelectAllLeds();
 void PageDisplay_LedCheckClicked(TObject* sender);
 void PageDisplay_LedCountChanged();
+// Reverse: the direction check for the header, which stores its answer as Reverse.
+void PageDisplay_CheckDirection();
 
 // The header under edit: the current terminal's header that the selected
 // strip shows; null without a terminal or a selected strip.

@@ -3,9 +3,11 @@
 #include "checkbuttons.h"
 #include "clpagedisplay.h"
 #include "controlstestutil.h"
+#include "frameverifydirectionutil.h"
 #include "imagebuttons.h"
 #include "labelcontrol.h"
 #include "listbox.h"
+#include "mainpopupmaskutil.h"
 #include "msglangcreateutil.h"
 #include "pagedisplaystripsutil.h"
 #include "tclintedit.h"
@@ -52,6 +54,8 @@ protected:
         ASSERT_TRUE(PageDisplay_CreateHeaderEditor());
         PageDisplay_UpdateStripTexts();
         PageDisplay_UpdateHeaderEditorTexts();
+        ASSERT_TRUE(MainPopupMask_Create(Form));
+        ASSERT_TRUE(FrameVerifyDirection_Create(Form));
     }
 
     void SetUp() override {
@@ -66,7 +70,11 @@ protected:
         Log.clear();
     }
 
-    void TearDown() override { MoveAway(); }
+    void TearDown() override {
+        if (FrameVerifyDirection_IsOpen())
+            FrameVerifyDirection_Confirm();
+        MoveAway();
+    }
 
     TclStripButton* Button(int strip) { return PageDisplay_StripButton(strip); }
     TerminalSettings& Record() { return Device->Settings; }
@@ -390,6 +398,33 @@ TEST_F(StripEditor, HidingThePageTakesStripsListAndEditorAway) {
     EXPECT_FALSE(Editor.LedMapFrame->GetVisible());
     EXPECT_FALSE(Editor.LedCountEdit->GetVisible());
     EXPECT_EQ(VisibleChecks(), 0);
+}
+
+TEST_F(StripEditor, ReverseAsksTheQuestionOfTheEdge) {
+    const struct {
+        const char* Name;
+        int Strip;
+        bool Vertical;
+    } cases[] = {
+        {"left: top or bottom", 0, true},
+        {"top: left or right", 1, false},
+        {"right: top or bottom", 2, true},
+        {"bottom: left or right", 3, false},
+    };
+    for (const auto& c : cases) {
+        LedStrip_Editing = false;
+        ClickStrip(c.Strip, 30);
+        LedStrip_Editing = false;
+        Log.clear();
+        ClickFace(Editor.ReverseButton);
+        ASSERT_TRUE(FrameVerifyDirection_IsOpen()) << c.Name;
+        EXPECT_EQ(FrameVerifyDirection_Parts().IsVertical, c.Vertical) << c.Name;
+        const int header = PageDisplay_EdgeHeader(Record(), c.Strip);
+        EXPECT_EQ(FrameVerifyDirection_Parts().HeaderInTest, &Record().Headers[header]) << c.Name;
+        EXPECT_TRUE(LedStrip_Editing) << c.Name << ": Reverse starts edit mode";
+        EXPECT_EQ(Device->Shown[header][0], 0xFF0000u) << c.Name << ": the first half lights red";
+        FrameVerifyDirection_Confirm();
+    }
 }
 
 } // namespace
