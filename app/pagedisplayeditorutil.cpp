@@ -84,7 +84,7 @@ DisplayStripsContext Context;
 DisplayStripButtons& Strips() { return *Context.Strips; }
 DisplayHeaderEditor& Editor() { return *Context.Editor; }
 
-clLedStripController* Terminal() { return Context.Terminal ? *Context.Terminal : nullptr; }
+clLedStripController* Terminal() { return Context.Terminal ? Context.Terminal() : nullptr; }
 
 std::wstring MessageText(int32_t id) {
     const wchar_t* text = WinMsgList_GetText(id);

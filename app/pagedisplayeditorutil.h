@@ -45,13 +45,13 @@ struct DisplayHeaderEditor {
 
 // What the functions below work on: the main form (owner and parent of every
 // control, and the font the texts follow), the page whose handlers the
-// controls call, the page's current terminal (read through the pointer at
-// each use, so a terminal chosen or removed later is seen) and the two parts
-// of the page state. Bound once, before the controls are made.
+// controls call, the page's current terminal (asked at each use, so a
+// terminal chosen or removed later is seen) and the two parts of the page
+// state. Bound once, before the controls are made.
 struct DisplayStripsContext {
     TForm* Form = nullptr;
     clPageDisplay* Page = nullptr;
-    clLedStripController* const* Terminal = nullptr;
+    clLedStripController* (*Terminal)() = nullptr;
     DisplayStripButtons* Strips = nullptr;
     DisplayHeaderEditor* Editor = nullptr;
 };

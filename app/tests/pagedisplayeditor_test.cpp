@@ -46,7 +46,7 @@ protected:
         DisplayStripsContext context;
         context.Form = Form;
         context.Page = Page;
-        context.Terminal = &Current;
+        context.Terminal = [] { return Current; };
         context.Strips = &Strips;
         context.Editor = &Editor;
         PageDisplay_BindStrips(context);
