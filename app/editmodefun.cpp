@@ -3,6 +3,7 @@
 #include "irelterminallist.h"
 #include "ledstripkernelfun.h"
 #include "ledstriputil.h"
+#include "pagedisplayutil.h"
 #include "resetsaveutil.h"
 #include "winmsgdialogfun.h"
 
@@ -10,12 +11,14 @@ void MainUi_BeginEdit()
 {
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
+    PageDisplay_LockOnOff();
     FormMain_EnableSave();
 }
 
 void MainUi_EndEdit()
 {
     FormMain_DisableSave();
+    PageDisplay_UnlockOnOff();
     LedStrip_Editing = false;
     LedStripKernel_NudgeMonitors();
 }

@@ -4,6 +4,7 @@
 #include "clmainpagelist.h"
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
+#include "pagedisplayutil.h"
 #include "formmoveutil.h"
 #include "formutil.h"
 #include "frmmain.h"
@@ -104,7 +105,7 @@ bool FormMain_CreateCommonPartsOnForm()
 
 bool FormMain_CreatePages()
 {
-    return AddPage(PageDisplay) && AddPage(PageZepLogo);
+    return PageDisplay_New() && AddPage(PageZepLogo);
 }
 
 void FormMain_OnLock()

@@ -220,6 +220,8 @@ void MainUi_RebuildDisplays()
     PageLeftAtSuspend = nullptr;
     MainPageList->SetActivePage(nullptr);
     LedStripKernel_RebuildMonitors();
+    // New monitors have no insets: the ratio row shows that again.
+    PageDisplay_SelectFullScreen();
     MainUi_AttachTerminalsToMonitors();
     MainPageList->SetActivePage(page);
     LedStripKernel_StartCapture();

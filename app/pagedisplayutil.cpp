@@ -1,13 +1,77 @@
 #include "pagedisplayutil.h"
 
-#include "appsetupiniutil.h"
+#include "application.h"
+#include "bcimageutil.h"
+#include "checkbuttons.h"
+#include "clmainpagelist.h"
+#include "clpagedisplay.h"
+#include "displaylayoututil.h"
+#include "displayratioutil.h"
+#include "editmodefun.h"
+#include "frmmain.h"
+#include "imagebuttons.h"
+#include "irelterminallist.h"
+#include "labelcontrol.h"
 #include "ledcolorutil.h"
+#include "ledmonitor.h"
+#include "ledstripcontroller.h"
+#include "ledstripkernelfun.h"
+#include "maincomponentutil.h"
+#include "pagedisplayautoutil.h"
+#include "pagedisplaybrightnessutil.h"
+#include "tclkovaslider.h"
+#include "tclmonitorpanel.h"
+#include "tclratiobutton.h"
+#include "winmsglistutil.h"
+
+#include <new>
 
 namespace {
 
-constexpr int RedScale = 100;
-constexpr int GreenScale = 70;
-constexpr int BlueScale = 35;
+// LED sync switch.
+constexpr int kSwitchOffBase = 21510;
+constexpr int kSwitchOnBase = 21514;
+constexpr int kSwitchLeft = 788;
+constexpr int kSwitchTop = 108;
+constexpr int kSwitchWidth = 103;
+constexpr int kSwitchHeight = 26;
+
+// Divider the previews centre on.
+constexpr int kDividerImage = 21522;
+constexpr int kDividerLeft = 21;
+constexpr int kDividerTop = 454;
+constexpr int kDividerWidth = 868;
+constexpr int kDividerHeight = 3;
+
+// Ratio row and its label.
+constexpr int kRatioLabelLeft = 356;
+constexpr int kRatioLabelTop = 364;
+constexpr int kRatioWidth = 50;
+constexpr int kRatioHeight = 22;
+constexpr int kRatioFontHeight = -13;
+constexpr const wchar_t* kRatioFont = L"Arial";
+constexpr const wchar_t* kAutoHint = L"Ctrl-PrintScreen";
+constexpr int32_t kRatioLabelText = 20031;
+
+// Brightness.
+constexpr int kBrightnessLabelLeft = 32;
+constexpr int kBrightnessLabelTop = 364;
+constexpr int kBrightnessScaleImage = 21531;
+constexpr int kBrightnessScaleLeft = 56;
+constexpr int kBrightnessScaleTop = 393;
+constexpr int kSliderLeft = 61;
+constexpr int kSliderTop = 393;
+constexpr int kSliderWidth = 202;
+constexpr int kSliderHeight = 12;
+constexpr int32_t kSliderMin = 10;
+constexpr int32_t kSliderMax = 100;
+constexpr int32_t kBrightnessLabelText = 20052;
+
+constexpr int kLabelFontHeight = -13;
+
+DisplayPageState* State = nullptr;
+// The form the page's controls were made on.
+TForm* PageForm = nullptr;
 
 struct KeyboardHookState {
     HHOOK Hook = nullptr;
@@ -22,15 +86,514 @@ KeyboardHookState Keys;
 
 } // namespace
 
-bool PageDisplay_Create()
+namespace {
+
+// Lets the class library run what the last step left pending.
+void Settle()
 {
-    // The only places where the program reads the brightness and sets the
-    // colour correction of the LED sampling.
-    LedMonitor_Brightness = AppSetupIni_ReadBrightness();
-    LedMonitor_SetRedScale(RedScale);
-    LedMonitor_SetGreenScale(GreenScale);
-    LedMonitor_SetBlueScale(BlueScale);
-    return PageDisplay_InstallHook();
+    Application->ProcessMessages();
+}
+
+TclImageButton* NewSwitchButton(TForm* form, int base, const TNotifyEvent& onClick)
+{
+    auto* button = new (std::nothrow) TclImageButton(form);
+    if (!button)
+        return nullptr;
+    button->ImageKind = kBcImagePng;
+    button->NormalImageId = base;
+    button->HoverImageId = base + 1;
+    button->DisabledImageId = base + 2;
+    button->PressedImageId = base + 3;
+    button->Stretch = true;
+    if (!button->CreateParts()) {
+        delete button;
+        return nullptr;
+    }
+    button->SetParent(form);
+    button->SetVisible(false);
+    button->SetWidth(kSwitchWidth);
+    button->SetHeight(kSwitchHeight);
+    button->SetLeft(kSwitchLeft);
+    button->SetTop(kSwitchTop);
+    button->SetEnabled(true);
+    button->SetOnClick(onClick);
+    return button;
+}
+
+bool CreateSwitch(DisplayPageState& s, TForm* form, clPageDisplay* page)
+{
+    s.OffButton = NewSwitchButton(form, kSwitchOffBase, MakeEvent<&clPageDisplay::OnLedOnClick>(page));
+    if (!s.OffButton)
+        return false;
+    s.OnButton = NewSwitchButton(form, kSwitchOnBase, MakeEvent<&clPageDisplay::OnLedOffClick>(page));
+    return s.OnButton != nullptr;
+}
+
+bool CreateViews(DisplayPageState& s, TForm* form, clPageDisplay* page)
+{
+    for (MonitorView& view : s.Views) {
+        if (!MonitorView_Create(view, form, MakeEvent<&clPageDisplay::OnMonitorPanelClick>(page),
+                                MakeEvent<&clPageDisplay::OnMonitorCheckClick>(page)))
+            return false;
+    }
+    return true;
+}
+
+TLabel* NewPageLabel(TForm* form, int left, int top)
+{
+    TLabel* label = MonitorView_NewLabel(form, clWhite, kLabelFontHeight);
+    if (!label)
+        return nullptr;
+    label->SetLeft(left);
+    label->SetTop(top);
+    return label;
+}
+
+TclRatioButton* NewRatioButton(TForm* form, int index, const TNotifyEvent& onClick)
+{
+    const DisplayRatio* ratio = DisplayRatio_Get(index);
+    auto* button = new (std::nothrow) TclRatioButton(form);
+    if (!button)
+        return nullptr;
+    button->NormalColor = kRatioNormalColor;
+    button->DisabledColor = kRatioDisabledColor;
+    button->HoverColor = kRatioHoverColor;
+    if (!button->CreateParts()) {
+        delete button;
+        return nullptr;
+    }
+    button->SetParent(form);
+    button->SetVisible(false);
+    button->SetWidth(kRatioWidth);
+    button->SetHeight(kRatioHeight);
+    button->SetTop(kRatioRowTop);
+    button->SetFontName(kRatioFont);
+    button->SetFontCharset(DEFAULT_CHARSET);
+    button->SetFontHeight(kRatioFontHeight);
+    button->SetCaptionMinWidth(kRatioWidth);
+    button->RatioWidth = ratio->Width;
+    button->RatioHeight = ratio->Height;
+    if (ratio->Caption)
+        button->SetCaption(ratio->Caption);
+    if (index == kRatioAuto) {
+        button->SetHint(kAutoHint);
+        button->SetShowHint(true);
+    }
+    button->SetEnabled(true);
+    button->SetOnClick(onClick);
+    return button;
+}
+
+bool CreateRatioRow(DisplayPageState& s, TForm* form, clPageDisplay* page)
+{
+    s.RatioLabel = NewPageLabel(form, kRatioLabelLeft, kRatioLabelTop);
+    if (!s.RatioLabel || !Buttons_InitGroup(s.RatioButtons, kRatioCount))
+        return false;
+    for (int i = 0; i < kRatioCount; ++i) {
+        TclRatioButton* button = NewRatioButton(form, i, MakeEvent<&clPageDisplay::OnRatioButtonClick>(page));
+        if (!button)
+            return false;
+        s.RatioButtons.Controls[size_t(i)] = button;
+    }
+    s.RatioButtons.Controls[0]->SetLeft(kRatioRowLeft);
+    Buttons_LayoutRow(s.RatioButtons);
+    PageDisplay_SelectFullScreen();
+    return true;
+}
+
+bool CreateBrightness(DisplayPageState& s, TForm* form)
+{
+    s.BrightnessLabel = NewPageLabel(form, kBrightnessLabelLeft, kBrightnessLabelTop);
+    if (!s.BrightnessLabel)
+        return false;
+    s.BrightnessScale = MainComponent_NewHiddenImage(form, kBrightnessScaleImage);
+    if (!s.BrightnessScale)
+        return false;
+    s.BrightnessScale->SetLeft(kBrightnessScaleLeft);
+    s.BrightnessScale->SetTop(kBrightnessScaleTop);
+    auto* slider = new (std::nothrow) TclKovaSlider(form);
+    if (!slider)
+        return false;
+    // The form owns the slider from here on, also when its parts fail.
+    s.BrightnessSlider = slider;
+    if (!slider->CreateParts())
+        return false;
+    slider->SetParent(form);
+    slider->SetVisible(false);
+    slider->SetColor(clBlack);
+    slider->Max = kSliderMax;
+    slider->Min = kSliderMin;
+    slider->SetBounds(kSliderLeft, kSliderTop, kSliderWidth, kSliderHeight);
+    slider->SetEnabled(true);
+    return true;
+}
+
+bool CreateDivider(DisplayPageState& s, TForm* form)
+{
+    s.Divider = MainComponent_NewHiddenImage(form, kDividerImage);
+    if (!s.Divider)
+        return false;
+    s.Divider->SetAutoSize(false);
+    s.Divider->SetStretch(true);
+    s.Divider->SetBounds(kDividerLeft, kDividerTop, kDividerWidth, kDividerHeight);
+    return true;
+}
+
+bool CreateControls(DisplayPageState& s, TForm* form, clPageDisplay* page)
+{
+    Settle();
+    if (!CreateSwitch(s, form, page))
+        return false;
+    Settle();
+    if (!CreateViews(s, form, page))
+        return false;
+    Settle();
+    if (!CreateRatioRow(s, form, page))
+        return false;
+    Settle();
+    if (!PageDisplay_InstallHook() || !CreateBrightness(s, form))
+        return false;
+    Settle();
+    if (!CreateDivider(s, form))
+        return false;
+    Settle();
+    return true;
+}
+
+MonitorView* ViewOfCheck(const TObject* sender)
+{
+    for (int i = 0; i < State->ViewCount; ++i) {
+        if (State->Views[i].Check == sender)
+            return &State->Views[i];
+    }
+    return nullptr;
+}
+
+void BindViews()
+{
+    State->ViewCount = 0;
+    for (MonitorView& view : State->Views)
+        MonitorView_Bind(view, nullptr);
+    for (int n = 1; n <= PageDisplay_ViewCount; ++n) {
+        clLedMonitor* monitor = LedStripKernel_FindMonitor(n);
+        if (!monitor)
+            break;
+        MonitorView_Bind(State->Views[n - 1], monitor);
+        State->ViewCount = n;
+    }
+}
+
+void LayOutViews()
+{
+    int widths[PageDisplay_ViewCount] = {};
+    int lefts[PageDisplay_ViewCount] = {};
+    for (int i = 0; i < State->ViewCount; ++i)
+        widths[i] = State->Views[i].Preview->GetWidth();
+    DisplayLayout_RowLefts(kDividerLeft, kDividerWidth, widths, State->ViewCount, lefts);
+    for (int i = 0; i < State->ViewCount; ++i)
+        MonitorView_SetLeft(State->Views[i], lefts[i]);
+}
+
+void DrawSwitch()
+{
+    const clLedStripController* terminal = PageDisplay_CurrentTerminal();
+    const bool on = terminal && terminal->Settings.IsStart;
+    State->OnButton->SetVisible(terminal && on);
+    State->OffButton->SetVisible(terminal && !on);
+}
+
+void EnableSwitch(bool enabled)
+{
+    if (!State)
+        return;
+    State->OffButton->SetEnabled(enabled);
+    State->OnButton->SetEnabled(enabled);
+}
+
+void ShowRatioAndBrightness(clPageDisplay* page)
+{
+    State->RatioLabel->Show();
+    Buttons_SetVisible(State->RatioButtons, true);
+    State->BrightnessLabel->Show();
+    State->BrightnessScale->Show();
+    State->BrightnessSlider->SetPosition(LedMonitor_Brightness);
+    State->BrightnessSlider->OnChange = MakeEvent<&clPageDisplay::OnBrightnessChange>(page);
+    State->BrightnessSlider->Show();
+}
+
+void ApplyText(TControl* control, int32_t id, const TFont* font)
+{
+    control->GetFont()->SetCharset(font->GetCharset());
+    control->GetFont()->SetName(font->GetName());
+    const wchar_t* text = WinMsgList_GetText(id);
+    control->SetCaption(text ? text : L"");
+}
+
+void ApplyCaption(TclCustomButton* button, int32_t id, const TFont* font)
+{
+    button->SetFontCharset(font->GetCharset());
+    button->SetFontName(font->GetName());
+    const wchar_t* text = WinMsgList_GetText(id);
+    button->SetCaption(text ? text : L"");
+}
+
+TclRatioButton* RatioButton(int index)
+{
+    return static_cast<TclRatioButton*>(State->RatioButtons.Controls[size_t(index)]);
+}
+
+} // namespace
+
+DisplayPageState* PageDisplay_State()
+{
+    return State;
+}
+
+bool PageDisplay_New()
+{
+    PageDisplay = new (std::nothrow) clPageDisplay();
+    return PageDisplay && MainPageList && MainPageList->AddPage(PageDisplay);
+}
+
+void PageDisplay_Activate()
+{
+    if (MainPageList && PageDisplay)
+        MainPageList->SetActivePage(PageDisplay);
+}
+
+clLedStripController* PageDisplay_CurrentTerminal()
+{
+    return IrelTerminal_Listed() ? IrelTerminal_First() : nullptr;
+}
+
+bool PageDisplay_CreateOnce(clPageDisplay* page)
+{
+    return PageDisplay_CreateOn(page, MainPageList ? MainPageList->Form : nullptr);
+}
+
+bool PageDisplay_CreateOn(clPageDisplay* page, TForm* form)
+{
+    if (State)
+        return true;
+    if (!form)
+        return false;
+    State = new (std::nothrow) DisplayPageState();
+    if (!State)
+        return false;
+    PageDisplay_InitColorPath();
+    PageForm = form;
+    if (CreateControls(*State, form, page))
+        return true;
+    PageForm = nullptr;
+    // The controls made so far stay with the form, which frees them.
+    delete State;
+    State = nullptr;
+    return false;
+}
+
+void PageDisplay_Show(clPageDisplay* page)
+{
+    if (!State)
+        return;
+    BindViews();
+    LayOutViews();
+    DrawSwitch();
+    for (int i = 0; i < PageDisplay_ViewCount; ++i)
+        MonitorView_SetVisible(State->Views[i], i < State->ViewCount);
+    PageDisplay_SetChecks();
+    ShowRatioAndBrightness(page);
+    State->Divider->Show();
+}
+
+void PageDisplay_Hide()
+{
+    if (!State)
+        return;
+    State->OffButton->Hide();
+    State->OnButton->Hide();
+    for (MonitorView& view : State->Views) {
+        MonitorView_Bind(view, nullptr);
+        MonitorView_SetVisible(view, false);
+    }
+    State->ViewCount = 0;
+    State->RatioLabel->Hide();
+    Buttons_SetVisible(State->RatioButtons, false);
+    State->BrightnessLabel->Hide();
+    State->BrightnessScale->Hide();
+    State->BrightnessSlider->Hide();
+    State->BrightnessSlider->OnChange = TNotifyEvent();
+    State->Divider->Hide();
+}
+
+void PageDisplay_UpdateTexts()
+{
+    if (!State)
+        return;
+    const TFont* font = PageForm->GetFont();
+    ApplyText(State->RatioLabel, kRatioLabelText, font);
+    ApplyCaption(RatioButton(kRatioFullScreen), DisplayRatio_Get(kRatioFullScreen)->MessageId, font);
+    ApplyCaption(RatioButton(kRatioAuto), DisplayRatio_Get(kRatioAuto)->MessageId, font);
+    ApplyText(State->BrightnessLabel, kBrightnessLabelText, font);
+    Buttons_LayoutRow(State->RatioButtons);
+}
+
+void PageDisplay_Tick()
+{
+    if (!State)
+        return;
+    for (MonitorView& view : State->Views)
+        MonitorView_Tick(view);
+}
+
+void PageDisplay_Lock()
+{
+    if (State)
+        State->BrightnessSlider->SetEnabled(false);
+}
+
+void PageDisplay_Unlock()
+{
+    if (State)
+        State->BrightnessSlider->SetEnabled(true);
+}
+
+void PageDisplay_RefreshTerminal()
+{
+    if (!State)
+        return;
+    DrawSwitch();
+    PageDisplay_SetChecks();
+}
+
+void PageDisplay_LockOnOff()
+{
+    EnableSwitch(false);
+}
+
+void PageDisplay_UnlockOnOff()
+{
+    EnableSwitch(true);
+}
+
+void PageDisplay_SwitchOn()
+{
+    clLedStripController* terminal = PageDisplay_CurrentTerminal();
+    if (!State || !terminal)
+        return;
+    State->OffButton->Hide();
+    IrelTerminal_Start(terminal);
+    State->OnButton->Show();
+}
+
+void PageDisplay_SwitchOff()
+{
+    clLedStripController* terminal = PageDisplay_CurrentTerminal();
+    if (!State || !terminal)
+        return;
+    State->OnButton->Hide();
+    IrelTerminal_Stop(terminal);
+    State->OffButton->Show();
+}
+
+void PageDisplay_SetChecks()
+{
+    if (!State)
+        return;
+    const clLedStripController* current = PageDisplay_CurrentTerminal();
+    for (int i = 0; i < State->ViewCount; ++i) {
+        MonitorView& view = State->Views[i];
+        const clLedMonitor* monitor = MonitorView_Monitor(view);
+        const MonitorCheckLook look = DisplayLayout_CheckLook(current, monitor ? monitor->Terminal : nullptr);
+        view.Check->SetChecked(look.Checked);
+        view.Check->SetVisible(look.Shown);
+    }
+}
+
+int32_t PageDisplay_SelectionCode()
+{
+    if (!State || !PageDisplay_CurrentTerminal())
+        return 0;
+    unsigned chosen = 0;
+    for (int i = 0; i < State->ViewCount; ++i) {
+        if (State->Views[i].Check->IsChecked())
+            chosen |= 1u << i;
+    }
+    return DisplayLayout_SelectionCode(chosen);
+}
+
+bool PageDisplay_SelectionRect(RECT& rect)
+{
+    int first = 0, last = 0;
+    if (!State || !DisplayLayout_SelectionSpan(PageDisplay_SelectionCode(), first, last))
+        return false;
+    const RECT a = State->Views[first].SelectionFrame->BoundsRect();
+    const RECT b = State->Views[last].SelectionFrame->BoundsRect();
+    rect = {a.left, a.top, b.right, a.bottom};
+    return true;
+}
+
+void PageDisplay_OnMonitorCheck(TObject* sender)
+{
+    if (!State || !ViewOfCheck(sender))
+        return;
+    MainUi_BeginEdit();
+    IrelTerminal_SetMonitor(PageDisplay_CurrentTerminal(), PageDisplay_SelectionCode());
+    PageDisplay_SetChecks();
+}
+
+void PageDisplay_PlaceRegions()
+{
+    if (!State)
+        return;
+    for (int i = 0; i < State->ViewCount; ++i)
+        MonitorView_PlaceRegion(State->Views[i]);
+}
+
+void PageDisplay_SelectRatio(int32_t index)
+{
+    if (!State || index < 0 || index >= kRatioCount)
+        return;
+    State->RatioButtons.Selected = index;
+    for (int i = 0; i < kRatioCount; ++i) {
+        TclRatioButton* button = RatioButton(i);
+        const RatioButtonLook look = DisplayRatio_Look(i, index);
+        button->NormalColor = look.Normal;
+        button->DisabledColor = look.Disabled;
+        button->HoverColor = look.Hover;
+        button->SetEnabled(look.Enabled);
+        // Auto keeps its state but may change its colours.
+        button->UpdateState();
+    }
+}
+
+void PageDisplay_SelectFullScreen()
+{
+    PageDisplay_SelectRatio(kRatioFullScreen);
+}
+
+void PageDisplay_OnRatio(TObject* button)
+{
+    if (!State)
+        return;
+    const int32_t index = Buttons_IndexOf(button, State->RatioButtons);
+    if (index < 0)
+        return;
+    PageDisplay_SelectRatio(index);
+    if (index == kRatioAuto) {
+        PageDisplay_AutoDetectAll(PageForm);
+        for (int i = 0; i < State->ViewCount; ++i)
+            State->Views[i].Preview->Invalidate();
+    } else {
+        for (int i = 0; i < State->ViewCount; ++i)
+            DisplayRatio_Apply(MonitorView_Monitor(State->Views[i]), index);
+    }
+    PageDisplay_PlaceRegions();
+}
+
+void PageDisplay_OnBrightnessChange()
+{
+    if (State)
+        PageDisplay_StoreBrightness(State->BrightnessSlider);
 }
 
 bool PageDisplay_InstallHook()
@@ -82,6 +645,8 @@ void PageDisplay_PollAutoRequest()
     if (!Keys.AutoRatioRequest)
         return;
     Keys.AutoRatioRequest = false;
+    if (State)
+        PageDisplay_OnRatio(State->RatioButtons.Controls[kRatioAuto]);
     ++Keys.Served;
 }
 

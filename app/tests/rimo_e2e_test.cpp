@@ -62,14 +62,13 @@ protected:
     static void WriteSettings()
     {
         AppSetupIni_CreateFolders();
-        std::string section = DeviceManager_StripPathPrefix(Sim->InterfacePath(Device).c_str());
-        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
+        const std::string section = Section();
         WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
         WritePrivateProfileStringA(section.c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
     }
     static void CreateDesktop()
     {
-        Desktop = new PaintedScreen();
+        Desktop = new PaintedScreen(StandinDxgi_OutputsArea());
         ASSERT_NE(Desktop->Window, nullptr);
         ScreenW = Desktop->Width;
         ScreenH = Desktop->Height;
@@ -133,6 +132,19 @@ protected:
                {{cx, ScreenH - 20, 14 * cx, ScreenH}, RGB(0, 0, 255)}});
     }
 
+    static std::string StoredIsStart()
+    {
+        char value[16] = {};
+        GetPrivateProfileStringA(Section().c_str(), "IsStart", "", value, sizeof value,
+                                 AppSetupIni_GetMainIniPath().c_str());
+        return value;
+    }
+    static std::string Section()
+    {
+        std::string section = DeviceManager_StripPathPrefix(Sim->InterfacePath(Device).c_str());
+        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
+        return section;
+    }
     static TerminalSimulator* Sim;
     static int Device;
     static PaintedScreen* Desktop;
@@ -250,6 +262,28 @@ TEST_F(RimoRunning, DisplayChangeRebuildsTheMonitorsWithinADeviceTick)
     SetLayout("a");
     SendMessageW(MainForm(*First), WM_DISPLAYCHANGE, 32, MAKELPARAM(ScreenW, ScreenH));
     EXPECT_TRUE(WaitFor([] { return Shown().Led(1, 14) == 0x000059; })) << "one output again: " << Shown().Describe();
+}
+
+// The Display page's LED sync switch: its ON picture at client 788, 108 (103 x 26).
+TEST_F(RimoRunning, SwitchTurnsTheTerminalDarkAndLightsItAgain)
+{
+    ASSERT_TRUE(Started(*First));
+    HWND form = MainForm(*First);
+    PaintEdges();
+    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }));
+
+    PostClickClient(form, 788 + 51, 108 + 13);
+    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && HeaderShows(3, Runs({{15, 0}})); }))
+        << "OFF: the terminal is dark: " << Shown().Describe();
+    EXPECT_STRCASEEQ(StoredIsStart().c_str(), "FALSE");
+
+    const size_t onAt = Sim->ReportsOf(Device).size();
+    PostClickClient(form, 788 + 51, 108 + 13);
+    EXPECT_TRUE(WaitFor([&] { return DirectResets(onAt) >= 4; })) << "ON opens the terminal again";
+    PaintEdges();
+    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
+        << "ON: lit again: " << Shown().Describe();
+    EXPECT_STRCASEEQ(StoredIsStart().c_str(), "TRUE");
 }
 
 TEST_F(RimoRunning, SecondStartBringsTheFirstUpAndEnds)

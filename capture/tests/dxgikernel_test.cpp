@@ -51,7 +51,7 @@ TEST_F(DxgiKernel, ScanListsAttachedOutputsInAdapterOrder)
     EXPECT_EQ(DxgiAdapterFind(2), nullptr);
     RECT all;
     ASSERT_TRUE(DxgiGetDesktopRect(&all));
-    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT screen = StandinDxgi_OutputsArea();
     EXPECT_TRUE(EqualRect(&all, &screen));
     const RECT third = DxgiOutputDesktopRect(outputs[1]);
     EXPECT_EQ(third.left, screen.right / 3);

@@ -10,21 +10,22 @@ struct ScreenArea {
     COLORREF Color;
 };
 
-// A window over the whole screen that shows rectangles of one colour each, so
-// that a test can paint what a capture of the screen must see. Not topmost:
-// the windows of the program under test show above it.
+// A window over the area a capture sees (the whole screen, or the part of it
+// that a stand-in's outputs cover) that shows rectangles of one colour each,
+// in coordinates of that area, so that a test can paint what the capture must
+// see. Not topmost: the windows of the program under test show above it.
 class PaintedScreen {
 public:
-    PaintedScreen() {
+    explicit PaintedScreen(RECT area) {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"UiTestPaintedScreen";
         RegisterClassW(&wc);
-        Width = GetSystemMetrics(SM_CXSCREEN);
-        Height = GetSystemMetrics(SM_CYSCREEN);
-        Window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0, Width, Height, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+        Width = area.right - area.left;
+        Height = area.bottom - area.top;
+        Window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, area.left, area.top, Width,
+                                 Height, nullptr, nullptr, wc.hInstance, nullptr);
         if (Window)
             SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         Paint({{{0, 0, Width, Height}, RGB(0, 0, 0)}});

@@ -33,9 +33,9 @@ protected:
         LedMonitor_SetGreenScale(70);
         LedMonitor_SetBlueScale(35);
         LedMonitor_Brightness = 100;
-        ScreenW = GetSystemMetrics(SM_CXSCREEN);
-        ScreenH = GetSystemMetrics(SM_CYSCREEN);
-        Screen = std::make_unique<PaintedScreen>();
+        ScreenW = StandinDxgi_OutputsArea().right;
+        ScreenH = StandinDxgi_OutputsArea().bottom;
+        Screen = std::make_unique<PaintedScreen>(StandinDxgi_OutputsArea());
         ASSERT_NE(Screen->Window, nullptr);
         // Not lowest: the test's painting must cover the desktop; the nudge
         // form still shows above it.
@@ -204,8 +204,8 @@ TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
     Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 100, ScreenW, ScreenH - 100}, RGB(90, 120, 200)}});
     LedMonitorSnapshot pixels = LedMonitor_Snapshot(m);
     ASSERT_NE(pixels, nullptr);
-    // Measured: under Wine the form placed beside the screen reads back black,
-    // so the detection is checked on a visible window elsewhere.
+    // A display without room beyond the outputs (the harness's own Xvfb has
+    // it) draws no form placed beside them: it reads back black.
     if ((pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF) == 0)
         GTEST_SKIP() << "the off-screen capture form reads back black on this display";
     EXPECT_EQ(pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF, 0x5A78C8u);

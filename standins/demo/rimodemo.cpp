@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dxgistandin.h"
 #include "standinpng.h"
 
 namespace {
@@ -87,7 +88,8 @@ LRESULT CALLBACK PainterProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 bool SaveScreen(const std::string& path)
 {
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = StandinDxgi_OutputsArea();
+    const int w = area.right, h = area.bottom;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -126,7 +128,9 @@ int Paint(const std::string& folder)
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = L"RimoDemoDesktop";
     RegisterClassW(&wc);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    // The picture covers what the DXGI stand-in's outputs show, not the whole X screen.
+    const RECT area = StandinDxgi_OutputsArea();
+    const int w = area.right, h = area.bottom;
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"RIMO demo desktop",
                                   WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
     if (!quit || !window)

@@ -21,13 +21,14 @@ bool FixedOutputSize(int* width, int* height)
 }
 
 // The attached outputs side by side: each of the fixed size, or sharing the
-// screen with the last one taking the rest.
+// outputs' area with the last one taking the rest.
 void PlaceOutputs(std::vector<AdapterSlot>& adapters, int attached)
 {
     int fixedW = 0, fixedH = 0;
     const bool fixed = FixedOutputSize(&fixedW, &fixedH);
-    const int width = fixed ? fixedW * attached : GetSystemMetrics(SM_CXSCREEN);
-    const int height = fixed ? fixedH : GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = StandinDxgi_OutputsArea();
+    const int width = fixed ? fixedW * attached : area.right;
+    const int height = fixed ? fixedH : area.bottom;
     int index = 0;
     for (AdapterSlot& adapter : adapters) {
         for (OutputSlot& slot : adapter.outputs) {

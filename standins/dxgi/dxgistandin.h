@@ -7,6 +7,7 @@
 #include <dxgi1_2.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 // Process-wide counters, summed over every device and duplication.
 struct StandinDxgiCounters {
@@ -108,3 +109,29 @@ private:
 // When set: a file whose first line holds the layout, read at each enumeration
 // in place of the variable above.
 #define STANDIN_DXGI_OUTPUTS_FILE_VAR "RIMO_DXGI_OUTPUTS_FILE"
+// When set ("WIDTHxHEIGHT"): the attached outputs share that area from the
+// screen's top left instead of the whole screen, so that the X screen has room
+// beyond every output (a window placed beside the monitors, as a snapshot's
+// form is, is then still drawn and can be read back).
+#define STANDIN_DXGI_SCREEN_VAR "RIMO_DXGI_SCREEN"
+
+// The area the attached outputs share: the variable's size limited to the
+// screen, else the whole screen.
+inline RECT StandinDxgi_OutputsArea()
+{
+    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    char text[32] = {};
+    DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_SCREEN_VAR, text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        return area;
+    char* end = nullptr;
+    const long w = strtol(text, &end, 10);
+    if (!end || (*end != 'x' && *end != 'X'))
+        return area;
+    const long h = strtol(end + 1, &end, 10);
+    if (w <= 0 || h <= 0 || *end != '\0')
+        return area;
+    area.right = w < area.right ? w : area.right;
+    area.bottom = h < area.bottom ? h : area.bottom;
+    return area;
+}

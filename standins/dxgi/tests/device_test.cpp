@@ -45,7 +45,8 @@ std::vector<OutputSeen> Enumerate()
 
 TEST(StandinOutputs, LayoutsSplitTheScreenAmongAttachedOutputs)
 {
-    const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = StandinDxgi_OutputsArea();
+    const LONG w = area.right, h = area.bottom;
     struct Case {
         const char* layout;
         const char* size;

@@ -153,7 +153,8 @@ TEST_F(StandinDuplication, ScriptedFramesCarryMovesDirtyRectanglesAndErrors)
 
     const DXGI_OUTDUPL_MOVE_RECT moves[2] = {{{0, 0}, {10, 10, 50, 30}}, {{100, 100}, {200, 0, 240, 20}}};
     const RECT dirtyIn[1] = {{0, 0, 64, 64}};
-    const LONG w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const RECT area = StandinDxgi_OutputsArea();
+    const LONG w = area.right, h = area.bottom;
     std::vector<uint32_t> pixels(size_t(w) * h, 0xFF336699u);
     StandinDxgiFrame f{S_OK, 2, moves, 1, dirtyIn, pixels.data(), UINT(pixels.size()), 0};
     ASSERT_EQ(standin.PushFrame(&f), S_OK);
