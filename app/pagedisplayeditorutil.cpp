@@ -15,6 +15,7 @@
 #include "listbox.h"
 #include "maincomponentutil.h"
 #include "pagedisplaystripsutil.h"
+#include "pagedisplayutil.h"
 #include "strutil.h"
 #include "tclintedit.h"
 #include "tclstripbutton.h"
@@ -422,6 +423,11 @@ void PageDisplay_PlaceStripsOn(const RECT* selection) {
         PageDisplay_StripButton(strip)->SetLeft(lefts[strip]);
     Buttons_SetVisible(s.StripButtons, true);
     PageDisplay_SelectStrip(-1);
+}
+
+void PageDisplay_PlaceStrips() {
+    RECT selection = {};
+    PageDisplay_PlaceStripsOn(PageDisplay_SelectionRect(selection) ? &selection : nullptr);
 }
 
 void PageDisplay_SelectStrip(int strip) {

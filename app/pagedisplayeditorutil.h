@@ -64,6 +64,8 @@ bool PageDisplay_CreateHeaderEditor();
 // The strip buttons on the selection rectangle; null (no chosen monitor or
 // no terminal) hides them. The header list hides and the selection clears.
 void PageDisplay_PlaceStripsOn(const RECT* selection);
+// The same on the page's selection rectangle.
+void PageDisplay_PlaceStrips();
 // Edge 0..3 selected and highlighted, -1 none; the editor follows.
 void PageDisplay_SelectStrip(int strip);
 void PageDisplay_ShowHeaderEditor();
