@@ -255,6 +255,13 @@ bool CreateControls(DisplayPageState& s, TForm* form, clPageDisplay* page)
     if (!PageDisplay_InstallHook() || !CreateBrightness(s, form))
         return false;
     Settle();
+    PageDisplay_BindStrips({form, page, PageDisplay_CurrentTerminal, &s.Strips, &s.Editor});
+    if (!PageDisplay_CreateStrips())
+        return false;
+    Settle();
+    if (!PageDisplay_CreateHeaderEditor())
+        return false;
+    Settle();
     if (!CreateDivider(s, form))
         return false;
     Settle();
@@ -403,6 +410,7 @@ void PageDisplay_Show(clPageDisplay* page)
         MonitorView_SetVisible(State->Views[i], i < State->ViewCount);
     PageDisplay_SetChecks();
     ShowRatioAndBrightness(page);
+    PageDisplay_PlaceStrips();
     State->Divider->Show();
 }
 
@@ -423,6 +431,7 @@ void PageDisplay_Hide()
     State->BrightnessScale->Hide();
     State->BrightnessSlider->Hide();
     State->BrightnessSlider->OnChange = TNotifyEvent();
+    PageDisplay_HideStrips();
     State->Divider->Hide();
 }
 
@@ -436,6 +445,8 @@ void PageDisplay_UpdateTexts()
     ApplyCaption(RatioButton(kRatioAuto), DisplayRatio_Get(kRatioAuto)->MessageId, font);
     ApplyText(State->BrightnessLabel, kBrightnessLabelText, font);
     Buttons_LayoutRow(State->RatioButtons);
+    PageDisplay_UpdateStripTexts();
+    PageDisplay_UpdateHeaderEditorTexts();
 }
 
 void PageDisplay_Tick()
@@ -448,14 +459,19 @@ void PageDisplay_Tick()
 
 void PageDisplay_Lock()
 {
-    if (State)
-        State->BrightnessSlider->SetEnabled(false);
+    if (!State)
+        return;
+    State->BrightnessSlider->SetEnabled(false);
+    PageDisplay_SetLedCountEnabled(false);
+    PageDisplay_CloseStripDropDowns();
 }
 
 void PageDisplay_Unlock()
 {
-    if (State)
-        State->BrightnessSlider->SetEnabled(true);
+    if (!State)
+        return;
+    State->BrightnessSlider->SetEnabled(true);
+    PageDisplay_SetLedCountEnabled(true);
 }
 
 void PageDisplay_RefreshTerminal()
@@ -464,6 +480,7 @@ void PageDisplay_RefreshTerminal()
         return;
     DrawSwitch();
     PageDisplay_SetChecks();
+    PageDisplay_PlaceStrips();
 }
 
 void PageDisplay_LockOnOff()
@@ -473,6 +490,8 @@ void PageDisplay_LockOnOff()
 
 void PageDisplay_UnlockOnOff()
 {
+    if (State)
+        PageDisplay_SelectStrip(-1);
     EnableSwitch(true);
 }
 
@@ -540,6 +559,7 @@ void PageDisplay_OnMonitorCheck(TObject* sender)
     MainUi_BeginEdit();
     IrelTerminal_SetMonitor(PageDisplay_CurrentTerminal(), PageDisplay_SelectionCode());
     PageDisplay_SetChecks();
+    PageDisplay_PlaceStrips();
 }
 
 void PageDisplay_PlaceRegions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagedisplayeditorutil.h"
+
 #include "buttonsutil.h"
 #include "monitorobjectutil.h"
 
@@ -30,7 +32,9 @@ struct DisplayPageState {
     TLabel* BrightnessLabel = nullptr;
     TImage* BrightnessScale = nullptr;
     TclKovaSlider* BrightnessSlider = nullptr;
+    DisplayStripButtons Strips;
     TImage* Divider = nullptr;
+    DisplayHeaderEditor Editor;
 };
 
 // Null before the page's creation succeeded.
