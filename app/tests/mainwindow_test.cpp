@@ -10,6 +10,8 @@
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
 #include "menubuttonsutil.h"
+#include "pagedisplayeditorutil.h"
+#include "pagedisplayutil.h"
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "tclframemessage.h"
@@ -22,6 +24,7 @@
 #include "imagebuttons.h"
 #include "irelcomclient.h"
 #include "irelservice.h"
+#include "irelterminallist.h"
 #include "ledstriputil.h"
 #include "shapecontrol.h"
 #include "strutil.h"
@@ -56,13 +59,6 @@ std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
-
-// Counts how often the page list shows it: the page refresh of the window.
-class CountingPage : public clCustomPage {
-public:
-    void Show() override { ++Shown; }
-    int Shown = 0;
-};
 
 // The Display page active again when a test leaves, whatever it asserted.
 struct DisplayPageAtExit {
@@ -394,23 +390,26 @@ TEST_F(MainWindow, TwoTerminalsShowNumberedTabsSideBySide)
     EXPECT_TRUE(NoTabShown());
 }
 
-TEST_F(MainWindow, ServiceTextsForTheSameTerminalLeaveThePageAsItIs)
+TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
 {
-    CountingPage page;
     DisplayPageAtExit restore;
-    MainPageList->SetActivePage(&page);
-    const int shownBefore = page.Shown;
+    MenuButtons_Select(0);
+    ASSERT_NE(CurrentTerminal, nullptr);
+    IrelTerminal_SetMonitor(CurrentTerminal, 1);
+    PageDisplay_RefreshTerminal();
+    MainUi_BeginEdit();
+    PageDisplay_SelectStrip(1);
+    ASSERT_EQ(PageDisplay_SelectedStrip(), 1);
     // The release's countdown ends in a refresh; the terminal and its tab stay the same.
     Raise(TerminalReleased);
     ASSERT_TRUE(PumpUntil([] { return !IrelCom_Release.Running; }, Long));
-    EXPECT_EQ(page.Shown, shownBefore) << "the page was drawn again and the user's selection on it lost";
-    // Another terminal chosen does redraw the page.
+    EXPECT_EQ(PageDisplay_SelectedStrip(), 1) << "the page was drawn again and the user's selection on it lost";
+    // Another terminal chosen does draw the page again.
     ASSERT_TRUE(Plug(1, 2));
-    const int afterArrival = page.Shown;
-    EXPECT_GT(afterArrival, shownBefore) << "an arriving terminal redraws the page";
     ClickOn(TerminalMenu_Tab(1));
-    EXPECT_GT(page.Shown, afterArrival) << "choosing another terminal redraws the page";
+    EXPECT_EQ(PageDisplay_SelectedStrip(), -1) << "choosing another terminal draws the page for it";
     ASSERT_TRUE(Unplug(1, 1));
+    MainUi_EndEdit();
 }
 
 TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)

@@ -18,6 +18,7 @@
 #include "tclkovaslider.h"
 #include "tclmonitorpanel.h"
 #include "tclratiobutton.h"
+#include "terminalmenuutil.h"
 #include "uitestutil.h"
 #include "winmsglistutil.h"
 
@@ -72,6 +73,7 @@ protected:
     {
         Page->Hide();
         MainUi_EndEdit();
+        CurrentTerminal = nullptr;
         EngineLists_Free();
         DxgiKernel_Free();
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
@@ -92,6 +94,8 @@ protected:
         auto* t = new QuietTerminal(name);
         EXPECT_TRUE(IrelTerminal_Insert(t));
         IrelTerminal_SetMonitor(t, monitor);
+        // The terminal tabs choose the first listed terminal.
+        CurrentTerminal = IrelTerminal_First();
         return t;
     }
     void ShowPage()
