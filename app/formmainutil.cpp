@@ -77,6 +77,11 @@ void FormMain_ExtendGlass(TForm* form)
     form->GlassFrame.SetEnabled(true);
 }
 
+TImage* FormMain_Background()
+{
+    return Parts ? Parts->Background : nullptr;
+}
+
 bool FormMain_CreateBackground(TForm* form)
 {
     if (!Parts)

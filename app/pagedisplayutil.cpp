@@ -8,6 +8,7 @@
 #include "displaylayoututil.h"
 #include "displayratioutil.h"
 #include "editmodefun.h"
+#include "formmainutil.h"
 #include "frmmain.h"
 #include "imagebuttons.h"
 #include "irelterminallist.h"
@@ -399,6 +400,17 @@ bool PageDisplay_CreateOn(clPageDisplay* page, TForm* form)
     return false;
 }
 
+namespace {
+
+// A click on the window's background closes the strips' drop-downs while the page is shown.
+void SetBackgroundClick(const TNotifyEvent& onClick)
+{
+    if (TImage* background = FormMain_Background())
+        background->OnClick = onClick;
+}
+
+} // namespace
+
 void PageDisplay_Show(clPageDisplay* page)
 {
     if (!State)
@@ -412,6 +424,7 @@ void PageDisplay_Show(clPageDisplay* page)
     ShowRatioAndBrightness(page);
     PageDisplay_PlaceStrips();
     State->Divider->Show();
+    SetBackgroundClick(MakeEvent<&clPageDisplay::OnBackgroundClick>(page));
 }
 
 void PageDisplay_Hide()
@@ -433,6 +446,7 @@ void PageDisplay_Hide()
     State->BrightnessSlider->OnChange = TNotifyEvent();
     PageDisplay_HideStrips();
     State->Divider->Hide();
+    SetBackgroundClick(TNotifyEvent());
 }
 
 void PageDisplay_UpdateTexts()

@@ -15,6 +15,7 @@
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "tclframemessage.h"
+#include "tclstripbutton.h"
 #include "tclterminalbutton.h"
 #include "terminalmenuutil.h"
 #include "titlebuttonsutil.h"
@@ -22,6 +23,7 @@
 #include "appsetupiniutil.h"
 #include "devicemanager.h"
 #include "imagebuttons.h"
+#include "listbox.h"
 #include "irelcomclient.h"
 #include "irelservice.h"
 #include "irelterminallist.h"
@@ -388,6 +390,23 @@ TEST_F(MainWindow, TwoTerminalsShowNumberedTabsSideBySide)
     EXPECT_EQ(CurrentTerminal, first->Terminal);
     EXPECT_NE(CurrentTerminal, nullptr);
     EXPECT_TRUE(NoTabShown());
+}
+
+TEST_F(MainWindow, AClickOnTheBackgroundClosesTheStripsDropDown)
+{
+    DisplayPageAtExit restore;
+    MenuButtons_Select(0);
+    ASSERT_NE(CurrentTerminal, nullptr);
+    IrelTerminal_SetMonitor(CurrentTerminal, 1);
+    PageDisplay_RefreshTerminal();
+    auto* top = static_cast<TclStripButton*>(PageDisplay_State()->Strips.StripButtons.Controls[1]);
+    ASSERT_TRUE(top->GetVisible());
+    top->OpenDropDown();
+    ASSERT_TRUE(PageDisplay_State()->Strips.HeaderList->GetVisible());
+    // Left of RESET, below the page's controls: only the background is there.
+    ClickClient(Form->GetHandle(), 300, 700);
+    EXPECT_FALSE(top->DropDownOpen);
+    EXPECT_FALSE(PageDisplay_State()->Strips.HeaderList->GetVisible());
 }
 
 TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
