@@ -189,8 +189,9 @@ TEST_F(InstallWizard, CloseIsRefusedDuringTheRunAndCancelReturnsToStart)
 TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
 {
     RemoveInstallation();
-    std::unique_ptr<ChildProcess> holder = HoldProgramFile();
-    ASSERT_TRUE(holder) << "RIMO.exe could not be held open";
+    std::string why;
+    std::unique_ptr<ChildProcess> holder = HoldProgramFile(&why);
+    ASSERT_TRUE(holder) << why;
     BoxAnswer failed = Install();
     EXPECT_EQ(1, failed.Boxes);
     EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, ERROR_SHARING_VIOLATION, nullptr), failed.Text);

@@ -242,23 +242,18 @@ void RemoveInstallation()
         SetupProcess_DeleteFile(folder.c_str(), name);
     SysUtil_RemoveDirectoryForced(folder.c_str());
     BcSetupReg_DeleteUninstallKey("RIMO");
+    BcSetupReg_DeleteProductKey("RIMO");
     SetupProcess_DeleteProgramsShortcut(nullptr, "KOVA", "RIMO");
     SetupProcess_RemoveProgramsFolder(nullptr, "KOVA");
     SetupProcess_DeleteDesktopShortcut("RIMO");
     BcShortcut_DeleteFromStartup("RIMO");
 }
 
-std::unique_ptr<ChildProcess> HoldProgramFile()
+std::unique_ptr<ChildProcess> HoldProgramFile(std::string* why)
 {
     std::string folder = SetupProcess_GetInstallDir();
     CreateDirectoryA(folder.c_str(), nullptr);
-    std::string event = "RimoWizardHolderReady";
-    ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
-    auto holder
-        = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + folder + "\\RIMO.exe\" " + event);
-    if (!holder->Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
-        return nullptr;
-    return holder;
+    return HoldFileOpen(folder + "\\RIMO.exe", why);
 }
 
 void SetOption(TclCheckBox* box, bool checked)

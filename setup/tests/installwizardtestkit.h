@@ -83,11 +83,12 @@ RunScript CloseThenCancelDuringTheRun(TForm* form);
 
 // "programs desktop startup": which of the product's shortcuts exist (a name, or "-").
 std::string InstalledShortcuts();
-// Removes what a run of the wizard left: files, uninstall entry, shortcuts.
+// Removes what a run of the wizard left: files, uninstall entry, product
+// key, shortcuts.
 void RemoveInstallation();
 // The installation folder's RIMO.exe held open without sharing, as a running
 // program holds its file.
-std::unique_ptr<ChildProcess> HoldProgramFile();
+std::unique_ptr<ChildProcess> HoldProgramFile(std::string* why);
 void SetOption(TclCheckBox* box, bool checked);
 // A "BINRES" resource of the test program.
 std::string ResourceBytes(uint16_t id);
