@@ -23,8 +23,15 @@ build() { # preset
   cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
+# A test that failed runs once more on its own, so that a failure the shared,
+# loaded machine caused (seen: a test program that passed but whose Wine
+# process did not end) is told apart from one the code causes; the summary
+# names every test that passed only then.
 run_tests() { # preset
-  ctest --preset "$1" -j"$jobs" --output-junit "$top/$logs/$1.xml"
+  rm -f "$top/$logs/$1-rerun.xml"
+  ctest --preset "$1" -j"$jobs" --output-junit "$top/$logs/$1.xml" && return 0
+  echo "===== the failed tests of $1 once more"
+  ctest --preset "$1" --rerun-failed --output-on-failure --output-junit "$top/$logs/$1-rerun.xml"
 }
 
 # Runs "step preset" for every flavour at once; prints each log after all ended.

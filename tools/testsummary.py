@@ -9,17 +9,29 @@ import sys
 import xml.etree.ElementTree as ET
 
 
-def count(xml_path):
-    passed = failed = notrun = 0
+def outcomes(xml_path):
+    """Each test's outcome: "passed", "failed" or "notrun"."""
+    found = {}
     for case in ET.parse(xml_path).getroot().iter("testcase"):
         status = case.get("status")
         if case.find("skipped") is not None or status in ("notrun", "disabled"):
-            notrun += 1
+            found[case.get("name")] = "notrun"
         elif case.find("failure") is not None or status == "fail":
-            failed += 1
+            found[case.get("name")] = "failed"
         else:
-            passed += 1
-    return passed, failed, notrun
+            found[case.get("name")] = "passed"
+    return found
+
+
+def count(xml_path, rerun_path):
+    """Counts of the first run, where a failed test that passed when run once
+    more counts as passed; and the names of those."""
+    first = outcomes(xml_path)
+    again = outcomes(rerun_path) if rerun_path.is_file() else {}
+    second_time = sorted(n for n, o in first.items() if o == "failed" and again.get(n) == "passed")
+    final = {n: ("passed" if n in second_time else o) for n, o in first.items()}
+    values = list(final.values())
+    return values.count("passed"), values.count("failed"), values.count("notrun"), second_time
 
 
 def main(build, presets):
@@ -31,8 +43,10 @@ def main(build, presets):
             print(f"{preset}: no test results ({xml_path} is missing)")
             ok = False
             continue
-        passed, failed, notrun = count(xml_path)
+        passed, failed, notrun, second_time = count(xml_path, build / "logs" / f"{preset}-rerun.xml")
         line = f"{preset}: {passed} passed, {failed} failed, {notrun} not run"
+        if second_time:
+            line += f" (passed only when run again: {', '.join(second_time)})"
         reason = build / preset / "wine" / "notrun.txt"
         if notrun and reason.is_file():
             line += f" ({reason.read_text().strip()})"
