@@ -317,6 +317,46 @@ TEST_F(RimoRunning, CloseToTheApplicationWindowEndsTheProgramDark)
     EXPECT_TRUE(TopLevelWindows(L"TApplication", L"RIMO ").empty());
 }
 
+// Ctrl+PrintScreen while a letterboxed picture shows, the program's window
+// over the top bar: the snapshot is taken behind the hidden window, and the
+// top strip then samples the picture's top rows instead of the bar.
+class RimoAuto : public RimoRun {};
+
+TEST_F(RimoAuto, CtrlPrintScreenMovesTheTopStripBelowTheLetterboxBar)
+{
+    constexpr int bar = 128;
+    RimoProcess rimo;
+    ASSERT_TRUE(rimo.Start(BinDir, L""));
+    ASSERT_TRUE(Started(rimo));
+    HWND form = MainForm(rimo);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; }));
+    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, bar, ScreenW, ScreenH - bar}, RGB(255, 255, 255)}});
+    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && Shown().Led(3, 7) == 0; }))
+        << "before Auto the strips sample the bars: " << Shown().Describe();
+    // Over the top bar where the bars are measured, as a user's window may be.
+    SetForegroundWindow(form);
+    SetWindowPos(form, HWND_TOP, 200, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    Pump(300);
+
+    PressChord(VK_LCONTROL, VK_SNAPSHOT);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(form); })) << "the window goes out of the way";
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; })) << "the window is back";
+    // Beside the outputs, so that the strips see the picture only.
+    SetWindowPos(form, nullptr, ScreenW + 20, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitFor([] {
+        const TerminalProtocolState s = Shown();
+        for (int led = 1; led <= 13; ++led)
+            if (s.Led(1, led) != 0xFFB259)
+                return false;
+        return true;
+    })) << "the top strip samples below the bar: " << Shown().Describe();
+
+    std::vector<HWND> app = rimo.Windows(L"TApplication", L"RIMO ");
+    ASSERT_EQ(app.size(), 1u);
+    PostMessageW(app.front(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(rimo.WaitForExit(20000), 0u);
+}
+
 // Started by the startup shortcut with "/boot".
 class RimoBoot : public RimoRun {};
 

@@ -178,6 +178,22 @@ inline void PressKey(WORD vk) {
     Pump(60);
 }
 
+// A key pressed and released while a modifier (VK_LCONTROL, VK_MENU...) is
+// held, in one SendInput so that nothing comes between, then messages let through.
+inline void PressChord(WORD modifier, WORD vk) {
+    INPUT input[4] = {};
+    for (INPUT& i : input)
+        i.type = INPUT_KEYBOARD;
+    input[0].ki.wVk = modifier;
+    input[1].ki.wVk = vk;
+    input[2].ki.wVk = vk;
+    input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    input[3].ki.wVk = modifier;
+    input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, input, sizeof(INPUT));
+    Pump(60);
+}
+
 // What the screen shows at a point, as a library colour (0x00BBGGRR); clNone when unreadable.
 inline TColor ScreenPixel(POINT screen) {
     HDC dc = GetDC(nullptr);
