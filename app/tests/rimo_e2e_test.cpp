@@ -275,7 +275,7 @@ TEST_F(RimoRunning, SwitchTurnsTheTerminalDarkAndLightsItAgain)
     PostClickClient(form, 788 + 51, 108 + 13);
     EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && HeaderShows(3, Runs({{15, 0}})); }))
         << "OFF: the terminal is dark: " << Shown().Describe();
-    EXPECT_STRCASEEQ(StoredIsStart().c_str(), "FALSE");
+    EXPECT_TRUE(WaitFor([] { return _stricmp(StoredIsStart().c_str(), "FALSE") == 0; })) << StoredIsStart();
 
     const size_t onAt = Sim->ReportsOf(Device).size();
     PostClickClient(form, 788 + 51, 108 + 13);
@@ -283,7 +283,7 @@ TEST_F(RimoRunning, SwitchTurnsTheTerminalDarkAndLightsItAgain)
     PaintEdges();
     EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
         << "ON: lit again: " << Shown().Describe();
-    EXPECT_STRCASEEQ(StoredIsStart().c_str(), "TRUE");
+    EXPECT_TRUE(WaitFor([] { return _stricmp(StoredIsStart().c_str(), "TRUE") == 0; })) << StoredIsStart();
 }
 
 TEST_F(RimoRunning, SecondStartBringsTheFirstUpAndEnds)
