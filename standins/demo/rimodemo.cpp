@@ -86,10 +86,10 @@ LRESULT CALLBACK PainterProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
+// The whole X screen: RIMO's window is centred on it, beyond the outputs' area.
 bool SaveScreen(const std::string& path)
 {
-    const RECT area = StandinDxgi_OutputsArea();
-    const int w = area.right, h = area.bottom;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
