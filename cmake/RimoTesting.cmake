@@ -7,7 +7,10 @@
 #     builds a GoogleTest program and registers it with CTest.
 #     DLL_OVERRIDES: DLLs the program loads from the bin folder (stand-ins);
 #       an entry dll=disabled makes the program find no such DLL at all.
-#     SCREEN: the test paints on or reads the shared display; such tests run one at a time.
+#     SCREEN: the test paints on or reads the display, or changes its prefix: it
+#       holds one slot of the harness (a display and a prefix) alone for its whole
+#       run. Other tests share a slot with each other; tests in different slots
+#       run side by side.
 #     Where the harness finds that this flavour's programs cannot run here, the
 #     test reports itself skipped with the reason (tools/wine-exec).
 #
@@ -74,6 +77,31 @@ set_target_properties(rimo_wineprobe PROPERTIES WIN32_EXECUTABLE OFF)
 file(WRITE ${RIMO_WINE_ROOT}/flavour.env
   "RIMO_FLAVOUR=${RIMO_FLAVOUR}\nRIMO_PROBE=${CMAKE_BINARY_DIR}/bin/rimo_wineprobe.exe\n")
 
+# The harness's slots: as many as cores, 2 to 8. CTest hands them out as the
+# resource "wineslot" (the test presets name the spec file written here); a
+# SCREEN test takes all of one slot, any other test one share of it.
+set(RIMO_WINE_SLOT_SHARES 4)
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+set(RIMO_WINE_SLOTS "" CACHE STRING "Slots of the Wine test harness (empty: from the core count)")
+set(slots ${RIMO_WINE_SLOTS})
+if(NOT slots)
+  set(slots ${cores})
+  if(slots LESS 2)
+    set(slots 2)
+  elseif(slots GREATER 8)
+    set(slots 8)
+  endif()
+endif()
+file(WRITE ${RIMO_WINE_ROOT}/slots.env "RIMO_WINE_SLOTS=${slots}\n")
+set(resources)
+math(EXPR last "${slots} - 1")
+foreach(k RANGE ${last})
+  list(APPEND resources "{\"id\": \"${k}\", \"slots\": ${RIMO_WINE_SLOT_SHARES}}")
+endforeach()
+list(JOIN resources ", " resources)
+file(WRITE ${RIMO_WINE_ROOT}/resources.json
+  "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"wineslot\": [${resources}]}]}\n")
+
 add_test(NAME wine.start COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness start ${RIMO_WINE_ROOT})
 add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness stop ${RIMO_WINE_ROOT})
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
@@ -90,7 +118,9 @@ function(rimo_register_wine_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
     SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
   if(T_SCREEN)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wineslot:${RIMO_WINE_SLOT_SHARES})
+  else()
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wineslot:1)
   endif()
   if(T_DLL_OVERRIDES)
     rimo_wine_overrides(${name}.exe ${T_DLL_OVERRIDES})

@@ -2,7 +2,8 @@
 # The harness scripts against stand-in Wine and Xvfb programs (no prefix is made):
 # wine-exec refuses without a running harness, a start whose Xvfb gives no display
 # leaves no Xvfb behind, the servers it starts hold none of the caller's
-# descriptors, and a flavour that cannot run here is reported, not run.
+# descriptors, a flavour that cannot run here is reported, not run, and each of
+# several slots gets a display, a server and a set-up prefix of its own.
 # KEEP=1 keeps the scratch folder for a look after a failure.
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,16 +15,18 @@ check() { # description command...
 }
 
 mkdir -p "$work/wine" "$work/bin"
-# wine64: records that it ran and answers like the probe program.
+# wine64: records that it ran (in which prefix) and answers like the probe program.
 cat >"$work/wine/wine64" <<'EOS'
 #!/usr/bin/env bash
-echo "$*" >>"$(dirname "$0")/ran.txt"
+echo "$WINEPREFIX $*" >>"$(dirname "$0")/ran.txt"
+# The set-up command fail.exe fails in slot 1 only.
+[[ "${1:-}" == fail.exe && "$WINEPREFIX" == */slot1/prefix ]] && exit 1
 echo "64-bit"
 EOS
-# wineserver64: runs until -k.
+# wineserver64: runs until -k; one per prefix.
 cat >"$work/wine/wineserver64" <<'EOS'
 #!/usr/bin/env bash
-pidfile="$(dirname "$0")/server.pid"
+pidfile="$WINEPREFIX/server.pid"
 if [[ "${1:-}" == -k ]]; then kill "$(cat "$pidfile")" 2>/dev/null; exit 0; fi
 echo $$ >"$pidfile"
 while :; do sleep 0.2; done
@@ -97,6 +100,54 @@ check "wine-exec reports the program as not run" test "$rc" -eq 77
 check "with the reason" grep -q "not run: prog.exe: no 32-bit Wine" <<<"$out"
 check "and runs nothing" test ! -e "$work/wine/ran.txt"
 harness stop "$root"
+
+# Three slots, with a DLL override and a set-up command that each prefix gets.
+root="$work/root-slots"
+flavour "$root" x86_64
+echo "RIMO_WINE_SLOTS=3" >"$root/slots.env"
+mkdir -p "$root/overrides" "$root/setup.d"
+echo "hid.dll" >"$root/overrides/prog.exe@hid.dll.txt"
+echo "server.exe /register" >"$root/setup.d/server.cmd"
+rm -f "$work/wine/ran.txt"
+harness start "$root" >"$work/slots.log" 2>&1; rc=$?
+check "a start of three slots succeeds" test "$rc" -eq 0
+pids=()
+for dir in "$root" "$root/slot1" "$root/slot2"; do
+  XVFB_PID="" WINESERVER_PID=""
+  # shellcheck disable=SC1091
+  source "$dir/state.env"
+  check "${dir##*/}: Xvfb runs" runs "$XVFB_PID" Xvfb
+  check "${dir##*/}: its wineserver runs" runs "$WINESERVER_PID" wineserver
+  check "${dir##*/}: the prefix got the override" grep -q "^$dir/prefix reg.exe add .*prog.exe.*hid.dll" "$work/wine/ran.txt"
+  check "${dir##*/}: the prefix ran the set-up command" grep -q "^$dir/prefix server.exe /register" "$work/wine/ran.txt"
+  pids+=("$XVFB_PID" "$WINESERVER_PID")
+done
+check "no two slots share a process" test "$(printf '%s\n' "${pids[@]}" | sort -u | wc -l)" -eq 6
+check "env names a slot's prefix" grep -q "WINEPREFIX=$root/slot2/prefix " <<<"$(harness env "$root" 2)"
+check "env without a slot names slot 0" grep -q "WINEPREFIX=$root/prefix " <<<"$(harness env "$root")"
+check "env refuses a slot beyond the count" eval '! harness env "$root" 3 >/dev/null 2>&1'
+rm -f "$work/wine/ran.txt"
+CTEST_RESOURCE_GROUP_COUNT=1 CTEST_RESOURCE_GROUP_0_WINESLOT=id:1,slots:4 \
+  "$tools/wine-exec" "$root" prog.exe >/dev/null 2>&1; rc=$?
+check "wine-exec runs in the slot CTest gave" grep -qx "$root/slot1/prefix prog.exe" "$work/wine/ran.txt"
+# A smaller count later (a new configuration) still stops every slot.
+echo "RIMO_WINE_SLOTS=1" >"$root/slots.env"
+harness stop "$root"
+for ((i = 0; i < ${#pids[@]}; i += 2)); do
+  check "stop ends slot $((i / 2))" eval '! runs "${pids[$i]}" Xvfb && ! runs "${pids[$((i + 1))]}" wineserver'
+done
+
+# A slot whose set-up fails stops the slots that came up.
+root="$work/root-slots-fail"
+flavour "$root" x86_64
+echo "RIMO_WINE_SLOTS=2" >"$root/slots.env"
+mkdir -p "$root/setup.d"
+echo "fail.exe" >"$root/setup.d/fail.cmd"
+harness start "$root" >"$work/slots-fail.log" 2>&1; rc=$?
+check "a start whose slot fails fails" test "$rc" -ne 0
+check "the failure names the command" grep -q "fail.cmd failed" "$work/slots-fail.log"
+check "slot 0 came up and is stopped" eval 'test -s "$root/xvfb.pid" && ! runs "$(cat "$root/xvfb.pid")" Xvfb'
+check "its wineserver too" eval 'test -s "$root/prefix/server.pid" && ! runs "$(cat "$root/prefix/server.pid")" wineserver'
 
 echo "harness: $failures failed"
 exit $((failures > 0))
