@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -191,6 +192,24 @@ TEST_F(SettingsFrame, ListNamesEveryLanguageInItsOwnLanguageAndFont)
         << "a script of its own gets a font of its own";
     EXPECT_EQ(List()->GetItemIndex(), RowOf("ENG")) << "the current language is chosen";
     EXPECT_EQ(Narrow(Parts().LanguageCombo->TextLabel->GetText()), "English");
+}
+
+TEST_F(SettingsFrame, EachScriptsRowDrawsLettersNotBoxes)
+{
+    // Read back from the screen, the open list scrolled to the row.
+    for (const char* code : {"KOR", "CHT", "CHS", "JPN", "RUS"}) {
+        const int row = RowOf(code);
+        ASSERT_GE(row, 0) << code << " has a row";
+        List()->SetItemIndex(row);
+        FrameSettings_Open();
+        ClickCombo();
+        ASSERT_TRUE(Parts().LanguageCombo->Dropped) << code << ": the list opened";
+        const std::vector<int> runs = GlyphInkOnScreen(List()->GetItem(row)->TextLabel);
+        ASSERT_GE(runs.size(), 2u) << code << ": the row shows its name";
+        EXPECT_FALSE(AllAlike(runs)) << code << ": every glyph holds the same ink, the missing-glyph box";
+        FrameSettings_Close();
+    }
+    List()->SetItemIndex(RowOf("ENG"));
 }
 
 TEST_F(SettingsFrame, OpenDimsAndLocksAndTheCloseButtonUnlocks)

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,3 +282,87 @@ struct SystemBoxAnswerer {
     int Boxes = 0;
     std::wstring Text;
 };
+
+// A screen rectangle's pixels, row by row (0x00RRGGBB); empty when unreadable.
+inline std::vector<uint32_t> ScreenPixels(POINT origin, int width, int height) {
+    std::vector<uint32_t> pixels;
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return pixels;
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (memory && bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
+            GdiFlush();
+            const auto* p = static_cast<const uint32_t*>(bits);
+            pixels.assign(p, p + static_cast<size_t>(width) * height);
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The ink of each glyph-like run of columns (columns with ink, between blank
+// ones) of a picture of text: pixels far from its top left pixel, the
+// background, in rows that are not a line across it (a border, an underline).
+inline std::vector<int> GlyphInk(const std::vector<uint32_t>& pixels, int width, int height) {
+    std::vector<int> runs;
+    if (pixels.empty())
+        return runs;
+    auto isInk = [background = pixels[0]](uint32_t c) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF));
+        return sum > 192;
+    };
+    std::vector<int> textRows;
+    for (int y = 0; y < height; ++y) {
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += isInk(pixels[static_cast<size_t>(y) * width + x]);
+        if (count * 4 < width * 3)
+            textRows.push_back(y);
+    }
+    bool inRun = false;
+    for (int x = 0; x < width; ++x) {
+        int count = 0;
+        for (int y : textRows)
+            count += isInk(pixels[static_cast<size_t>(y) * width + x]);
+        if (count == 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            runs.push_back(0);
+        inRun = true;
+        runs.back() += count;
+    }
+    return runs;
+}
+
+// GlyphInk of a control as the screen shows it.
+inline std::vector<int> GlyphInkOnScreen(TControl* control) {
+    const int width = control->GetWidth(), height = control->GetHeight();
+    return GlyphInk(ScreenPixels(control->ClientToScreen(POINT{0, 0}), width, height), width, height);
+}
+
+// Missing glyphs are alike boxes: every run of a text drawn in them holds the same ink.
+inline bool AllAlike(const std::vector<int>& runs) {
+    for (int ink : runs)
+        if (ink != runs.front())
+            return false;
+    return true;
+}
