@@ -79,11 +79,16 @@ file(WRITE ${RIMO_WINE_ROOT}/flavour.env
 
 # The harness's slots: as many as cores, 2 to 8. CTest hands them out as the
 # resource "wineslot" (the test presets name the spec file written here); a
-# SCREEN test takes all of one slot, any other test one share of it.
+# SCREEN test takes all of one slot, any other test one share of it. A ctest
+# run outside the presets needs --resource-spec-file ROOT/resources.json, or
+# every test runs in slot 0 and screen tests meet.
 set(RIMO_WINE_SLOT_SHARES 4)
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 set(RIMO_WINE_SLOTS "" CACHE STRING "Slots of the Wine test harness (empty: from the core count)")
 set(slots ${RIMO_WINE_SLOTS})
+if(slots AND NOT slots MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "RIMO_WINE_SLOTS is '${slots}': a number of slots (1 or more), or empty for one per core")
+endif()
 if(NOT slots)
   set(slots ${cores})
   if(slots LESS 2)
