@@ -137,6 +137,12 @@ for ((i = 0; i < ${#pids[@]}; i += 2)); do
   check "stop ends slot $((i / 2))" eval '! runs "${pids[$i]}" Xvfb && ! runs "${pids[$((i + 1))]}" wineserver'
 done
 
+# A start with fewer slots removes the folders of the others.
+harness start "$root" >/dev/null 2>&1
+check "a later start with fewer slots removes the others' folders" test ! -e "$root/slot1" -a ! -e "$root/slot2"
+check "and keeps slot 0's prefix" test -d "$root/prefix"
+harness stop "$root"
+
 # A slot whose set-up fails stops the slots that came up.
 root="$work/root-slots-fail"
 flavour "$root" x86_64
