@@ -77,7 +77,9 @@ set_target_properties(rimo_wineprobe PROPERTIES WIN32_EXECUTABLE OFF)
 file(WRITE ${RIMO_WINE_ROOT}/flavour.env
   "RIMO_FLAVOUR=${RIMO_FLAVOUR}\nRIMO_PROBE=${CMAKE_BINARY_DIR}/bin/rimo_wineprobe.exe\n")
 
-# The harness's slots: as many as cores, 2 to 8. CTest hands them out as the
+# The harness's slots: one per two cores, 2 to 8 (a slot's prefix takes 1.3 GB;
+# measured on 8 cores with ctest -j6, the x64 tests: 1 slot 799 s, 4 slots 206 s,
+# 8 slots 147 s and 156 s). CTest hands them out as the
 # resource "wineslot" (the test presets name the spec file written here); a
 # SCREEN test takes all of one slot, any other test one share of it. A ctest
 # run outside the presets needs --resource-spec-file ROOT/resources.json, or
@@ -90,7 +92,7 @@ if(slots AND NOT slots MATCHES "^[1-9][0-9]*$")
   message(FATAL_ERROR "RIMO_WINE_SLOTS is '${slots}': a number of slots (1 or more), or empty for one per core")
 endif()
 if(NOT slots)
-  set(slots ${cores})
+  math(EXPR slots "${cores} / 2")
   if(slots LESS 2)
     set(slots 2)
   elseif(slots GREATER 8)
