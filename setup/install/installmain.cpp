@@ -1,9 +1,11 @@
 #include "appinstallutil.h"
 #include "application.h"
 #include "forminstall.h"
+#include "syslibtable.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 {
+    SysLib_RestrictDllSearch();
     AppInstall_ParseCommandLine(AppInstall_CommandTail(GetCommandLineW()).c_str());
     if (AppInstall_GetAlreadyRunning())
         return AppInstall_GetExitCode();
