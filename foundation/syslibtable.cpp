@@ -50,7 +50,13 @@ bool SysLib_RestrictDllSearch()
     auto set = kernel ? reinterpret_cast<SetDirsFn>(
                             reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
                       : nullptr;
-    return set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const bool restricted = set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Measured under Wine 8: the common controls of version 6 (the manifest
+    // asks for them; an edit or combo box loads them) import msimg32, and that
+    // import is looked up beside the program first whatever the default
+    // directories say. Bound from System32 now, the name is taken by then.
+    SysLib_LoadSystemModule("msimg32.dll");
+    return restricted;
 }
 
 bool SysLibTable_Ensure(SysLibTable& table)

@@ -23,8 +23,9 @@ struct SysLibTable {
 // the SysWOW64 it sees as System32): a same-named file beside the program or
 // in the current folder is never loaded instead. Null when it is missing.
 HMODULE SysLib_LoadSystemModule(const char* name);
-// Every later load by name searches System32 only. Called first thing in each
-// program; false on a system without the function (older than any supported one).
+// Every later load by name searches System32 only, and msimg32, which system
+// DLLs import, is bound from there. Called first thing in each program; false
+// on a system without the function (older than any supported one).
 bool SysLib_RestrictDllSearch();
 
 // Loads the table once; false while it is absent.
