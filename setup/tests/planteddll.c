@@ -18,8 +18,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     return TRUE;
 }
 
-/* The entries an import of the planted names would bind to. */
-int WINAPI PlantedEntry(void)
+/* What an import of the planted names binds to; what matters is DllMain,
+   which runs before any of them could be called. */
+int PlantedEntry(void)
 {
     return 0;
 }
