@@ -38,6 +38,10 @@ bool LoadTable(SysLibTable& table)
 
 HMODULE SysLib_LoadSystemModule(const char* name)
 {
+    // By name with the System32-only flag rather than by a full path: a module
+    // of that name already loaded is answered as such (measured under Wine 8: a
+    // full System32 path maps a second copy beside a same-named one that a
+    // test program imports from its folder; the flag returns the loaded one).
     return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
