@@ -10,7 +10,7 @@ add_library(rimodisplay STATIC
   monitorobjectutil.cpp
 )
 target_include_directories(rimodisplay PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(rimodisplay PUBLIC controls engine classlib dwmapi)
+target_link_libraries(rimodisplay PUBLIC controls engine classlib)
 
 rimo_add_test(app_display_tests SCREEN
   SOURCES

@@ -5,10 +5,22 @@
 #include "ledmonitorsnapshot.h"
 #include "ledmonitorutil.h"
 #include "ledstripkernelfun.h"
-
-#include <dwmapi.h>
+#include "syslibtable.h"
 
 namespace {
+
+// dwmapi is no known DLL: bound at run time from System32, not imported.
+const char* const kDwmNames[] = {"DwmFlush"};
+FARPROC gDwmEntries[1];
+SysLibTable gDwmTable = {{"dwmapi.dll", nullptr}, kDwmNames, 1, gDwmEntries, {}, false};
+
+void FlushCompositor()
+{
+    using FlushFn = HRESULT(WINAPI*)();
+    // Through void* so the compiler accepts the change of function type.
+    if (auto flush = reinterpret_cast<FlushFn>(reinterpret_cast<void*>(SysLibTable_Entry(gDwmTable, 0))))
+        flush();
+}
 
 // The windows the hidden one covered repaint only once their messages ran;
 // other programs' windows need their own time, and the compositor its frame.
@@ -16,7 +28,7 @@ void LetHideSettle()
 {
     Application->ProcessMessages();
     // Without composition (or under Wine) DwmFlush fails at once; the wait still holds.
-    DwmFlush();
+    FlushCompositor();
     Sleep(kHideSettleMs);
     Application->ProcessMessages();
 }

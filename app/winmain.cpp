@@ -1,6 +1,8 @@
 #include "appmainutil.h"
+#include "syslibtable.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
 {
+    SysLib_RestrictDllSearch();
     return AppMain_Run(commandLine);
 }

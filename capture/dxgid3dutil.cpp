@@ -1,6 +1,40 @@
 #include "dxgid3dutil.h"
 
 #include "dxgikernelfun.h"
+#include "syslibtable.h"
+
+namespace {
+
+enum DxgiEntry : size_t { kDxgiCreateFactory1, kD3D11CreateDevice, kDxgiEntryCount };
+const char* const kDxgiEntryNames[kDxgiEntryCount] = {"CreateDXGIFactory1", "D3D11CreateDevice"};
+FARPROC gDxgiEntries[kDxgiEntryCount];
+SysLibTable gDxgiTable = {{"dxgi.dll", "d3d11.dll"}, kDxgiEntryNames, kDxgiEntryCount, gDxgiEntries, {}, false};
+
+template <class Fn> Fn DxgiEntryProc(DxgiEntry entry)
+{
+    // Through void* so the compiler accepts the change of function type.
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(SysLibTable_Entry(gDxgiTable, entry)));
+}
+
+const HRESULT kEntryMissing = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+
+HRESULT CreateDevice(IDXGIAdapter* adapter, const D3D_FEATURE_LEVEL* levels, UINT count, ID3D11Device** device,
+                     D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+{
+    auto create = DxgiEntryProc<decltype(&D3D11CreateDevice)>(kD3D11CreateDevice);
+    if (!create)
+        return kEntryMissing;
+    return create(adapter, adapter ? D3D_DRIVER_TYPE_UNKNOWN : D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, count,
+                  D3D11_SDK_VERSION, device, level, context);
+}
+
+} // namespace
+
+HRESULT Dxgi_CreateFactory1(REFIID iid, void** factory)
+{
+    auto create = DxgiEntryProc<decltype(&CreateDXGIFactory1)>(kDxgiCreateFactory1);
+    return create ? create(iid, factory) : kEntryMissing;
+}
 
 HRESULT Dxgi_D3D11CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceContext** context,
                                D3D_FEATURE_LEVEL* level)
@@ -10,9 +44,7 @@ HRESULT Dxgi_D3D11CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3
                                                D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,
                                                D3D_FEATURE_LEVEL_9_1};
     ID3D11DeviceContext* made = nullptr;
-    HRESULT hr = D3D11CreateDevice(adapter, adapter ? D3D_DRIVER_TYPE_UNKNOWN : D3D_DRIVER_TYPE_HARDWARE, nullptr, 0,
-                                   levels, UINT(sizeof levels / sizeof levels[0]), D3D11_SDK_VERSION, device, level,
-                                   &made);
+    HRESULT hr = CreateDevice(adapter, levels, UINT(sizeof levels / sizeof levels[0]), device, level, &made);
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_D3D11CreateDevice - D3D11CreateDevice fail", hr);
         return hr;

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+// CreateDXGIFactory1 of the system's dxgi.dll, bound at run time from System32
+// (neither DXGI nor Direct3D 11 is a known DLL: an import would take a
+// same-named file beside the program first). An error when it is missing.
+HRESULT Dxgi_CreateFactory1(REFIID iid, void** factory);
+
 HRESULT Dxgi_D3D11CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceContext** context,
                                D3D_FEATURE_LEVEL* level);
 // By the index of EnumAdapters1; a negative index takes the default adapter.

@@ -1,6 +1,7 @@
 #include "dxgikernelfun.h"
 
 #include "dxgicomutil.h"
+#include "dxgid3dutil.h"
 
 #include <new>
 
@@ -46,7 +47,7 @@ HRESULT DxgiFactoryCreate()
 {
     if (factory)
         return S_OK;
-    HRESULT hr = CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(&factory));
+    HRESULT hr = Dxgi_CreateFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(&factory));
     if (hr != S_OK) {
         factory = nullptr;
         Dxgi_LogError("CreateDXGIFactory1 fail", hr);

@@ -15,10 +15,11 @@ struct DwmMargins {
 };
 using ExtendFrameFn = HRESULT(WINAPI*)(HWND, const DwmMargins*);
 
-// dwmapi is bound at run time: a system without it simply has no glass.
+// dwmapi is bound at run time, from System32 only (it is no known DLL): a
+// system without it simply has no glass.
 class DwmLibrary {
 public:
-    DwmLibrary() : FModule(LoadLibraryW(L"dwmapi.dll")) {
+    DwmLibrary() : FModule(LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         if (FModule)
             FExtend = reinterpret_cast<ExtendFrameFn>(
                 reinterpret_cast<void*>(GetProcAddress(FModule, "DwmExtendFrameIntoClientArea")));

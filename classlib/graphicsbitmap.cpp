@@ -142,11 +142,13 @@ bool TBitmap::Draw(HDC dc, const RECT& dest, bool transparent) const {
   const int w = dest.right - dest.left, h = dest.bottom - dest.top;
   if (hasAlpha_) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return AlphaBlend(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_, blend);
+    // gdi32's own entries: msimg32 is no known DLL, so importing it would let a
+    // same-named file beside the program load first.
+    return GdiAlphaBlend(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_, blend);
   }
   if (transparent && !fromPng_) {
-    return TransparentBlt(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_,
-                          ColorAt(0, height_ - 1));
+    return GdiTransparentBlt(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_,
+                             ColorAt(0, height_ - 1));
   }
   SetStretchBltMode(dc, COLORONCOLOR);
   return StretchBlt(dc, dest.left, dest.top, w, h, source.Get(), 0, 0, width_, height_, SRCCOPY);

@@ -28,6 +28,10 @@
 #     the same overrides for any other program run under the harness (PROGRAM with .exe);
 #     several calls for one program add up.
 #
+#   rimo_wine_standin(TARGET)
+#     a stand-in DLL the harness puts into the prefix's system folder, where the
+#     programs load system DLLs from; only programs whose overrides name it get it.
+#
 #   rimo_wine_setup_command(NAME program [args...])
 #     a program run in the prefix at every harness start (registrations).
 
@@ -45,6 +49,10 @@ function(rimo_wine_overrides program)
   string(REPLACE ";" "_" key "${ARGN}")
   string(REPLACE "=" "-" key "${key}")
   file(WRITE ${RIMO_WINE_ROOT}/overrides/${program}@${key}.txt "${dlls}\n")
+endfunction()
+
+function(rimo_wine_standin target)
+  file(GENERATE OUTPUT ${RIMO_WINE_ROOT}/standins/${target}.txt CONTENT "$<TARGET_FILE:${target}>\n")
 endfunction()
 
 function(rimo_wine_setup_command name)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "strutil.h"
+#include "syslibtable.h"
 #include "sysversionutil.h"
 
 namespace {
@@ -105,7 +106,7 @@ bool CfgMgr_Load()
     auto* api = new (std::nothrow) CfgMgrApi {};
     if (!api)
         return false;
-    api->Module = LoadLibraryA(SysUtil_IsWindowsNt() ? "SETUPAPI.DLL" : "CFGMGR32.DLL");
+    api->Module = SysLib_LoadSystemModule(SysUtil_IsWindowsNt() ? "SETUPAPI.DLL" : "CFGMGR32.DLL");
     if (!api->Module) {
         delete api;
         return false;

@@ -1,4 +1,5 @@
 #include "hidapifun.h"
+#include "syslibtable.h"
 
 #include <new>
 
@@ -51,9 +52,9 @@ bool WinHid_LoadApi()
     auto* api = new (std::nothrow) WinHidApi {};
     if (!api)
         return false;
-    // The plain search order, not System32 only: HID.DLL is no known DLL, and
-    // the test harness provides its stand-in beside the program.
-    api->Module = LoadLibraryA("HID.DLL");
+    // System32 only: HID.DLL is no known DLL, so a plain search would take a
+    // same-named file beside the program first.
+    api->Module = SysLib_LoadSystemModule("HID.DLL");
     if (!api->Module) {
         delete api;
         return false;

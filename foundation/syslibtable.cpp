@@ -10,13 +10,6 @@ std::mutex& TableLock()
     return lock;
 }
 
-// Only from System32: a DLL of the same name planted beside the program or
-// in the current folder must not be loaded instead.
-HMODULE LoadSystemModule(const char* name)
-{
-    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
 FARPROC FindEntry(const SysLibTable& table, const char* name)
 {
     for (HMODULE module : table.Modules) {
@@ -32,7 +25,7 @@ bool LoadTable(SysLibTable& table)
 {
     for (size_t i = 0; i < kSysLibMaxModules; ++i) {
         const char* name = table.ModuleNames[i];
-        table.Modules[i] = name ? LoadSystemModule(name) : nullptr;
+        table.Modules[i] = name ? SysLib_LoadSystemModule(name) : nullptr;
         if (i == 0 && !table.Modules[0])
             return false;
     }
@@ -42,6 +35,33 @@ bool LoadTable(SysLibTable& table)
 }
 
 } // namespace
+
+HMODULE SysLib_LoadSystemModule(const char* name)
+{
+    // By name with the System32-only flag rather than by a full path: a module
+    // of that name already loaded is answered as such (measured under Wine 8: a
+    // full System32 path maps a second copy beside a same-named one that a
+    // test program imports from its folder; the flag returns the loaded one).
+    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+bool SysLib_RestrictDllSearch()
+{
+    // Looked up, not imported: a system without it must still reach the
+    // program's own refusal instead of failing to load.
+    using SetDirsFn = BOOL(WINAPI*)(DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    auto set = kernel ? reinterpret_cast<SetDirsFn>(
+                            reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                      : nullptr;
+    const bool restricted = set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Measured under Wine 8: the common controls of version 6 (the manifest
+    // asks for them; an edit or combo box loads them) import msimg32, and that
+    // import is looked up beside the program first whatever the default
+    // directories say. Bound from System32 now, the name is taken by then.
+    SysLib_LoadSystemModule("msimg32.dll");
+    return restricted;
+}
 
 bool SysLibTable_Ensure(SysLibTable& table)
 {

@@ -19,6 +19,15 @@ struct SysLibTable {
     bool Loaded;
 };
 
+// A system DLL from System32 only (a 32-bit program on 64-bit Windows gets
+// the SysWOW64 it sees as System32): a same-named file beside the program or
+// in the current folder is never loaded instead. Null when it is missing.
+HMODULE SysLib_LoadSystemModule(const char* name);
+// Every later load by name searches System32 only, and msimg32, which system
+// DLLs import, is bound from there. Called first thing in each program; false
+// on a system without the function (older than any supported one).
+bool SysLib_RestrictDllSearch();
+
 // Loads the table once; false while it is absent.
 bool SysLibTable_Ensure(SysLibTable& table);
 // The entry, loading the table first; null when the table or the entry is missing.

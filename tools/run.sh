@@ -36,8 +36,8 @@ done
 root="$top/build/x64/demo"
 mkdir -p "$root" "$out"
 out=$(cd "$out" && pwd)
-rm -rf "$root/overrides" "$root/setup.d"
-cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$root/"
+rm -rf "$root/overrides" "$root/setup.d" "$root/standins"
+cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$top/build/x64/wine/standins" "$root/"
 if [[ -n "${DISPLAY:-}" ]]; then
   RIMO_HARNESS_DISPLAY="$DISPLAY" tools/wine-harness start "$root" >/dev/null
 else

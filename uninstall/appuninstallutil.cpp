@@ -4,6 +4,7 @@
 #include "bcsetuputil.h"
 #include "msglangcreateutil.h"
 #include "scopedwin.h"
+#include "setupswitchutil.h"
 #include "uninstallprocessutil.h"
 
 #include <tlhelp32.h>
@@ -86,7 +87,7 @@ void AppUninstall_ParseCommandLine(const char* commandLine)
 
 bool AppUninstall_CheckCloseSwitch()
 {
-    if (gCommandLine != kCloseSwitch)
+    if (!SetupSwitch_Is(gCommandLine, kCloseSwitch, false))
         return false;
     // Policy: after the limit the batch goes on; its del fails harmlessly if the file is still in use.
     AppUninstall_WaitForFirstCopy(kCloseWaitLimitMs, kCloseWaitPollMs);
@@ -96,7 +97,7 @@ bool AppUninstall_CheckCloseSwitch()
 
 void AppUninstall_CheckSilentSwitch()
 {
-    if (!gCommandLine.empty() && lstrcmpiA(gCommandLine.c_str(), kSilentSwitch) == 0)
+    if (SetupSwitch_Is(gCommandLine, kSilentSwitch, true))
         gSilent = true;
 }
 
@@ -150,7 +151,7 @@ std::string AppUninstall_CommandTail(const char* commandLine)
         while (i < line.size() && line[i] != ' ' && line[i] != '\t')
             ++i;
     }
-    // One separator only: a tail with a leading blank is not a switch.
+    // One separator only: what follows it is the program's arguments as given.
     if (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
     return line.substr(i);

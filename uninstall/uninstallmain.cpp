@@ -1,6 +1,7 @@
 #include "appuninstallutil.h"
 #include "application.h"
 #include "frmuninstall.h"
+#include "syslibtable.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void RunWizard()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int)
 {
+    SysLib_RestrictDllSearch();
     AppUninstall_ParseCommandLine(AppUninstall_CommandTail(GetCommandLineA()).c_str());
     if (AppUninstall_GetExitFlag())
         return AppUninstall_GetExitCode();

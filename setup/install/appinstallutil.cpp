@@ -4,6 +4,7 @@
 #include "bcsetuputil.h"
 #include "installprocessutil.h"
 #include "msglangcreateutil.h"
+#include "setupswitchutil.h"
 #include "sysaccessutil.h"
 #include "sysversionutil.h"
 #include "tclmsgdialog.h"
@@ -35,7 +36,7 @@ std::string AppInstall_ToSystemCodePage(const wchar_t* text)
 
 bool AppInstall_IsSilentSwitch(const std::string& arguments)
 {
-    return !arguments.empty() && lstrcmpiA(arguments.c_str(), kSilentSwitch) == 0;
+    return SetupSwitch_Is(arguments, kSilentSwitch, true);
 }
 
 void AppInstall_ParseCommandLine(const wchar_t* arguments)
@@ -117,7 +118,7 @@ std::wstring AppInstall_CommandTail(const wchar_t* commandLine)
         while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
             ++i;
     }
-    // One separator only: a tail with a leading blank is not the switch.
+    // One separator only: what follows it is the program's arguments as given.
     if (i < line.size() && (line[i] == L' ' || line[i] == L'\t'))
         ++i;
     return line.substr(i);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The installer's command line: "/silent" (any letter case, the whole
-// arguments) installs without the wizard; a second installer hands over to
+// The installer's command line: "/silent" (any letter case, alone but for
+// blanks around it) installs without the wizard; a second installer hands over to
 // the first one's window and ends.
 
 constexpr wchar_t kInstallTitle[] = L"RIMO Install";
@@ -13,6 +13,8 @@ constexpr wchar_t kInstallTitle[] = L"RIMO Install";
 // start ends with the run's result and the wizard with 0.
 constexpr int kExitOtherInstallerOpen = ERROR_ALREADY_EXISTS;
 constexpr int kExitUnsupportedSystem = ERROR_OLD_WIN_VERSION;
+// A silent start cut short by an exception (shown as the application shows it).
+constexpr int kExitUnexpectedError = ERROR_INTERNAL_ERROR;
 
 void AppInstall_ParseCommandLine(const wchar_t* arguments);
 void AppInstall_CheckSilentSwitch();

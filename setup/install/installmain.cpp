@@ -1,8 +1,11 @@
 #include "appinstallutil.h"
 #include "application.h"
 #include "forminstall.h"
+#include "syslibtable.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+namespace {
+
+int RunInstaller()
 {
     AppInstall_ParseCommandLine(AppInstall_CommandTail(GetCommandLineW()).c_str());
     if (AppInstall_GetAlreadyRunning())
@@ -17,4 +20,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
     Application->CreateForm(form);
     Application->Run();
     return 0;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
+    SysLib_RestrictDllSearch();
+    try {
+        return RunInstaller();
+    } catch (...) {
+        // Shown as the application object shows what reaches its loop.
+        Application->HandleException();
+    }
+    // A silent run cut short says so; the wizard ends with 0 as always.
+    return AppInstall_GetSilentFlag() ? kExitUnexpectedError : 0;
 }

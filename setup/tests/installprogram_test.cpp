@@ -23,36 +23,6 @@ constexpr POINT kDoneButton = { 434, 380 };
 // The uninstaller's Done stands where the other pages' right button stands.
 constexpr POINT kUninstallDoneButton = { 440, 380 };
 
-// The shown top-level windows of a process that a filter accepts.
-struct WindowLook {
-    DWORD ProcessId;
-    bool (*Accept)(HWND window);
-    HWND First;
-    int Count;
-};
-
-BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
-{
-    auto* look = reinterpret_cast<WindowLook*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != look->ProcessId || !IsWindowVisible(window))
-        return TRUE;
-    if (look->Accept && !look->Accept(window))
-        return TRUE;
-    if (!look->First)
-        look->First = window;
-    ++look->Count;
-    return TRUE;
-}
-
-WindowLook LookAtWindows(HANDLE process, bool (*accept)(HWND))
-{
-    WindowLook look = { GetProcessId(process), accept, nullptr, 0 };
-    EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
-    return look;
-}
-
 bool IsWizardSized(HWND window)
 {
     RECT client {};

@@ -202,3 +202,48 @@ HWND WaitForAppWindow(const char* title)
     }
     return nullptr;
 }
+
+namespace {
+
+BOOL CALLBACK LookAtWindow(HWND window, LPARAM data)
+{
+    auto* look = reinterpret_cast<WindowLook*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != look->ProcessId || !IsWindowVisible(window))
+        return TRUE;
+    if (look->Accept && !look->Accept(window))
+        return TRUE;
+    if (!look->First)
+        look->First = window;
+    ++look->Count;
+    return TRUE;
+}
+
+// The class library's application window is shown too, with an empty client area.
+bool HasClientArea(HWND window)
+{
+    RECT client {};
+    return GetClientRect(window, &client) && client.right > 0 && client.bottom > 0;
+}
+
+} // namespace
+
+WindowLook LookAtWindows(HANDLE process, bool (*accept)(HWND))
+{
+    WindowLook look = { GetProcessId(process), accept, nullptr, 0 };
+    EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&look));
+    return look;
+}
+
+HWND WaitForShownWindowOf(const ChildProcess& process, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (HWND found = LookAtWindows(process.Handle(), &HasClientArea).First)
+            return found;
+        if (GetTickCount() - start >= ms)
+            return nullptr;
+        Sleep(25);
+    }
+}

@@ -82,6 +82,17 @@ std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string*
 
 // Waits until a top-level "TApplication" window with the title exists.
 HWND WaitForAppWindow(const char* title);
+// The shown top-level windows of a process that a filter (or null) accepts.
+struct WindowLook {
+    DWORD ProcessId;
+    bool (*Accept)(HWND window);
+    HWND First;
+    int Count;
+};
+WindowLook LookAtWindows(HANDLE process, bool (*accept)(HWND));
+// Waits until the process shows a top-level window with a client area (not
+// only its application window); null when none showed within ms.
+HWND WaitForShownWindowOf(const ChildProcess& process, DWORD ms);
 
 // Polls of the stand-in service helpers: enough for any machine, the count proves nothing.
 constexpr int kStandinServicePolls = 500;

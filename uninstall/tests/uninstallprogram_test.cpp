@@ -1,6 +1,7 @@
 #include "appuninstallutil.h"
 #include "bcsetuputil.h"
 #include "setuprebootactionutil.h"
+#include "setupswitchutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
 #include "uninstallfixture.h"
@@ -38,6 +39,31 @@ TEST(CommandTail, KeepsEverythingAfterTheProgramAndOneSeparator)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppUninstall_CommandTail(c.line), c.tail) << c.line;
+}
+
+// Blanks around a switch do not count; its letters do for "/Close".
+TEST(Switches, BlanksAroundTheSwitchAreIgnoredAndNothingElseIs)
+{
+    struct Case {
+        const char* arguments;
+        const char* name;
+        bool anyCase;
+        bool is;
+    };
+    const Case cases[] = {
+        { "/Close", "/Close", false, true },
+        { " /Close \t", "/Close", false, true },
+        { "/close", "/Close", false, false },
+        { "/Close x", "/Close", false, false },
+        { "\"/Close\"", "/Close", false, false },
+        { "\t/SILENT ", "/silent", true, true },
+        { "/silent/silent", "/silent", true, false },
+        { "/ silent", "/silent", true, false },
+        { "   ", "/silent", true, false },
+        { "", "/silent", true, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetupSwitch_Is(c.arguments, c.name, c.anyCase), c.is) << '[' << c.arguments << ']';
 }
 
 TEST(ImageRunning, SeesAnotherProcessOfTheImageInAnyLetterCase)
@@ -108,13 +134,28 @@ TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
     EXPECT_TRUE(FileExists(product.BridgeFile));
 }
 
-TEST_F(UninstallProgram, ALeadingBlankIsNoSilentSwitch)
+// cmd passes "/silent " for "Uninstall.exe /silent & next".
+TEST_F(UninstallProgram, BlanksAroundTheSilentSwitchKeepItSilent)
+{
+    for (const char* silent : { "/silent ", " /silent", "\t/silent \t" }) {
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        ChildProcess program("Uninstall.exe", silent);
+        EXPECT_EQ(program.WaitExit(kRunWaitMs), 0) << '[' << silent << ']';
+        EXPECT_FALSE(FileExists(product.ProgramFile)) << '[' << silent << ']';
+    }
+}
+
+TEST_F(UninstallProgram, AnythingBesideTheSilentSwitchOpensTheWizard)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    ChildProcess program("Uninstall.exe", " /silent");
-    program.WaitExit(kRunWaitMs);
-    EXPECT_TRUE(FileExists(product.ProgramFile));
+    for (const char* arguments : { "/silent x", "\"/silent\"" }) {
+        ChildProcess program("Uninstall.exe", arguments);
+        EXPECT_NE(WaitForShownWindowOf(program, kRunWaitMs), nullptr) << "the wizard, for " << arguments;
+        program.Terminate();
+        EXPECT_TRUE(FileExists(product.ProgramFile)) << arguments;
+    }
 }
 
 TEST_F(UninstallProgram, ASilentCopyHandsOverToAnOpenUninstallerAndSaysSo)
@@ -132,14 +173,17 @@ TEST_F(UninstallProgram, ASilentCopyHandsOverToAnOpenUninstallerAndSaysSo)
 
 TEST_F(UninstallProgram, CloseWaitsWhileTheFirstCopysWindowExists)
 {
-    ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
-    HWND window = WaitForAppWindow(kUninstallTitle);
-    ASSERT_NE(window, nullptr);
-    ChildProcess closer("Uninstall.exe", "/Close");
-    ASSERT_TRUE(closer.Started());
-    EXPECT_EQ(closer.WaitExit(1000), -1) << "returned while the window exists";
-    PostMessageW(window, WM_APP, 0, 0);
-    EXPECT_EQ(closer.WaitExit(kRunWaitMs), 0);
+    // Blanks around the switch as the batch's cmd may pass them.
+    for (const char* close : { "/Close", " /Close " }) {
+        ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
+        HWND window = WaitForAppWindow(kUninstallTitle);
+        ASSERT_NE(window, nullptr);
+        ChildProcess closer("Uninstall.exe", close);
+        ASSERT_TRUE(closer.Started());
+        EXPECT_EQ(closer.WaitExit(1000), -1) << "returned while the window exists: " << close;
+        PostMessageW(window, WM_APP, 0, 0);
+        EXPECT_EQ(closer.WaitExit(kRunWaitMs), 0) << close;
+    }
 }
 
 } // namespace

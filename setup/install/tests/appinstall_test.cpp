@@ -4,7 +4,9 @@
 
 namespace {
 
-TEST(InstallCommandLine, OnlyTheWholeSwitchInAnyLetterCaseIsSilent)
+// cmd passes "/silent " for "Install.exe /silent & next": blanks around the
+// switch do not count, anything else beside it does.
+TEST(InstallCommandLine, TheSwitchInAnyLetterCaseWithBlanksAroundItIsSilent)
 {
     struct Case {
         const wchar_t* line;
@@ -15,10 +17,14 @@ TEST(InstallCommandLine, OnlyTheWholeSwitchInAnyLetterCaseIsSilent)
         { L"\"C:\\a b\\Install.exe\" /silent", L"/silent", true },
         { L"Install.exe /SILENT", L"/SILENT", true },
         { L"Install.exe /Silent", L"/Silent", true },
-        { L"Install.exe /silent ", L"/silent ", false },
+        { L"Install.exe /silent ", L"/silent ", true },
+        { L"Install.exe  /silent", L" /silent", true },
+        { L"Install.exe \t/silent \t", L"\t/silent \t", true },
         { L"Install.exe /silent x", L"/silent x", false },
-        { L"Install.exe  /silent", L" /silent", false },
+        { L"Install.exe \"/silent \"", L"\"/silent \"", false },
+        { L"Install.exe /silentx", L"/silentx", false },
         { L"Install.exe -silent", L"-silent", false },
+        { L"Install.exe  ", L" ", false },
         { L"\"C:\\x\\Install.exe\"", L"", false },
         { L"", L"", false },
     };

@@ -47,3 +47,8 @@ add_test(NAME install_roundtrip_tests
   COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-exec ${install_root} $<TARGET_FILE:install_roundtrip_tests>)
 set_tests_properties(install_roundtrip_tests PROPERTIES FIXTURES_REQUIRED install_wine TIMEOUT 600
   SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
+
+# The entry itself, with an allocation that fails on request.
+rimo_add_test(install_entry_tests
+  SOURCES ${CMAKE_SOURCE_DIR}/setup/install/installmain.cpp tests/installentry_test.cpp
+  LIBS installapp installwizard)
