@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -77,19 +79,34 @@ struct SystemBoxCloser : SystemBoxAnswerer {
     SystemBoxCloser() : SystemBoxAnswerer(kTitle, IDOK) {}
 };
 
-// Runs first: the dialog does not exist yet.
-TEST_F(MsgBoxTest, BeforeTheDialogExistsErrorsGoToTheSystemBox)
+// What a program that has not made its dialog yet shows; the exit code counts
+// the failed checks, each named on the error stream.
+[[noreturn]] void ExitWithErrorsBeforeTheDialog()
 {
-    ASSERT_EQ(nullptr, WinMsgDialog_Dialog()) << "this test runs before the dialog is made";
+    int failures = 0;
+    auto check = [&failures](bool ok, const char* what) {
+        if (!ok) {
+            fprintf(stderr, "%s\n", what);
+            ++failures;
+        }
+    };
+    check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
     SystemBoxCloser closer;
     WinMsgDialog_ShowError(nullptr);
     Pump(100);
-    EXPECT_EQ(0, closer.Boxes) << "a null text shows nothing";
-
+    check(closer.Boxes == 0, "a null text showed a box");
     WinMsgDialog_ShowError(L"Memory allocation failed.");
-    EXPECT_EQ(1, closer.Boxes);
-    EXPECT_EQ(L"Memory allocation failed.", closer.Text);
-    EXPECT_EQ(0, g_modalShows);
+    check(closer.Boxes == 1, "no system box for the error");
+    check(closer.Text == L"Memory allocation failed.", "the system box shows another text");
+    check(g_modalShows == 0, "the program's own box showed");
+    exit(failures);
+}
+
+// In a fresh copy of the test program (a death test's child), where no other
+// test has made the dialog, whatever order the tests run in.
+TEST_F(MsgBoxTest, BeforeTheDialogExistsErrorsGoToTheSystemBox)
+{
+    EXPECT_EXIT(ExitWithErrorsBeforeTheDialog(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MsgBoxTest, IncompleteFormLeavesErrorsToTheSystemBox)
