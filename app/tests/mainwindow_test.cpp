@@ -6,6 +6,8 @@
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
 #include "editmodefun.h"
+#include "framesettingsutil.h"
+#include "tclframesettings.h"
 #include "frmmain.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -296,16 +299,54 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
     EXPECT_GT(GetRValue(face), 2 * GetGValue(face) + 0x20) << "RESET shows its red picture";
 }
 
+// The window's picture over the Settings button, as the form renders it.
+std::vector<TColor> SettingsButtonPicture(TFormMain* form)
+{
+    std::vector<TColor> pixels;
+    TRenderedImage shot;
+    if (!RenderControlTree(form, shot))
+        return pixels;
+    const TclImageButton* button = FormMain_SettingsButton();
+    for (int y = button->GetTop(); y < button->GetTop() + button->GetHeight(); ++y)
+        for (int x = button->GetLeft(); x < button->GetLeft() + button->GetWidth(); ++x)
+            pixels.push_back(shot.Pixel(x, y));
+    return pixels;
+}
+
 TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
 {
     TclImageButton* settings = FormMain_SettingsButton();
-    FormMain_SetSettingsPressed(true);
+    MoveCursor(POINT{5, 1000}); // off the window: no hover picture
+    Pump(100);
+    const std::vector<TColor> normal = SettingsButtonPicture(Form);
+    ASSERT_FALSE(normal.empty());
+
+    ClickOn(settings);
+    ASSERT_TRUE(PumpUntil([] { return FrameSettings_IsOpen() && FrameSettings_Parts().Frame->GetVisible(); }, Long))
+        << "a click on Settings opens the frame";
+    MoveCursor(POINT{5, 1000});
+    Pump(100);
+    const std::vector<TColor> open = SettingsButtonPicture(Form);
     EXPECT_FALSE(settings->GetEnabled()) << "it ignores clicks";
     EXPECT_EQ(settings->CurrentImageId, 21421) << "its pressed picture";
-    FormMain_SetSettingsPressed(false);
+    EXPECT_TRUE(open != normal) << "the window shows another picture while the frame is open";
+
+    // The frame's Close button, as a user closes it.
+    const TclFrameSettings* frame = FrameSettings_Parts().Frame;
+    ClickClient(Form->GetHandle(), frame->GetLeft() + 320 + 16, frame->GetTop() + 4 + 9);
+    ASSERT_TRUE(PumpUntil([] { return !FrameSettings_Parts().Frame->GetVisible(); }, Long)) << "Close closes the frame";
+    MoveCursor(POINT{5, 1000});
+    Pump(100);
     EXPECT_TRUE(settings->GetEnabled());
     EXPECT_EQ(settings->CurrentImageId, 21418) << "its normal picture again";
-    EXPECT_EQ(settings->DisabledImageId, 21420);
+    EXPECT_TRUE(SettingsButtonPicture(Form) == normal) << "the window shows the normal picture again";
+
+    // What the window shows for the pressed button, taken apart from the frame.
+    FormMain_SetSettingsPressed(true);
+    Pump(50);
+    EXPECT_TRUE(open == SettingsButtonPicture(Form)) << "the open frame's button shows the pressed picture";
+    FormMain_SetSettingsPressed(false);
+    Pump(50);
 }
 
 TEST_F(MainWindow, TheLogoTabSwitchesPagesAndTheUnderlineFollows)
