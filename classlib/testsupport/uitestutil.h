@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -279,4 +281,18 @@ struct SystemBoxAnswerer {
     TickScript Script;
     int Boxes = 0;
     std::wstring Text;
+};
+
+// Checks made in a fresh copy of the test program (the child of a death test,
+// EXPECT_EXIT(..., ExitedWithCode(0), "")), which can report only through its
+// exit code and error stream: each failed check is named there and counted.
+struct ChildChecks {
+    int Failures = 0;
+    void Check(bool ok, const char* what) {
+        if (ok)
+            return;
+        std::fprintf(stderr, "%s\n", what);
+        ++Failures;
+    }
+    [[noreturn]] void Exit() const { std::exit(Failures); }
 };

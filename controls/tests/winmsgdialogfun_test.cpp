@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -79,27 +77,20 @@ struct SystemBoxCloser : SystemBoxAnswerer {
     SystemBoxCloser() : SystemBoxAnswerer(kTitle, IDOK) {}
 };
 
-// What a program that has not made its dialog yet shows; the exit code counts
-// the failed checks, each named on the error stream.
+// What a program that has not made its dialog yet shows.
 [[noreturn]] void ExitWithErrorsBeforeTheDialog()
 {
-    int failures = 0;
-    auto check = [&failures](bool ok, const char* what) {
-        if (!ok) {
-            fprintf(stderr, "%s\n", what);
-            ++failures;
-        }
-    };
-    check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
+    ChildChecks c;
+    c.Check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
     SystemBoxCloser closer;
     WinMsgDialog_ShowError(nullptr);
     Pump(100);
-    check(closer.Boxes == 0, "a null text showed a box");
+    c.Check(closer.Boxes == 0, "a null text showed a box");
     WinMsgDialog_ShowError(L"Memory allocation failed.");
-    check(closer.Boxes == 1, "no system box for the error");
-    check(closer.Text == L"Memory allocation failed.", "the system box shows another text");
-    check(g_modalShows == 0, "the program's own box showed");
-    exit(failures);
+    c.Check(closer.Boxes == 1, "no system box for the error");
+    c.Check(closer.Text == L"Memory allocation failed.", "the system box shows another text");
+    c.Check(g_modalShows == 0, "the program's own box showed");
+    c.Exit();
 }
 
 // In a fresh copy of the test program (a death test's child), where no other
