@@ -105,6 +105,32 @@ protected:
         CoUninitialize();
     }
 
+    // Every test starts from the same session, whatever ran before it: the
+    // first terminal plugged in and chosen, the second one out, the service
+    // holding nothing, no edit, the Display page in English.
+    void SetUp() override
+    {
+        if (LedStrip_Editing)
+            MainUi_EndEdit();
+        if (IrelCom_Linked || IrelCom_Release.Running) {
+            IrelCom_Release = {false, 0};
+            IrelCom_SetLinked(false);
+        }
+        if (Plugged[1])
+            ASSERT_TRUE(Unplug(1, Plugged[0] ? 1 : 0));
+        if (!Plugged[0])
+            ASSERT_TRUE(Plug(0, 1));
+        if (TerminalMenu_Selected() != 0)
+            ClickOn(TerminalMenu_Tab(0));
+        const LangCode* language = WinMsgList_GetCurrentCode();
+        if (!language || std::string(language->Letters, 3) != "ENG") {
+            ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
+            MainPageList->UpdateTexts();
+        }
+        MenuButtons_Select(0);
+        ASSERT_FALSE(FrameMessage->GetVisible()) << "the session's start: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    }
+
     static bool ReachService()
     {
         HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
@@ -145,11 +171,13 @@ protected:
     }
     static bool Plug(int device, int32_t terminals)
     {
+        Plugged[device] = true;
         return Sim->Plug(Devices[device]) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
     static bool Unplug(int device, int32_t terminals)
     {
+        Plugged[device] = false;
         return Sim->Unplug(Devices[device]) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
@@ -197,16 +225,19 @@ protected:
     static TFormMain* Form;
     static TerminalSimulator* Sim;
     static int Devices[2];
+    static bool Plugged[2];
     static ComPtr<IServiceStandinControl> Service;
 };
 
 TFormMain* MainWindow::Form = nullptr;
 TerminalSimulator* MainWindow::Sim = nullptr;
 int MainWindow::Devices[2] = {-1, -1};
+bool MainWindow::Plugged[2] = {false, false};
 ComPtr<IServiceStandinControl> MainWindow::Service;
 
 TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
 {
+    ASSERT_TRUE(Unplug(0, 0));
     EXPECT_TRUE(MessageShows(20055)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
     EXPECT_EQ(MainPageList->ModalDepth, 1) << "the message locks the page list once";
     EXPECT_TRUE(MainPopupMask_Visible());
@@ -224,6 +255,8 @@ TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
 {
+    ASSERT_TRUE(Unplug(0, 0));
+    ASSERT_TRUE(MessageShows(20055));
     ASSERT_TRUE(Plug(0, 1));
     EXPECT_NE(CurrentTerminal, nullptr);
     EXPECT_EQ(TerminalMenu_Selected(), 0);
@@ -529,6 +562,7 @@ TEST_F(MainWindow, UnpluggingTheLastTerminalDuringAnEditEndsTheEdit)
 
 TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
 {
+    ASSERT_TRUE(Unplug(0, 0));
     ASSERT_TRUE(MessageShows(20055));
     const std::wstring english = FrameMessage->TextLabel->GetCaption();
     ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
