@@ -294,7 +294,9 @@ TEST_F(SettingsFrame, AChoiceCountsOnlyWhileTheFrameIsOpen)
     Parts().LanguageCombo->ListChange(nullptr);
     EXPECT_EQ(CurrentCode(), "ENG");
     EXPECT_NE(SavedLang(), "DEU");
+    // The combo shows its list's row: English again for the tests that follow.
     List()->SetItemIndex(RowOf("ENG"));
+    Parts().LanguageCombo->ListChange(nullptr);
 }
 
 TEST_F(SettingsFrame, ManualCopiesTheGuideIntoTheSettingsFolder)

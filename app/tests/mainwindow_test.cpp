@@ -6,6 +6,8 @@
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
 #include "editmodefun.h"
+#include "framesettingsutil.h"
+#include "tclframesettings.h"
 #include "frmmain.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,32 @@ protected:
         CoUninitialize();
     }
 
+    // Every test starts from the same session, whatever ran before it: the
+    // first terminal plugged in and chosen, the second one out, the service
+    // holding nothing, no edit, the Display page in English.
+    void SetUp() override
+    {
+        if (LedStrip_Editing)
+            MainUi_EndEdit();
+        if (IrelCom_Linked || IrelCom_Release.Running) {
+            IrelCom_Release = {false, 0};
+            IrelCom_SetLinked(false);
+        }
+        if (Plugged[1])
+            ASSERT_TRUE(Unplug(1, Plugged[0] ? 1 : 0));
+        if (!Plugged[0])
+            ASSERT_TRUE(Plug(0, 1));
+        if (TerminalMenu_Selected() != 0)
+            ClickOn(TerminalMenu_Tab(0));
+        const LangCode* language = WinMsgList_GetCurrentCode();
+        if (!language || std::string(language->Letters, 3) != "ENG") {
+            ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
+            MainPageList->UpdateTexts();
+        }
+        MenuButtons_Select(0);
+        ASSERT_FALSE(FrameMessage->GetVisible()) << "the session's start: " << Narrow(FrameMessage->TextLabel->GetCaption());
+    }
+
     static bool ReachService()
     {
         HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
@@ -142,11 +171,13 @@ protected:
     }
     static bool Plug(int device, int32_t terminals)
     {
+        Plugged[device] = true;
         return Sim->Plug(Devices[device]) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
     static bool Unplug(int device, int32_t terminals)
     {
+        Plugged[device] = false;
         return Sim->Unplug(Devices[device]) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
@@ -194,16 +225,19 @@ protected:
     static TFormMain* Form;
     static TerminalSimulator* Sim;
     static int Devices[2];
+    static bool Plugged[2];
     static ComPtr<IServiceStandinControl> Service;
 };
 
 TFormMain* MainWindow::Form = nullptr;
 TerminalSimulator* MainWindow::Sim = nullptr;
 int MainWindow::Devices[2] = {-1, -1};
+bool MainWindow::Plugged[2] = {false, false};
 ComPtr<IServiceStandinControl> MainWindow::Service;
 
 TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
 {
+    ASSERT_TRUE(Unplug(0, 0));
     EXPECT_TRUE(MessageShows(20055)) << "shown: " << Narrow(FrameMessage->TextLabel->GetCaption());
     EXPECT_EQ(MainPageList->ModalDepth, 1) << "the message locks the page list once";
     EXPECT_TRUE(MainPopupMask_Visible());
@@ -221,6 +255,8 @@ TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
 {
+    ASSERT_TRUE(Unplug(0, 0));
+    ASSERT_TRUE(MessageShows(20055));
     ASSERT_TRUE(Plug(0, 1));
     EXPECT_NE(CurrentTerminal, nullptr);
     EXPECT_EQ(TerminalMenu_Selected(), 0);
@@ -296,16 +332,54 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
     EXPECT_GT(GetRValue(face), 2 * GetGValue(face) + 0x20) << "RESET shows its red picture";
 }
 
+// The window's picture over the Settings button, as the form renders it.
+std::vector<TColor> SettingsButtonPicture(TFormMain* form)
+{
+    std::vector<TColor> pixels;
+    TRenderedImage shot;
+    if (!RenderControlTree(form, shot))
+        return pixels;
+    const TclImageButton* button = FormMain_SettingsButton();
+    for (int y = button->GetTop(); y < button->GetTop() + button->GetHeight(); ++y)
+        for (int x = button->GetLeft(); x < button->GetLeft() + button->GetWidth(); ++x)
+            pixels.push_back(shot.Pixel(x, y));
+    return pixels;
+}
+
 TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
 {
     TclImageButton* settings = FormMain_SettingsButton();
-    FormMain_SetSettingsPressed(true);
+    MoveCursor(POINT{5, 1000}); // off the window: no hover picture
+    Pump(100);
+    const std::vector<TColor> normal = SettingsButtonPicture(Form);
+    ASSERT_FALSE(normal.empty());
+
+    ClickOn(settings);
+    ASSERT_TRUE(PumpUntil([] { return FrameSettings_IsOpen() && FrameSettings_Parts().Frame->GetVisible(); }, Long))
+        << "a click on Settings opens the frame";
+    MoveCursor(POINT{5, 1000});
+    Pump(100);
+    const std::vector<TColor> open = SettingsButtonPicture(Form);
     EXPECT_FALSE(settings->GetEnabled()) << "it ignores clicks";
     EXPECT_EQ(settings->CurrentImageId, 21421) << "its pressed picture";
-    FormMain_SetSettingsPressed(false);
+    EXPECT_TRUE(open != normal) << "the window shows another picture while the frame is open";
+
+    // The frame's Close button, as a user closes it.
+    const TclFrameSettings* frame = FrameSettings_Parts().Frame;
+    ClickClient(Form->GetHandle(), frame->GetLeft() + 320 + 16, frame->GetTop() + 4 + 9);
+    ASSERT_TRUE(PumpUntil([] { return !FrameSettings_Parts().Frame->GetVisible(); }, Long)) << "Close closes the frame";
+    MoveCursor(POINT{5, 1000});
+    Pump(100);
     EXPECT_TRUE(settings->GetEnabled());
     EXPECT_EQ(settings->CurrentImageId, 21418) << "its normal picture again";
-    EXPECT_EQ(settings->DisabledImageId, 21420);
+    EXPECT_TRUE(SettingsButtonPicture(Form) == normal) << "the window shows the normal picture again";
+
+    // What the window shows for the pressed button, taken apart from the frame.
+    FormMain_SetSettingsPressed(true);
+    Pump(50);
+    EXPECT_TRUE(open == SettingsButtonPicture(Form)) << "the open frame's button shows the pressed picture";
+    FormMain_SetSettingsPressed(false);
+    Pump(50);
 }
 
 TEST_F(MainWindow, TheLogoTabSwitchesPagesAndTheUnderlineFollows)
@@ -488,6 +562,7 @@ TEST_F(MainWindow, UnpluggingTheLastTerminalDuringAnEditEndsTheEdit)
 
 TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
 {
+    ASSERT_TRUE(Unplug(0, 0));
     ASSERT_TRUE(MessageShows(20055));
     const std::wstring english = FrameMessage->TextLabel->GetCaption();
     ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));

@@ -50,12 +50,19 @@ TEST(StartSequence, CountsUpThroughTheStepsAndEndsRunning)
 
     const std::vector<std::wstring> steps = {L"10", L"15", L"20", L"25", L"35", L"40", L"50", L"60",
                                              L"70", L"75", L"80", L"85", L"90", L"95", L"100"};
-    ASSERT_FALSE(recorder.Seen.empty()) << "the label showed the progress";
+    std::string seen;
+    for (const std::wstring& shown : recorder.Seen)
+        seen += std::string(shown.begin(), shown.end()) + " ";
+    // The label shows the progress at the panel's 100 ms tick, so quick steps
+    // pass unseen; but the sequence runs for seconds through several steps that
+    // outlast a tick (measured: 35, 50, 85, 90 and 95 shown), so a label that
+    // counts up shows more than one of them.
+    ASSERT_GE(recorder.Seen.size(), 2u) << "the label did not count up: " << seen;
     size_t next = 0;
     for (const std::wstring& shown : recorder.Seen) {
         while (next < steps.size() && steps[next] != shown)
             ++next;
-        ASSERT_LT(next, steps.size()) << "shown out of order or not a step: " << std::string(shown.begin(), shown.end());
+        ASSERT_LT(next, steps.size()) << "shown out of order or not a step: " << seen;
     }
 
     // A resize is taken back to the window's one size.

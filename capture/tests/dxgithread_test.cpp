@@ -149,14 +149,42 @@ TEST(DxgiThread, FailedCreateIsLoggedAndLeavesTheThreadIdle)
     Dxgi_SetLogSink(nullptr);
 }
 
+// What a pump on a thread of its own saw: first with an empty queue, then with
+// one posted message.
+struct PumpSeen {
+    bool emptyPumped = true;
+    uint8_t emptyMarked = 1;
+    bool postedPumped = false;
+    uint8_t postedMarked = 0;
+};
+
+DWORD WINAPI PumpOnOwnThread(LPVOID parameter)
+{
+    auto* seen = static_cast<PumpSeen*>(parameter);
+    ProbeThread t;
+    seen->emptyPumped = DxgiThreadPumpMessage(&t);
+    seen->emptyMarked = t.MessageHandled;
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+    seen->postedPumped = DxgiThreadPumpMessage(&t);
+    seen->postedMarked = t.MessageHandled;
+    return 0;
+}
+
+// On a thread that owns no window, as the capture threads do: the test
+// program's main thread owns top-level windows, whose queue may hold a message
+// posted to every window of the desktop (the terminal simulator's device
+// broadcast, from any program running beside this one).
 TEST(DxgiThread, PumpedMessageMarksTheStep)
 {
-    ProbeThread t;
-    EXPECT_FALSE(DxgiThreadPumpMessage(&t));
-    EXPECT_EQ(t.MessageHandled, 0);
-    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
-    EXPECT_TRUE(DxgiThreadPumpMessage(&t));
-    EXPECT_EQ(t.MessageHandled, 1);
+    PumpSeen seen;
+    HANDLE worker = CreateThread(nullptr, 0, PumpOnOwnThread, &seen, 0, nullptr);
+    ASSERT_NE(worker, nullptr) << GetLastError();
+    EXPECT_EQ(WaitForSingleObject(worker, 10000), WAIT_OBJECT_0);
+    CloseHandle(worker);
+    EXPECT_FALSE(seen.emptyPumped);
+    EXPECT_EQ(seen.emptyMarked, 0);
+    EXPECT_TRUE(seen.postedPumped);
+    EXPECT_EQ(seen.postedMarked, 1);
 }
 
 } // namespace

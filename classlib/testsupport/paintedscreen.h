@@ -52,7 +52,7 @@ public:
             return;
         InvalidateRect(Window, nullptr, FALSE);
         UpdateWindow(Window);
-        GdiFlush();
+        PutOnScreen();
     }
 
     HWND Window = nullptr;
@@ -60,6 +60,17 @@ public:
     int Height = 0;
 
 private:
+    // Wine copies a window's pixels to the X screen when a thread of the process
+    // waits for messages, and EndPaint skips its copy within 50 ms of such a wait.
+    // Measured: another thread's wait during the paint left a picture torn at a
+    // random row on the screen (its top still black), and a one-shot read of the
+    // screen saw it (106 of 200 paints with a thread waiting beside, none with
+    // this wait). A wait of our own copies the finished picture; nothing draws
+    // into it before the next paint.
+    static void PutOnScreen() {
+        GdiFlush();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    }
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<PaintedScreen*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message != WM_PAINT || !self)

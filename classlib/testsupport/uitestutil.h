@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -366,3 +367,16 @@ inline bool AllAlike(const std::vector<int>& runs) {
             return false;
     return true;
 }
+// Checks made in a fresh copy of the test program (the child of a death test,
+// EXPECT_EXIT(..., ExitedWithCode(0), "")), which can report only through its
+// exit code and error stream: each failed check is named there and counted.
+struct ChildChecks {
+    int Failures = 0;
+    void Check(bool ok, const char* what) {
+        if (ok)
+            return;
+        std::fprintf(stderr, "%s\n", what);
+        ++Failures;
+    }
+    [[noreturn]] void Exit() const { std::exit(Failures); }
+};

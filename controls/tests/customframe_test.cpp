@@ -69,11 +69,12 @@ TEST_F(CustomFrameTest, KeySetBeforeTheWindowExistsIsAppliedWhenItIsMade) {
     EXPECT_EQ(ColorToRGB(kKey), key);
 }
 
-// Wine 8 draws no colour key on a child window (measured: the key colour
-// shows); Windows 8 and later show the parent there for a program that
-// declares them in its manifest. Either is accepted where the parent should
-// show; the frame's other colours must show as they are.
-TEST_F(CustomFrameTest, ScreenShowsTheFrameWithItsKeyColourOrTheParent) {
+// The system keys out what the frame paints in its key colour. Wine 8 draws no
+// colour key on a child window (measured: the key colour shows), so the screen
+// cannot tell a keyed frame from one that never painted the key: the frame's
+// own picture must carry the key where the parent should show, and the screen
+// its other colours as they are.
+TEST_F(CustomFrameTest, FramePaintsItsKeyWhereTheParentShouldShowAndItsColoursElsewhere) {
     Frame->SetTransparentColorValue(kKey);
     Frame->SetTransparentColor(true);
     Frame->SetParent(Form);
@@ -81,8 +82,10 @@ TEST_F(CustomFrameTest, ScreenShowsTheFrameWithItsKeyColourOrTheParent) {
     Form->Repaint();
     Frame->Repaint();
     Pump(200);
-    const TColor keyed = ScreenPixel(ScreenPointOf(Frame, 20, 40));
-    EXPECT_TRUE(keyed == Form->GetColor() || keyed == kKey) << std::hex << keyed;
+    TRenderedImage image;
+    ASSERT_TRUE(RenderControlTree(Frame, image));
+    EXPECT_EQ(kKey, image.Pixel(20, 40)) << std::hex << image.Pixel(20, 40);
+    EXPECT_EQ(clRed, image.Pixel(90, 40)) << std::hex << image.Pixel(90, 40);
     EXPECT_EQ(clRed, ScreenPixel(ScreenPointOf(Frame, 90, 40)));
 }
 

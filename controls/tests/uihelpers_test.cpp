@@ -145,57 +145,63 @@ TEST(FormCentring, OriginTruncatesEachHalfTowardZero) {
     }
 }
 
-// The work area is made smaller than the screen for the test, so the two centrings differ.
-class WorkAreaTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &Saved, 0));
-        RECT smaller = {100, 60, Screen->GetWidth() - 20, Screen->GetHeight() - 80};
-        if (!SystemParametersInfoW(SPI_SETWORKAREA, 0, &smaller, 0))
-            GTEST_SKIP() << "the work area cannot be set here";
-        RECT check;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0);
-        if (!EqualRect(&check, &smaller))
-            GTEST_SKIP() << "the work area set does not read back";
-        Work = smaller;
-        Box = new TForm(nullptr); // never shown: centring needs no window on screen
-        Box->SetBorderStyle(bsNone);
-        Box->SetBounds(0, 0, 301, 211);
+// A work area smaller than the screen, so that the two centrings differ; the
+// one found before is set again when the scope ends, however the test ends.
+class SmallerWorkArea {
+public:
+    SmallerWorkArea() {
+        saved_ = SystemParametersInfoW(SPI_GETWORKAREA, 0, &before_, 0) != FALSE;
+        RECT check = {};
+        set_ = saved_ && SystemParametersInfoW(SPI_SETWORKAREA, 0, &Area, 0) &&
+               SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0) && EqualRect(&check, &Area);
     }
-    void TearDown() override {
-        delete Box;
-        SystemParametersInfoW(SPI_SETWORKAREA, 0, &Saved, 0);
+    ~SmallerWorkArea() {
+        if (saved_)
+            SystemParametersInfoW(SPI_SETWORKAREA, 0, &before_, 0);
     }
-    RECT Saved = {};
-    RECT Work = {};
-    TForm* Box = nullptr;
+    SmallerWorkArea(const SmallerWorkArea&) = delete;
+    SmallerWorkArea& operator=(const SmallerWorkArea&) = delete;
+    // True when the smaller area was set and reads back.
+    bool Set() const { return set_; }
+
+    RECT Area = {100, 60, Screen->GetWidth() - 20, Screen->GetHeight() - 80};
+
+private:
+    RECT before_ = {};
+    bool saved_ = false;
+    bool set_ = false;
 };
 
-TEST_F(WorkAreaTest, CentresOnTheWorkAreaTheScreenOrAnotherForm) {
+TEST(WorkArea, CentresOnTheWorkAreaTheScreenOrAnotherForm) {
+    SmallerWorkArea work;
+    ASSERT_TRUE(work.Set()) << "the work area cannot be set and read back";
+    TForm box(nullptr); // never shown: centring needs no window on screen
+    box.SetBorderStyle(bsNone);
+    box.SetBounds(0, 0, 301, 211);
     const RECT screen = {0, 0, Screen->GetWidth(), Screen->GetHeight()};
-    Form_CenterOnWorkArea(Box);
-    POINT expected = Form_CenteredOrigin(Work, 301, 211);
-    EXPECT_EQ(expected.x, Box->GetLeft());
-    EXPECT_EQ(expected.y, Box->GetTop());
+    Form_CenterOnWorkArea(&box);
+    POINT expected = Form_CenteredOrigin(work.Area, 301, 211);
+    EXPECT_EQ(expected.x, box.GetLeft());
+    EXPECT_EQ(expected.y, box.GetTop());
 
-    Form_CenterOnForm(Box, nullptr);
+    Form_CenterOnForm(&box, nullptr);
     expected = Form_CenteredOrigin(screen, 301, 211);
-    EXPECT_EQ(expected.x, Box->GetLeft()) << "no other form: the screen, not the work area";
-    EXPECT_EQ(expected.y, Box->GetTop());
+    EXPECT_EQ(expected.x, box.GetLeft()) << "no other form: the screen, not the work area";
+    EXPECT_EQ(expected.y, box.GetTop());
 
     TForm other(nullptr);
     other.SetBorderStyle(bsNone);
     other.SetBounds(40, 30, 500, 400);
-    Form_CenterOnForm(Box, &other);
-    EXPECT_EQ(40 + (500 - 301) / 2, Box->GetLeft());
-    EXPECT_EQ(30 + (400 - 211) / 2, Box->GetTop());
+    Form_CenterOnForm(&box, &other);
+    EXPECT_EQ(40 + (500 - 301) / 2, box.GetLeft());
+    EXPECT_EQ(30 + (400 - 211) / 2, box.GetTop());
 
-    Box->SetBounds(0, 0, 301, 211);
-    Form_CenterOnMainForm(Box);
+    box.SetBounds(0, 0, 301, 211);
+    Form_CenterOnMainForm(&box);
     TForm* main = Application->GetMainForm();
     expected = Form_CenteredOrigin(main ? main->BoundsRect() : screen, 301, 211);
-    EXPECT_EQ(expected.x, Box->GetLeft());
-    EXPECT_EQ(expected.y, Box->GetTop());
+    EXPECT_EQ(expected.x, box.GetLeft());
+    EXPECT_EQ(expected.y, box.GetTop());
 
     Form_CenterOnWorkArea(nullptr);
     Form_CenterOnForm(nullptr, &other);

@@ -77,19 +77,27 @@ struct SystemBoxCloser : SystemBoxAnswerer {
     SystemBoxCloser() : SystemBoxAnswerer(kTitle, IDOK) {}
 };
 
-// Runs first: the dialog does not exist yet.
-TEST_F(MsgBoxTest, BeforeTheDialogExistsErrorsGoToTheSystemBox)
+// What a program that has not made its dialog yet shows.
+[[noreturn]] void ExitWithErrorsBeforeTheDialog()
 {
-    ASSERT_EQ(nullptr, WinMsgDialog_Dialog()) << "this test runs before the dialog is made";
+    ChildChecks c;
+    c.Check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
     SystemBoxCloser closer;
     WinMsgDialog_ShowError(nullptr);
     Pump(100);
-    EXPECT_EQ(0, closer.Boxes) << "a null text shows nothing";
-
+    c.Check(closer.Boxes == 0, "a null text showed a box");
     WinMsgDialog_ShowError(L"Memory allocation failed.");
-    EXPECT_EQ(1, closer.Boxes);
-    EXPECT_EQ(L"Memory allocation failed.", closer.Text);
-    EXPECT_EQ(0, g_modalShows);
+    c.Check(closer.Boxes == 1, "no system box for the error");
+    c.Check(closer.Text == L"Memory allocation failed.", "the system box shows another text");
+    c.Check(g_modalShows == 0, "the program's own box showed");
+    c.Exit();
+}
+
+// In a fresh copy of the test program (a death test's child), where no other
+// test has made the dialog, whatever order the tests run in.
+TEST_F(MsgBoxTest, BeforeTheDialogExistsErrorsGoToTheSystemBox)
+{
+    EXPECT_EXIT(ExitWithErrorsBeforeTheDialog(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MsgBoxTest, IncompleteFormLeavesErrorsToTheSystemBox)

@@ -194,10 +194,12 @@ TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
 
-// Disabled: in a loaded fresh-clone run the snapshot read 136 and 215 rows instead of 100
-// (something else on the screen over the picture); Auto is covered end to end in app_e2e_tests.
-TEST_F(FrameRoad, DISABLED_SnapshotFindsTheBlackBars)
+TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
 {
+    // The snapshot's form stands beside the outputs; a display without room
+    // there (the harness's Xvfb has it) draws none of it and reads back black.
+    if (GetSystemMetrics(SM_CXVIRTUALSCREEN) <= 2 * ScreenW)
+        GTEST_SKIP() << "no room beside the outputs on this display";
     SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "a");
     ASSERT_TRUE(DxgiKernel_Init());
     LedStripKernel_RebuildMonitors();
@@ -206,10 +208,6 @@ TEST_F(FrameRoad, DISABLED_SnapshotFindsTheBlackBars)
     Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 100, ScreenW, ScreenH - 100}, RGB(90, 120, 200)}});
     LedMonitorSnapshot pixels = LedMonitor_Snapshot(m);
     ASSERT_NE(pixels, nullptr);
-    // A display without room beyond the outputs (the harness's own Xvfb has
-    // it) draws no form placed beside them: it reads back black.
-    if ((pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF) == 0)
-        GTEST_SKIP() << "the off-screen capture form reads back black on this display";
     EXPECT_EQ(pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF, 0x5A78C8u);
     LedMonitor_DetectBlackBars(m, pixels.get());
     EXPECT_EQ(m->InsetTop, 100);

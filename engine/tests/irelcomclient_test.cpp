@@ -121,11 +121,21 @@ class IrelComTexts : public testing::Test {
 protected:
     void SetUp() override
     {
-        IrelCom_Linked = false;
-        IrelCom_Release = {false, 0};
+        ResetLink();
         MainUi_SetHooks(&hooks);
     }
-    void TearDown() override { MainUi_SetHooks(nullptr); }
+    // Unlinked again: a link left behind keeps the engine off the terminals of
+    // the tests that follow in this program.
+    void TearDown() override
+    {
+        MainUi_SetHooks(nullptr);
+        ResetLink();
+    }
+    static void ResetLink()
+    {
+        IrelCom_Linked = false;
+        IrelCom_Release = {false, 0};
+    }
     void Tick(int count)
     {
         for (int i = 0; i < count; ++i)

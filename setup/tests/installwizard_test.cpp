@@ -34,7 +34,17 @@ protected:
         F = &List->Frame;
         ASSERT_EQ(PageInstallStart(), List->ActivePage) << "each test starts on the Start page";
     }
-    void TearDown() override { ReturnToEnglishStart(); }
+    // Shown again after a test that closed it, so that the next one, whichever
+    // it is, meets the wizard on its Start page.
+    void TearDown() override
+    {
+        if (Form && !Form->GetVisible()) {
+            Form->Show();
+            SetForegroundWindow(Form->GetHandle());
+            Pump(150);
+        }
+        ReturnToEnglishStart();
+    }
 
     static void TearDownTestSuite() { RemoveInstallation(); }
 
@@ -241,12 +251,8 @@ TEST_F(InstallWizard, QuitAsksAndYesCloses)
     BoxAnswer yes = ClickAndAnswer(Form, F->RightButton, true);
     EXPECT_EQ(1, yes.Boxes);
     EXPECT_TRUE(PumpUntil([this] { return !Form->GetVisible(); }, 10000)) << "Yes closes the form";
-    Form->Show();
-    SetForegroundWindow(Form->GetHandle());
-    Pump(150);
 }
 
-// Runs last: Done closes the form.
 TEST_F(InstallWizard, DoneClosesTheWizard)
 {
     BoxAnswer run = Install();

@@ -33,45 +33,64 @@ protected:
     static MsgForm& Parts() { return *SetupMsgDialog_Parts(); }
 };
 
-// These run first: the dialog does not exist yet, so the system's box asks.
-TEST_F(SetupMsgBoxTest, BeforeTheDialogTheSystemBoxAnswersYesOnlyForYes)
+// The system's box asks while the dialog does not exist yet.
+[[noreturn]] void ExitWithQuestionsBeforeTheDialog()
 {
-    ASSERT_EQ(nullptr, WinMsgDialog_Dialog()) << "runs before the dialog is made";
+    ChildChecks c;
+    c.Check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
     struct Row {
         WPARAM Command;
         bool Answer;
+        const char* Wrong;
     };
-    for (const Row& row : {Row{IDYES, true}, Row{IDNO, false}, Row{IDCANCEL, false}}) {
+    for (const Row& row : {Row{IDYES, true, "Yes did not answer yes"}, Row{IDNO, false, "No answered yes"},
+                           Row{IDCANCEL, false, "Cancel answered yes"}}) {
         SystemBoxAnswerer answerer(kTitle, row.Command);
-        EXPECT_EQ(row.Answer, WinMsgDialog_AskYesNo(L"Replace it?")) << row.Command;
-        EXPECT_EQ(1, answerer.Boxes);
-        EXPECT_EQ(L"Replace it?", answerer.Text);
+        c.Check(WinMsgDialog_AskYesNo(L"Replace it?") == row.Answer, row.Wrong);
+        c.Check(answerer.Boxes == 1, "not one system box for the question");
+        c.Check(answerer.Text == L"Replace it?", "the system box shows another text");
     }
     SystemBoxAnswerer none(kTitle, IDYES);
-    EXPECT_FALSE(WinMsgDialog_AskYesNo(nullptr));
+    c.Check(!WinMsgDialog_AskYesNo(nullptr), "a null text answered yes");
     Pump(100);
-    EXPECT_EQ(0, none.Boxes) << "a null text asks nothing";
+    c.Check(none.Boxes == 0, "a null text asked");
+    c.Exit();
 }
 
-TEST_F(SetupMsgBoxTest, BeforeTheDialogErrorsReachTheSystemBox)
+// Errors reach the system's box while the dialog does not exist yet.
+[[noreturn]] void ExitWithErrorsBeforeTheDialog()
 {
-    ASSERT_EQ(nullptr, WinMsgDialog_Dialog());
+    ChildChecks c;
+    c.Check(WinMsgDialog_Dialog() == nullptr, "the dialog exists already");
     {
         SystemBoxAnswerer answerer(kTitle, IDOK);
         SetupComponent_ShowMemoryError();
-        EXPECT_EQ(1, answerer.Boxes);
-        EXPECT_EQ(L"Memory allocation failed.", answerer.Text);
+        c.Check(answerer.Boxes == 1, "no system box for the memory error");
+        c.Check(answerer.Text == L"Memory allocation failed.", "the memory error shows another text");
     }
     {
         SystemBoxAnswerer answerer(kTitle, IDOK);
         WinMsgDialog_ShowSystemError(ERROR_ACCESS_DENIED);
-        EXPECT_EQ(1, answerer.Boxes);
-        EXPECT_FALSE(answerer.Text.empty()) << "the system's text";
+        c.Check(answerer.Boxes == 1, "no system box for a system error");
+        c.Check(!answerer.Text.empty(), "the system error shows no system text");
     }
     SystemBoxAnswerer answerer(kTitle, IDOK);
     WinMsgDialog_ShowSystemError(0xFFFFFFF0);
     Pump(150);
-    EXPECT_EQ(0, answerer.Boxes) << "a number without a system text shows nothing";
+    c.Check(answerer.Boxes == 0, "a number without a system text showed a box");
+    c.Exit();
+}
+
+// Each in a fresh copy of the test program (a death test's child), where no
+// other test has made the dialog, whatever order the tests run in.
+TEST_F(SetupMsgBoxTest, BeforeTheDialogTheSystemBoxAnswersYesOnlyForYes)
+{
+    EXPECT_EXIT(ExitWithQuestionsBeforeTheDialog(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SetupMsgBoxTest, BeforeTheDialogErrorsReachTheSystemBox)
+{
+    EXPECT_EXIT(ExitWithErrorsBeforeTheDialog(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SetupMsgBoxLayout, WidthsAndButtonPlaces)

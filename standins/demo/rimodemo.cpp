@@ -1,9 +1,11 @@
 // rimodemo.exe: the desktop of the demo run.
 //   rimodemo paint DIR   a full-screen picture whose edges move through the
-//                        colours, and DIR\screen.png written every second
+//                        colours, and DIR\screen.png written every second;
+//                        RIMO's and Wine's tray window kept beside the picture
 //   rimodemo stop        closes RIMO the way the setup programs do, then the painter
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -86,7 +88,34 @@ LRESULT CALLBACK PainterProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-// The whole X screen: RIMO's window is centred on it, beyond the outputs' area.
+// Moves the window beside the outputs' area when it stands inside it and the
+// screen has room there; top is where it goes from the screen's top, -1 for
+// centred.
+void MoveBeside(HWND window, const RECT& area, int top)
+{
+    RECT r;
+    if (!window || !IsWindowVisible(window) || !GetWindowRect(window, &r) || r.left >= area.right)
+        return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    if (screenW - area.right < w)
+        return;
+    const int left = int(area.right) + (screenW - int(area.right) - w) / 2;
+    SetWindowPos(window, nullptr, left, top >= 0 ? top : std::max(0, (screenH - h) / 2), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// RIMO's window stands centred on the screen and Wine's tray window (shown
+// when the display has no tray of its own) at its top left: both inside the
+// outputs' area, where they would hide the moving picture from the LEDs.
+// They go beside it, where screen.png still shows them.
+void KeepWindowsBesideTheOutputs(const RECT& area)
+{
+    MoveBeside(FindWindowW(L"TForm", L"RIMO"), area, -1);
+    MoveBeside(FindWindowW(L"__winex11_standalone_tray", nullptr), area, 0);
+}
+
+// The whole X screen, with RIMO's window beside the outputs' area.
 bool SaveScreen(const std::string& path)
 {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -148,6 +177,7 @@ int Paint(const std::string& folder)
             DispatchMessageW(&msg);
         if (GetTickCount() - lastShot >= ShotEveryMs) {
             lastShot = GetTickCount();
+            KeepWindowsBesideTheOutputs(area);
             if (!SaveScreen(shot))
                 std::fprintf(stderr, "rimodemo: cannot write %s\n", shot.c_str());
         }

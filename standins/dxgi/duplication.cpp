@@ -2,6 +2,7 @@
 // answered from the script a test gives.
 #include "standin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -228,30 +229,36 @@ private:
 
 const int kTile = 64;
 
-// Changed tiles, merged into runs along each row of tiles.
+bool TileChanged(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, const RECT& tile)
+{
+    for (int y = tile.top; y < tile.bottom; ++y) {
+        const size_t at = size_t(y) * width + tile.left;
+        if (memcmp(&before[at], &after[at], size_t(tile.right - tile.left) * 4) != 0)
+            return true;
+    }
+    return false;
+}
+
+// Changed tiles, merged into runs along each row of tiles; the last tile of a
+// row is narrower when the width is no multiple of the tile.
 std::vector<RECT> DirtyTiles(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width,
                              int height)
 {
     std::vector<RECT> rects;
     for (int ty = 0; ty < height; ty += kTile) {
-        const int th = ty + kTile < height ? kTile : height - ty;
+        const int bottom = std::min(ty + kTile, height);
         int runStart = -1;
-        for (int tx = 0; tx <= width; tx += kTile) {
-            bool changed = false;
-            if (tx < width) {
-                const int tw = tx + kTile < width ? kTile : width - tx;
-                for (int y = ty; y < ty + th && !changed; ++y) {
-                    const size_t at = size_t(y) * width + tx;
-                    changed = memcmp(&before[at], &after[at], size_t(tw) * 4) != 0;
-                }
-            }
+        for (int tx = 0; tx < width; tx += kTile) {
+            const bool changed = TileChanged(before, after, width, RECT{tx, ty, std::min(tx + kTile, width), bottom});
             if (changed && runStart < 0)
                 runStart = tx;
             if (!changed && runStart >= 0) {
-                rects.push_back({runStart, ty, tx < width ? tx : width, ty + th});
+                rects.push_back({runStart, ty, tx, bottom});
                 runStart = -1;
             }
         }
+        if (runStart >= 0)
+            rects.push_back({runStart, ty, width, bottom});
     }
     return rects;
 }

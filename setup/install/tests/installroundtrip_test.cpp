@@ -367,8 +367,8 @@ TEST_F(RoundTrip, AFailedSilentRunEndsWithItsResult)
     std::string event = "RimoInstallTestHeld" + std::to_string(GetCurrentProcessId());
     ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
     ChildProcess holder("RimoFileHolder.exe", "\"" + program + "\" " + event);
-    if (!holder.Started() || WaitForSingleObject(ready.Get(), 20000) != WAIT_OBJECT_0)
-        GTEST_SKIP() << "the file holder did not report the file open";
+    ASSERT_TRUE(holder.Started()) << "the file holder did not start";
+    ASSERT_EQ(WaitForSingleObject(ready.Get(), 20000), WAIT_OBJECT_0) << "the file holder did not report the file open";
     EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "what was written before stays";
 }

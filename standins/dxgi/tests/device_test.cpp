@@ -7,20 +7,6 @@
 
 namespace {
 
-// Restores the output layout variable after a test changes it.
-struct LayoutScope {
-    explicit LayoutScope(const char* layout, const char* size = nullptr)
-    {
-        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout);
-        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, size);
-    }
-    ~LayoutScope()
-    {
-        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
-        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, nullptr);
-    }
-};
-
 struct OutputSeen {
     UINT adapter;
     RECT rect;

@@ -1,5 +1,6 @@
 #include "standin_fixture.h"
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -135,6 +136,73 @@ TEST_F(StandinDuplication, PaintedWindowArrivesAsDirtyFrameAndStillScreenTimesOu
     ASSERT_EQ(dup->ReleaseFrame(), S_OK);
 
     EXPECT_EQ(Acquire(300), DXGI_ERROR_WAIT_TIMEOUT) << "nothing changed";
+}
+
+// Sets the area the outputs share for the scope, then restores what was set.
+class ScreenAreaScope {
+public:
+    explicit ScreenAreaScope(const char* size)
+    {
+        char text[32] = {};
+        const DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_SCREEN_VAR, text, sizeof text);
+        had_ = n > 0 && n < sizeof text;
+        if (had_)
+            old_ = text;
+        SetEnvironmentVariableA(STANDIN_DXGI_SCREEN_VAR, size);
+    }
+    ~ScreenAreaScope() { SetEnvironmentVariableA(STANDIN_DXGI_SCREEN_VAR, had_ ? old_.c_str() : nullptr); }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+// Three outputs side by side on the screen, 426, 426 and 428 pixels wide: no
+// multiple of the stand-in's 64-pixel tiles. A paint after the first frame
+// that reaches each output's right edge is a dirty frame on every output, its
+// rectangles covering the whole change.
+TEST(StandinThreeOutputs, APaintAfterTheFirstFrameIsDirtyOnEveryOutput)
+{
+    StandinDxgi standin;
+    ASSERT_TRUE(standin.Ok());
+    standin.SetScripted(FALSE);
+    LayoutScope layout("aaa");
+    ScreenAreaScope screen("1280x1024");
+    DeviceAndContext d = NewDevice();
+    ComPtr<IDXGIAdapter1> adapter;
+    ASSERT_EQ(NewFactory()->EnumAdapters1(0, &adapter), S_OK);
+    std::vector<ComPtr<IDXGIOutputDuplication>> dups;
+    std::vector<LONG> widths;
+    ComPtr<IDXGIOutput> plain;
+    for (UINT i = 0; adapter->EnumOutputs(i, &plain) == S_OK; ++i) {
+        ComPtr<IDXGIOutput1> output;
+        ASSERT_EQ(plain.As(&output), S_OK);
+        DXGI_OUTPUT_DESC desc{};
+        ASSERT_EQ(output->GetDesc(&desc), S_OK);
+        widths.push_back(desc.DesktopCoordinates.right - desc.DesktopCoordinates.left);
+        dups.emplace_back();
+        ASSERT_EQ(output->DuplicateOutput(d.device.Get(), &dups.back()), S_OK);
+        DXGI_OUTDUPL_FRAME_INFO info{};
+        ComPtr<IDXGIResource> resource;
+        ASSERT_EQ(dups.back()->AcquireNextFrame(500, &info, &resource), S_OK) << "the first frame of output " << i;
+        ASSERT_EQ(dups.back()->ReleaseFrame(), S_OK);
+    }
+    ASSERT_EQ(widths, (std::vector<LONG>{426, 426, 428}));
+
+    const RECT area = StandinDxgi_OutputsArea();
+    ColourWindow window(area, RGB(0xC0, 0x30, 0x90));
+    for (size_t i = 0; i < dups.size(); ++i) {
+        DXGI_OUTDUPL_FRAME_INFO info{};
+        ComPtr<IDXGIResource> resource;
+        ASSERT_EQ(dups[i]->AcquireNextFrame(2000, &info, &resource), S_OK) << "no frame on output " << i;
+        UINT needed = 0;
+        EXPECT_EQ(dups[i]->GetFrameDirtyRects(0, nullptr, &needed), DXGI_ERROR_MORE_DATA) << "output " << i;
+        std::vector<RECT> dirty(needed / sizeof(RECT));
+        EXPECT_EQ(dups[i]->GetFrameDirtyRects(needed, dirty.data(), &needed), S_OK);
+        EXPECT_TRUE(Covered(dirty, {0, 0, widths[i], area.bottom}))
+            << dirty.size() << " rectangles do not cover output " << i;
+        ASSERT_EQ(dups[i]->ReleaseFrame(), S_OK);
+    }
 }
 
 TEST_F(StandinDuplication, OneDuplicationPerOutput)

@@ -22,6 +22,20 @@ inline ComPtr<IDXGIFactory2> NewFactory()
     return factory;
 }
 
+// Restores the output layout variable after a test changes it.
+struct LayoutScope {
+    explicit LayoutScope(const char* layout, const char* size = nullptr)
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, layout);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, size);
+    }
+    ~LayoutScope()
+    {
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, nullptr);
+    }
+};
+
 struct DeviceAndContext {
     ComPtr<ID3D11Device> device;
     ComPtr<ID3D11DeviceContext> context;
