@@ -41,6 +41,8 @@ public:
         TerminalMenu_RemoveTerminal(terminal);
         MainUi_RefreshActivePage();
     }
+    // The removal's refresh above still saw the leaving terminal on its monitors.
+    void OnTerminalDetached(clLedStripController*) override { MainUi_RefreshActivePage(); }
 };
 
 clMainWindowHooks Hooks;
