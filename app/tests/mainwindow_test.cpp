@@ -190,6 +190,14 @@ protected:
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
     }
     static size_t ReportCount(int device) { return Sim->ReportsOf(Devices[device]).size(); }
+    // The Display page for the current terminal, set to monitor 1: its strip buttons show.
+    static void ShowTheTerminalOnMonitorOne()
+    {
+        MenuButtons_Select(0);
+        ASSERT_NE(CurrentTerminal, nullptr);
+        IrelTerminal_SetMonitor(CurrentTerminal, 1);
+        PageDisplay_RefreshTerminal();
+    }
 
     static bool MessageShows(int32_t id)
     {
@@ -438,10 +446,7 @@ TEST_F(MainWindow, TwoTerminalsShowNumberedTabsSideBySide)
 TEST_F(MainWindow, AClickOnTheBackgroundClosesTheStripsDropDown)
 {
     DisplayPageAtExit restore;
-    MenuButtons_Select(0);
-    ASSERT_NE(CurrentTerminal, nullptr);
-    IrelTerminal_SetMonitor(CurrentTerminal, 1);
-    PageDisplay_RefreshTerminal();
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
     auto* top = static_cast<TclStripButton*>(PageDisplay_State()->Strips.StripButtons.Controls[1]);
     ASSERT_TRUE(top->GetVisible());
     top->OpenDropDown();
@@ -455,10 +460,7 @@ TEST_F(MainWindow, AClickOnTheBackgroundClosesTheStripsDropDown)
 TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
 {
     DisplayPageAtExit restore;
-    MenuButtons_Select(0);
-    ASSERT_NE(CurrentTerminal, nullptr);
-    IrelTerminal_SetMonitor(CurrentTerminal, 1);
-    PageDisplay_RefreshTerminal();
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
     MainUi_BeginEdit();
     PageDisplay_SelectStrip(1);
     ASSERT_EQ(PageDisplay_SelectedStrip(), 1);
@@ -505,10 +507,7 @@ TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
 TEST_F(MainWindow, AServiceReleaseDuringAnEditLightsTheHeaderUnderEditAgain)
 {
     DisplayPageAtExit restore;
-    MenuButtons_Select(0);
-    ASSERT_NE(CurrentTerminal, nullptr);
-    IrelTerminal_SetMonitor(CurrentTerminal, 1);
-    PageDisplay_RefreshTerminal();
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
     MainUi_BeginEdit();
     const size_t editAt = ReportCount(0);
     PageDisplay_SelectStrip(1);
