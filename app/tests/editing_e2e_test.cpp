@@ -21,24 +21,25 @@ constexpr int kCheckRow = 335;
 
 std::string Lit(int count, int of) { return std::string(size_t(count), '#') + std::string(size_t(of - count), '.'); }
 
+struct ChildQuery {
+    const wchar_t* Class;
+    HWND Found;
+};
+
+BOOL CALLBACK TakeVisibleChild(HWND child, LPARAM data) {
+    auto* q = reinterpret_cast<ChildQuery*>(data);
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (lstrcmpiW(name, q->Class) != 0 || !IsWindowVisible(child))
+        return TRUE;
+    q->Found = child;
+    return FALSE;
+}
+
 // The form's visible child window of a class (the LED count is the only visible edit).
 HWND VisibleChild(HWND form, const wchar_t* cls) {
-    struct Query {
-        const wchar_t* Class;
-        HWND Found;
-    } query = {cls, nullptr};
-    EnumChildWindows(
-        form,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* q = reinterpret_cast<Query*>(data);
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            if (lstrcmpiW(name, q->Class) != 0 || !IsWindowVisible(child))
-                return TRUE;
-            q->Found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&query));
+    ChildQuery query = {cls, nullptr};
+    EnumChildWindows(form, TakeVisibleChild, reinterpret_cast<LPARAM>(&query));
     return query.Found;
 }
 
