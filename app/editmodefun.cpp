@@ -38,9 +38,11 @@ std::wstring MainUi_SystemErrorText(DWORD error)
     return text;
 }
 
-DWORD MainUi_Save()
+namespace {
+
+// The edit goes on after an error, so the user can try again with nothing lost.
+DWORD ShowErrorOrEndEdit(DWORD error)
 {
-    DWORD error = IrelTerminal_SaveAll();
     if (error) {
         WinMsgDialog_ShowError(MainUi_SystemErrorText(error).c_str());
         return error;
@@ -49,9 +51,17 @@ DWORD MainUi_Save()
     return 0;
 }
 
-void MainUi_Reset()
+} // namespace
+
+DWORD MainUi_Save()
 {
-    IrelTerminal_ResetAll();
-    MainUi_RefreshActivePage();
-    MainUi_EndEdit();
+    return ShowErrorOrEndEdit(IrelTerminal_SaveAll());
+}
+
+DWORD MainUi_Reset()
+{
+    DWORD error = IrelTerminal_ResetAll();
+    if (!error)
+        MainUi_RefreshActivePage();
+    return ShowErrorOrEndEdit(error);
 }

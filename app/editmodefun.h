@@ -13,7 +13,9 @@ void MainUi_EndEdit();
 // stored the edit goes on (SAVE stays enabled, nothing is lost) and the
 // system's text for the error is shown; the error, 0 for success.
 DWORD MainUi_Save();
-// RESET: Terminal.ini deleted, every terminal back to its defaults.
-void MainUi_Reset();
+// RESET: Terminal.ini deleted, every terminal back to its defaults. When the
+// file cannot be deleted, as with SAVE: the edit goes on, the system's text
+// for the error is shown; the error, 0 for success.
+DWORD MainUi_Reset();
 // "The system's text" for an error code, without the trailing line break.
 std::wstring MainUi_SystemErrorText(DWORD error);

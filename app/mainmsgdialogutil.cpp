@@ -29,9 +29,14 @@ void Center()
     MsgForm_Center(g_parts);
 }
 
+bool IsClosing()
+{
+    return MsgForm_IsClosing(g_parts);
+}
+
 const TclMsgDialogForm kFormUnit = {
     MainMsgDialog_CreateForm, IsComplete, MainMsgDialog_SetErrorText, Center, MainMsgDialog_ShowModal,
-    MainMsgDialog_Close,
+    MainMsgDialog_Close, IsClosing,
 };
 
 } // namespace

@@ -126,6 +126,25 @@ const StartStep StartSteps[] = {
     {95, MainUi_MarkStarted, MsgInitFailed},
 };
 
+// The window takes no mouse or keyboard input while the start builds it: the
+// controls made by the steps stand above the waiting panel, and a RESET
+// clicked there would delete Terminal.ini before any terminal is listed
+// (measured: so it did, and Minimize minimised the window).
+class InputBlocked {
+public:
+    explicit InputBlocked(HWND window) : Window(window) { EnableWindow(Window, FALSE); }
+    ~InputBlocked()
+    {
+        if (IsWindow(Window))
+            EnableWindow(Window, TRUE);
+    }
+    InputBlocked(const InputBlocked&) = delete;
+    InputBlocked& operator=(const InputBlocked&) = delete;
+
+private:
+    HWND Window;
+};
+
 void FailStep(const StartStep& step)
 {
     if (step.FailureMessage == FixedEnglish)
@@ -189,6 +208,7 @@ void MainUi_StartSequence()
         return;
     // Once only: the pumps below activate the form again.
     MainPageList->Form->OnActivate = TNotifyEvent();
+    InputBlocked blocked(MainPageList->Form->GetHandle());
     Application->ProcessMessages();
     for (const StartStep& step : StartSteps) {
         PanelWaiting_SetProgress(step.Progress);

@@ -7,12 +7,14 @@
 #include "formmainutil.h"
 #include "frameverifydirectionutil.h"
 #include "frmmain.h"
+#include "irelcomclient.h"
 #include "irelterminallist.h"
 #include "mainuihooks.h"
 #include "terminalmenuutil.h"
 #include "traypopmenuutil.h"
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
+#include "pagedisplayeditorutil.h"
 #include "pagedisplayutil.h"
 #include "pagezeplogoutil.h"
 
@@ -29,6 +31,10 @@ public:
     {
         TerminalMenu_Refresh();
         IrelTerminal_ApplyLinked();
+        // Opening the released terminals reset their headers, the one under
+        // edit too; the direction check's own pattern is left to it.
+        if (!IrelCom_Linked && !FrameVerifyDirection_IsOpen())
+            PageDisplay_RelightEditedHeader();
     }
     void OnTerminalArrived(clLedStripController* terminal) override
     {
@@ -41,6 +47,8 @@ public:
         TerminalMenu_RemoveTerminal(terminal);
         MainUi_RefreshActivePage();
     }
+    // The removal's refresh above still saw the leaving terminal on its monitors.
+    void OnTerminalDetached(clLedStripController*) override { MainUi_RefreshActivePage(); }
 };
 
 clMainWindowHooks Hooks;

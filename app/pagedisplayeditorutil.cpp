@@ -458,6 +458,13 @@ void PageDisplay_ShowHeaderEditor() {
     ShowLedChecks(*header, headerIndex);
 }
 
+void PageDisplay_RelightEditedHeader() {
+    if (!Context.Strips)
+        return;
+    TclStripButton* button = SelectedButton();
+    ShowTestPattern(button && PageDisplay_EditedHeader() ? button->Header : -1);
+}
+
 void PageDisplay_SwapHeader() {
     clLedStripController* terminal = Terminal();
     TclStripButton* button = SelectedButton();

@@ -69,6 +69,9 @@ void PageDisplay_PlaceStrips();
 // Edge 0..3 selected and highlighted, -1 none; the editor follows.
 void PageDisplay_SelectStrip(int strip);
 void PageDisplay_ShowHeaderEditor();
+// In edit mode, the header under edit lit white again (every header dark
+// without one): for terminals whose headers were reset under the editor.
+void PageDisplay_RelightEditedHeader();
 // The edge's header (-1 for none) taken from the list's chosen row by
 // exchange with the edge that held it.
 void PageDisplay_SwapHeader();

@@ -5,6 +5,7 @@
 #include "editmodefun.h"
 #include "frmmain.h"
 #include "irelcomclient.h"
+#include "ledstriputil.h"
 #include "mainuifun.h"
 #include "maintextutil.h"
 #include "strutil.h"
@@ -175,7 +176,10 @@ void TerminalMenu_Refresh()
 {
     const int32_t n = TerminalMenu_CountTerminals();
     if (n == 0) {
-        MainUi_EndEdit();
+        // Only an open edit ends: ending none rebuilds every monitor's strips
+        // (start, service texts, suspend all come here without a terminal).
+        if (LedStrip_Editing)
+            MainUi_EndEdit();
         TerminalMenu_Select(None);
         Buttons_SetVisible(Tabs, false);
         TclFrameMessage_ShowId(MsgNoTerminal);

@@ -78,6 +78,11 @@ void TCustomEdit::SetSelStart(int position) {
         SendMessageW(FHandle, EM_SETSEL, static_cast<WPARAM>(position), position);
 }
 
+void TCustomEdit::SelectAll() {
+    if (FHandle)
+        SendMessageW(FHandle, EM_SETSEL, 0, -1);
+}
+
 void TCustomEdit::SetReadOnly(bool readOnly) {
     FReadOnly = readOnly;
     if (FHandle)

@@ -19,6 +19,7 @@ public:
     void SetMaxLength(int length);
     int GetSelStart() const;
     void SetSelStart(int position);
+    void SelectAll();
     TImeMode GetImeMode() const { return FImeMode; }
     void SetImeMode(TImeMode mode) { FImeMode = mode; }
     bool GetReadOnly() const { return FReadOnly; }

@@ -197,3 +197,8 @@ void MsgForm_Close(MsgForm& parts)
 {
     parts.Form->Close();
 }
+
+bool MsgForm_IsClosing(const MsgForm& parts)
+{
+    return parts.Form->IsModal() && parts.Form->GetModalResult() != mrNone;
+}

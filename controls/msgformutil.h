@@ -53,3 +53,5 @@ void MsgForm_SetText(MsgForm& parts, const wchar_t* text, int iconId, const wcha
 void MsgForm_Center(MsgForm& parts);
 void MsgForm_ShowModal(MsgForm& parts);
 void MsgForm_Close(MsgForm& parts);
+// The form is modal and its modal loop was asked to end.
+bool MsgForm_IsClosing(const MsgForm& parts);

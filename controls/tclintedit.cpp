@@ -91,6 +91,8 @@ void TclIntEdit::DoChange(TObject*) {
     const std::wstring text = GetText();
     if (text.empty()) {
         SetValueText(InRange(0) ? 0 : MinValue);
+        // Selected, so the next digit typed replaces the number put back.
+        SelectAll();
         OnValueChange(this);
         return;
     }

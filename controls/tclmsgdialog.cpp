@@ -27,33 +27,48 @@ void tclMsgDialog::CancelClickThunk(void* dialog, TObject*)
 
 void tclMsgDialog::ShowModal()
 {
-    uint32_t showing = ++FShowings;
-    if (Shown) {
+    const uint32_t showing = ++FShowings;
+    if (Shown)
         ShowInOpenBox();
-        return;
-    }
-    Shown = 1;
-    FForm->ShowModal();
-    // The form may also have been closed without Close (the program ending).
-    Shown = 0;
+    else
+        RunBox();
+    // A later text took the box before this one was answered.
     if (showing != FShowings)
         Result = 0;
 }
 
+void tclMsgDialog::RunBox()
+{
+    Shown = 1;
+    FForm->ShowModal();
+    EndUnanswered();
+}
+
 // The form's modal loop is running further out and would end at once if the
 // form were shown again; the open box takes the new text, and this call
-// waits in a loop of its own until the box closes.
+// waits in a loop of its own until the box closes or its form is asked to
+// (Alt+F4 ends only the form's modal loop, which waits for this one).
 void tclMsgDialog::ShowInOpenBox()
 {
     FForm->Center();
     TApplication* application = Application;
-    while (Shown && !application->GetTerminated()) {
+    while (Shown && !FForm->IsClosing() && !application->GetTerminated()) {
         try {
             application->HandleMessage();
         } catch (...) {
             application->HandleException();
         }
     }
+    EndUnanswered();
+}
+
+// Closed without its buttons (Alt+F4, the program ending): as Cancel.
+void tclMsgDialog::EndUnanswered()
+{
+    if (!Shown)
+        return;
+    Result = 0;
+    Shown = 0;
 }
 
 void tclMsgDialog::Close()

@@ -21,6 +21,8 @@ struct TclMsgDialogForm {
     // Centres the form and shows it modally; returns when the form closes.
     void (*ShowModal)();
     void (*Close)();
+    // True once the form's modal loop was asked to end (Alt+F4 included).
+    bool (*IsClosing)();
 };
 
 // The program's one message box: its result and whether it is open.
@@ -43,7 +45,7 @@ public:
     // Returns when the box closes. Asked while the box is open already (a
     // second text from a timer or message handler inside its modal loop),
     // the open box shows the new text in place, this call waits for it to
-    // close, and the call that opened it returns as cancelled.
+    // close, and every call whose text was replaced returns as cancelled.
     void ShowModal();
     void Close();
 
@@ -53,7 +55,9 @@ public:
     uint8_t Shown = 0;
 
 private:
+    void RunBox();
     void ShowInOpenBox();
+    void EndUnanswered();
 
     const TclMsgDialogForm* FForm;
     // Counts the calls that showed a text; a call whose text was replaced ends cancelled.

@@ -68,14 +68,17 @@ DWORD IrelTerminal_SaveAll()
     return first;
 }
 
-void IrelTerminal_ResetAll()
+DWORD IrelTerminal_ResetAll()
 {
-    SysUtil_DeleteFileForced(AppSetupIni_GetTerminalIniPath().c_str());
+    DWORD error = SysUtil_DeleteFileForced(AppSetupIni_GetTerminalIniPath().c_str());
+    if (error)
+        return error;
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
         IrelTerminal_SettingsDefaults(t->Settings);
         SendLogo(t);
         LedStripKernel_ReattachTerminal(t);
     }
+    return 0;
 }
 
 void IrelTerminal_ApplyLinked()

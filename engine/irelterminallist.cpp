@@ -112,6 +112,7 @@ void IrelTerminal_Remove(clLedStripController* terminal)
         return;
     MainUi_OnTerminalRemoved(terminal);
     LedStripKernel_DetachTerminal(terminal);
+    MainUi_OnTerminalDetached(terminal);
     terminal->Close();
     if (Terminals && terminal->Owner == Terminals)
         Terminals->Remove(terminal);

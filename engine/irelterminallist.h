@@ -27,9 +27,11 @@ clLedStripController* IrelTerminal_AddDevice(clDevice* device);
 // SAVE: for every terminal its logo, then its settings written; 0, or the
 // system error of the first value that was not stored. RESET: the
 // settings file deleted, then for every terminal the defaults (IsStart kept),
-// its logo and its strips built anew.
+// its logo and its strips built anew; when the file cannot be deleted, the
+// system error and every terminal left as it was (the old values would come
+// back at the next start).
 DWORD IrelTerminal_SaveAll();
-void IrelTerminal_ResetAll();
+DWORD IrelTerminal_ResetAll();
 // The service took or released the terminals (IrelCom_Linked): taken ones are
 // sent dark and closed; released ones are opened (headers reset) and get their
 // strips when they are switched on.

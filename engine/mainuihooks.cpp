@@ -28,3 +28,9 @@ void MainUi_OnTerminalRemoved(clLedStripController* terminal)
     if (Hooks)
         Hooks->OnTerminalRemoved(terminal);
 }
+
+void MainUi_OnTerminalDetached(clLedStripController* terminal)
+{
+    if (Hooks)
+        Hooks->OnTerminalDetached(terminal);
+}

@@ -14,6 +14,9 @@ public:
     virtual void OnTerminalArrived(clLedStripController*) {}
     // A terminal is about to leave the list: its tab goes before anything else.
     virtual void OnTerminalRemoved(clLedStripController*) {}
+    // The leaving terminal no longer drives any monitor: what showed its
+    // monitors as taken shows them free.
+    virtual void OnTerminalDetached(clLedStripController*) {}
 };
 
 // The hooks object stays owned by the caller; null removes it.
@@ -22,3 +25,4 @@ void MainUi_SetHooks(clMainUiHooks* hooks);
 void MainUi_OnServiceLinkChanged();
 void MainUi_OnTerminalArrived(clLedStripController* terminal);
 void MainUi_OnTerminalRemoved(clLedStripController* terminal);
+void MainUi_OnTerminalDetached(clLedStripController* terminal);

@@ -34,9 +34,14 @@ void Center()
     MsgForm_Center(g_parts);
 }
 
+bool IsClosing()
+{
+    return MsgForm_IsClosing(g_parts);
+}
+
 const TclMsgDialogForm kFormUnit = {
     SetupMsgDialog_CreateForm, IsComplete, SetupMsgDialog_SetErrorText, Center, SetupMsgDialog_ShowModal,
-    SetupMsgDialog_Close,
+    SetupMsgDialog_Close, IsClosing,
 };
 
 bool AskSystemBox(const wchar_t* text)

@@ -187,25 +187,40 @@ TEST_F(EditMode, SaveStoresTheEditAndEndsIt)
     EXPECT_FALSE(FormMain_SaveButton()->GetEnabled());
 }
 
-TEST_F(EditMode, SaveThatCannotStoreKeepsTheEditAndShowsTheSystemsReason)
-{
-    AppSetupIni_CreateFolders();
-    const std::string file = AppSetupIni_GetTerminalIniPath();
-    clLedStripController* t = AddTerminal("edit-mode-save-fails");
-    MainUi_BeginEdit();
-    t->Settings.Headers[2].Reverse = true;
-    SysUtil_DeleteFileForced(file.c_str());
-    ASSERT_TRUE(CreateDirectoryA(file.c_str(), nullptr));
+namespace {
 
+// SAVE or RESET run while a folder stands in Terminal.ini's place, which
+// neither can write nor delete: the error and the text of the box it showed.
+DWORD RunWithFolderInTheFilesPlace(DWORD (*command)(), std::wstring& shown)
+{
+    const std::string file = AppSetupIni_GetTerminalIniPath();
+    SysUtil_DeleteFileForced(file.c_str());
+    if (!CreateDirectoryA(file.c_str(), nullptr)) {
+        ADD_FAILURE() << "no folder in the file's place: " << GetLastError();
+        return 0;
+    }
     DWORD error;
-    std::wstring shown;
     {
         BoxAnswerer answerer;
-        error = MainUi_Save();
+        error = command();
         Pump(50);
         shown = answerer.Text();
     }
     RemoveDirectoryA(file.c_str());
+    return error;
+}
+
+} // namespace
+
+TEST_F(EditMode, SaveThatCannotStoreKeepsTheEditAndShowsTheSystemsReason)
+{
+    AppSetupIni_CreateFolders();
+    clLedStripController* t = AddTerminal("edit-mode-save-fails");
+    MainUi_BeginEdit();
+    t->Settings.Headers[2].Reverse = true;
+
+    std::wstring shown;
+    const DWORD error = RunWithFolderInTheFilesPlace(MainUi_Save, shown);
     ASSERT_NE(error, 0u);
     EXPECT_EQ(shown, MainUi_SystemErrorText(error));
     EXPECT_FALSE(shown.empty());
@@ -214,5 +229,25 @@ TEST_F(EditMode, SaveThatCannotStoreKeepsTheEditAndShowsTheSystemsReason)
     EXPECT_TRUE(t->Settings.Headers[2].Reverse) << "nothing of the edit is lost";
 
     EXPECT_EQ(MainUi_Save(), 0u) << "with the file's place free again";
-    EXPECT_TRUE(BcIniFile_ReadBool(file, t->Name, "LedReverse3", false));
+    EXPECT_TRUE(BcIniFile_ReadBool(AppSetupIni_GetTerminalIniPath(), t->Name, "LedReverse3", false));
+}
+
+TEST_F(EditMode, ResetThatCannotDeleteTheFileKeepsTheEditAndShowsTheSystemsReason)
+{
+    AppSetupIni_CreateFolders();
+    clLedStripController* t = AddTerminal("edit-mode-reset-fails");
+    MainUi_BeginEdit();
+    t->Settings.Headers[1].LedCount = 40;
+
+    std::wstring shown;
+    const DWORD error = RunWithFolderInTheFilesPlace(MainUi_Reset, shown);
+    EXPECT_NE(error, 0u) << "a folder in the file's place cannot be deleted as a file";
+    EXPECT_EQ(shown, MainUi_SystemErrorText(error));
+    EXPECT_TRUE(LedStrip_Editing) << "the edit goes on";
+    EXPECT_TRUE(FormMain_SaveButton()->GetEnabled()) << "SAVE can still store the edit";
+    EXPECT_EQ(t->Settings.Headers[1].LedCount, 40) << "nothing of the edit is lost";
+
+    EXPECT_EQ(MainUi_Reset(), 0u) << "with the file's place free again";
+    EXPECT_EQ(t->Settings.Headers[1].LedCount, 15);
+    EXPECT_FALSE(LedStrip_Editing);
 }

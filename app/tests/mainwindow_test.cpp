@@ -65,6 +65,31 @@ std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
+// Counts the top-level windows this thread creates while it lives.
+class TopLevelCreations {
+public:
+    TopLevelCreations() { Hook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId()); }
+    ~TopLevelCreations()
+    {
+        if (Hook)
+            UnhookWindowsHookEx(Hook);
+    }
+    bool Watching() const { return Hook != nullptr; }
+    static inline int Count = 0;
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM window, LPARAM data)
+    {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(data)->lpcs;
+            if (!(cs->style & WS_CHILD))
+                ++Count;
+        }
+        return CallNextHookEx(nullptr, code, window, data);
+    }
+    HHOOK Hook = nullptr;
+};
+
 // The Display page active again when a test leaves, whatever it asserted.
 struct DisplayPageAtExit {
     ~DisplayPageAtExit() { MenuButtons_Select(0); }
@@ -196,6 +221,14 @@ protected:
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
     }
     static size_t ReportCount(int device) { return Sim->ReportsOf(Devices[device]).size(); }
+    // The Display page for the current terminal, set to monitor 1: its strip buttons show.
+    static void ShowTheTerminalOnMonitorOne()
+    {
+        MenuButtons_Select(0);
+        ASSERT_NE(CurrentTerminal, nullptr);
+        IrelTerminal_SetMonitor(CurrentTerminal, 1);
+        PageDisplay_RefreshTerminal();
+    }
 
     static bool MessageShows(int32_t id)
     {
@@ -251,6 +284,24 @@ TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
     EXPECT_EQ(FrameMessage->GetHeight(), 682);
     EXPECT_EQ(FrameMessage->TextLabel->GetLeft(), 180);
     EXPECT_EQ(FrameMessage->TextLabel->GetTop(), 335);
+}
+
+// Start step 85, every service text and every suspend refresh the tabs with
+// no terminal: outside an edit that ends nothing, so no monitor is nudged
+// (each nudge shows and closes a window on its monitor).
+TEST_F(MainWindow, ARefreshWithoutATerminalOutsideAnEditOpensNoWindow)
+{
+    ASSERT_EQ(TerminalMenu_CountTerminals(), 0);
+    ASSERT_FALSE(LedStrip_Editing);
+    TopLevelCreations::Count = 0;
+    {
+        TopLevelCreations watch;
+        ASSERT_TRUE(watch.Watching()) << GetLastError();
+        TerminalMenu_Refresh();
+    }
+    EXPECT_EQ(TopLevelCreations::Count, 0) << "windows made by the refresh";
+    EXPECT_TRUE(MessageShows(20055));
+    EXPECT_EQ(MainPageList->ModalDepth, 1);
 }
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
@@ -469,10 +520,7 @@ TEST_F(MainWindow, TwoTerminalsShowNumberedTabsSideBySide)
 TEST_F(MainWindow, AClickOnTheBackgroundClosesTheStripsDropDown)
 {
     DisplayPageAtExit restore;
-    MenuButtons_Select(0);
-    ASSERT_NE(CurrentTerminal, nullptr);
-    IrelTerminal_SetMonitor(CurrentTerminal, 1);
-    PageDisplay_RefreshTerminal();
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
     auto* top = static_cast<TclStripButton*>(PageDisplay_State()->Strips.StripButtons.Controls[1]);
     ASSERT_TRUE(top->GetVisible());
     top->OpenDropDown();
@@ -486,10 +534,7 @@ TEST_F(MainWindow, AClickOnTheBackgroundClosesTheStripsDropDown)
 TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
 {
     DisplayPageAtExit restore;
-    MenuButtons_Select(0);
-    ASSERT_NE(CurrentTerminal, nullptr);
-    IrelTerminal_SetMonitor(CurrentTerminal, 1);
-    PageDisplay_RefreshTerminal();
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
     MainUi_BeginEdit();
     PageDisplay_SelectStrip(1);
     ASSERT_EQ(PageDisplay_SelectedStrip(), 1);
@@ -529,6 +574,36 @@ TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
     EXPECT_FALSE(IrelCom_Linked);
     EXPECT_EQ(MainPageList->ModalDepth, 0);
     EXPECT_TRUE(PumpUntil([&] { return AllDirectSince(0, held); }, Long)) << "the terminal is opened again";
+}
+
+// The release opens the terminal again, which resets its headers: in an
+// edit the header under edit is lit white again.
+TEST_F(MainWindow, AServiceReleaseDuringAnEditLightsTheHeaderUnderEditAgain)
+{
+    DisplayPageAtExit restore;
+    ASSERT_NO_FATAL_FAILURE(ShowTheTerminalOnMonitorOne());
+    MainUi_BeginEdit();
+    const size_t editAt = ReportCount(0);
+    PageDisplay_SelectStrip(1);
+    const int header = PageDisplay_StripButton(1)->Header;
+    auto litSince = [&](size_t from) {
+        for (uint32_t c : Shown(0, from).Leds(header, 15))
+            if (!c)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return litSince(0) && ReportCount(0) > editAt; }, Long)) << Shown(0, 0).Describe();
+
+    Raise(TerminalHeld);
+    ASSERT_TRUE(IrelCom_Linked);
+    // The release's reports start with the headers' resets: what they show is what came after.
+    const size_t releasedAt = ReportCount(0);
+    Raise(TerminalReleased);
+    ASSERT_TRUE(PumpUntil([] { return !IrelCom_Linked && !IrelCom_Release.Running; }, Long));
+    EXPECT_EQ(PageDisplay_SelectedStrip(), 1) << "the editor keeps its header";
+    EXPECT_TRUE(PumpUntil([&] { return litSince(releasedAt); }, 5000))
+        << "the header under edit is white again: " << Shown(0, releasedAt).Describe();
+    MainUi_EndEdit();
 }
 
 TEST_F(MainWindow, NoTerminalThenAHeldOneSwitchesTheMessageUnderOneLock)

@@ -4,30 +4,62 @@
 #include "frmmain.h"
 #include "mainuifun.h"
 #include "panelwaitingutil.h"
+#include "resetsaveutil.h"
+#include "titlebuttonsutil.h"
+
+#include "appsetupiniutil.h"
+#include "imagebuttons.h"
 
 #include "timers.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <string>
 #include <vector>
 
 namespace {
 
-// Notes every percentage the panel's label shows, as often as messages pass.
+// The middle of a control, on the screen.
+POINT CentreOf(TControl* control)
+{
+    return control->ClientToScreen(POINT{control->GetWidth() / 2, control->GetHeight() / 2});
+}
+
+// Notes every percentage the panel's label shows, as often as messages pass;
+// once RESET and the title buttons exist under the panel, clicks them with
+// the real mouse, one click per tick, while the steps go on.
 struct PanelRecorder {
     void OnTick(TObject*)
     {
         std::wstring text = PanelWaiting_ShownText();
         if (!text.empty() && (Seen.empty() || Seen.back() != text))
             Seen.push_back(text);
+        ClickUnderThePanel();
+    }
+    void ClickUnderThePanel()
+    {
+        TControl* targets[] = {FormMain_ResetButton(), FormMain_MinimizeButton()};
+        if (Clicks >= 2 * int(std::size(targets)) || !PanelWaiting_Visible() || MainUi_Started())
+            return;
+        TControl* target = targets[Clicks % std::size(targets)];
+        if (!target || !target->GetVisible())
+            return;
+        RawClickAt(CentreOf(target));
+        ++Clicks;
     }
     std::vector<std::wstring> Seen;
+    int Clicks = 0;
 };
 
 TEST(StartSequence, CountsUpThroughTheStepsAndEndsRunning)
 {
+    // What a RESET clicked during the start would delete.
+    AppSetupIni_CreateFolders();
+    const std::string terminalIni = AppSetupIni_GetTerminalIniPath();
+    ASSERT_TRUE(WritePrivateProfileStringA("A TERMINAL", "LedCount1", "40", terminalIni.c_str()));
     PanelRecorder recorder;
     TTimer timer(nullptr);
     timer.SetInterval(10);
@@ -47,6 +79,10 @@ TEST(StartSequence, CountsUpThroughTheStepsAndEndsRunning)
     EXPECT_FALSE(Application->GetTerminated()) << "no step failed";
     EXPECT_EQ(form->GetClientWidth(), 920);
     EXPECT_EQ(form->GetClientHeight(), 743);
+    // Nothing clicked during the start did anything.
+    EXPECT_GE(recorder.Clicks, 2) << "RESET and Minimize were clicked under the panel";
+    EXPECT_NE(GetFileAttributesA(terminalIni.c_str()), INVALID_FILE_ATTRIBUTES) << "RESET deleted Terminal.ini";
+    EXPECT_FALSE(IsIconic(Application->GetHandle()) || IsIconic(form->GetHandle())) << "Minimize minimised the window";
 
     const std::vector<std::wstring> steps = {L"10", L"15", L"20", L"25", L"35", L"40", L"50", L"60",
                                              L"70", L"75", L"80", L"85", L"90", L"95", L"100"};

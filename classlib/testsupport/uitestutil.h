@@ -182,8 +182,8 @@ inline void PressKey(WORD vk) {
 }
 
 // A key pressed and released while a modifier (VK_LCONTROL, VK_MENU...) is
-// held, in one SendInput so that nothing comes between, then messages let through.
-inline void PressChord(WORD modifier, WORD vk) {
+// held, in one SendInput so that nothing comes between; no messages let through.
+inline void RawChord(WORD modifier, WORD vk) {
     INPUT input[4] = {};
     for (INPUT& i : input)
         i.type = INPUT_KEYBOARD;
@@ -194,6 +194,11 @@ inline void PressChord(WORD modifier, WORD vk) {
     input[3].ki.wVk = modifier;
     input[3].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(4, input, sizeof(INPUT));
+}
+
+// The same chord, then messages let through.
+inline void PressChord(WORD modifier, WORD vk) {
+    RawChord(modifier, vk);
     Pump(60);
 }
 

@@ -152,7 +152,8 @@ TEST_F(IntEditTest, MaximumLengthFromTheRange) {
 }
 
 // What the keyboard leaves in the edit: each case starts from the whole
-// text selected, types its keys ('^' is the Home key) and reads the text and value.
+// text selected, types its keys ('^' is the Home key, '$' End, '<' Backspace)
+// and reads the text and value.
 TEST_F(IntEditTest, TypingTakesOnlyWhatMakesANumber) {
     struct Case {
         const char* What;
@@ -172,6 +173,10 @@ TEST_F(IntEditTest, TypingTakesOnlyWhatMakesANumber) {
         {"minus at the start", -100, 0, L"42^-", L"-42", -42},
         {"minus after the start", -100, 0, L"4-2", L"42", 42},
         {"the length limit", 0, 0, L"123", L"12", 12},
+        {"9 after deleting the last digit replaces the 0", 0, 5, L"$<9", L"9", 9},
+        {"25 after deleting the last digit", 0, 5, L"$<25", L"25", 25},
+        {"90 after deleting the last digit", 0, 5, L"$<90", L"90", 90},
+        {"the minimum shown after a deletion is replaced too", 3, 5, L"$<42", L"42", 42},
     };
     for (const Case& c : cases) {
         SetRange(c.Min, 90, c.Value);
@@ -179,6 +184,10 @@ TEST_F(IntEditTest, TypingTakesOnlyWhatMakesANumber) {
         for (const wchar_t* k = c.Keys; *k; ++k) {
             if (*k == L'^')
                 PressKey(VK_HOME);
+            else if (*k == L'$')
+                PressKey(VK_END);
+            else if (*k == L'<')
+                PressKey(VK_BACK);
             else
                 TypeChars(std::wstring(1, *k));
         }

@@ -49,6 +49,7 @@ const TclMsgDialogForm kTestForm = {
         MsgForm_ShowModal(g_parts);
     },
     [] { MsgForm_Close(g_parts); },
+    [] { return MsgForm_IsClosing(g_parts); },
 };
 
 void PostClick(TclBoxCaptionButton* button)
@@ -230,6 +231,64 @@ TEST_F(MsgBoxTest, SecondErrorWhileOpenTakesTheOpenBoxAndBothCallsReturn)
     EXPECT_EQ(1, innerResult) << "the second call ends with OK";
     EXPECT_EQ(0, WinMsgDialog_Dialog()->Result) << "the first call ends cancelled";
     EXPECT_EQ(0, WinMsgDialog_Dialog()->Shown);
+}
+
+// Three errors in one box: only the last one was seen and answered, so
+// every call whose text was replaced ends cancelled, the middle one too.
+TEST_F(MsgBoxTest, EveryReplacedTextEndsCancelled)
+{
+    NeedDialog();
+    TickScript script;
+    int middleResult = -1;
+    int lastResult = -1;
+    script.Step = [&](int tick) {
+        if (tick == 2) {
+            WinMsgDialog_ShowError(L"The second error.");
+            middleResult = WinMsgDialog_Dialog()->Result;
+        } else if (tick == 4) {
+            WinMsgDialog_ShowError(L"The third error.");
+            lastResult = WinMsgDialog_Dialog()->Result;
+        } else if (tick == 7) {
+            PostClick(g_parts.OkButton);
+        }
+    };
+    WinMsgDialog_ShowError(L"The first error.");
+    EXPECT_EQ(1, lastResult) << "the text that was shown ends with OK";
+    EXPECT_EQ(0, middleResult) << "the middle text was replaced";
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Result) << "the first text was replaced";
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Shown);
+}
+
+// Alt+F4 by the keyboard closes a box that took a second text in place, as Cancel.
+TEST_F(MsgBoxTest, AltF4ClosesABoxHoldingASecondError)
+{
+    NeedDialog();
+    TickScript script;
+    bool sent = false;
+    bool fallbackClick = false;
+    int innerResult = -1;
+    script.Step = [&](int tick) {
+        if (tick == 2) {
+            WinMsgDialog_ShowError(L"The second error.");
+            innerResult = WinMsgDialog_Dialog()->Result;
+        } else if (tick == 5) {
+            SetForegroundWindow(g_parts.Form->GetHandle());
+            sent = GetForegroundWindow() == g_parts.Form->GetHandle();
+            RawChord(VK_MENU, VK_F4);
+        } else if (tick == 60 && WinMsgDialog_Dialog()->Shown) {
+            // Ends the test when the keys did nothing.
+            fallbackClick = true;
+            PostClick(g_parts.OkButton);
+        }
+    };
+    WinMsgDialog_Dialog()->Result = 1;
+    WinMsgDialog_ShowError(L"The first error.");
+    ASSERT_TRUE(sent) << "the box is in front for the keys";
+    EXPECT_FALSE(fallbackClick) << "Alt+F4 closed the box";
+    EXPECT_EQ(0, innerResult) << "the second call ends cancelled";
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Result) << "the first call ends cancelled";
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Shown);
+    EXPECT_FALSE(g_parts.Form->GetVisible());
 }
 
 TEST_F(MsgBoxTest, NullTextShowsNoBox)

@@ -378,7 +378,7 @@ TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
     } steps[] = {
         {"SAVE, static palette colour 4", [] { IrelTerminal_SaveAll(); }, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
         {"SAVE, breathing colour 7", [] { IrelTerminal_SaveAll(); }, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
-        {"RESET gives colour cycle", IrelTerminal_ResetAll, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
+        {"RESET gives colour cycle", [] { IrelTerminal_ResetAll(); }, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

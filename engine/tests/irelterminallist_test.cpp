@@ -24,6 +24,12 @@ TEST_F(TerminalList, UnplugRemovesTheTabThenDropsDarkThenCloses)
     EXPECT_EQ(CountEvents(Log, "A send"), 6) << "every strip on both monitors";
     const int close = FindEvent(Log, "A close");
     EXPECT_GT(close, FindEvent(Log, "A send") + 5) << "closed after the dark reports";
+    // The window looks once more when the monitors are free of it.
+    const int detached = FindEvent(Log, "detached A");
+    ASSERT_GE(detached, 0) << "the window hears of the detach";
+    EXPECT_EQ(Log[detached], "detached A") << "every monitor free by then";
+    EXPECT_GT(detached, FindEvent(Log, "A send") + 5);
+    EXPECT_LT(detached, close);
     EXPECT_EQ(Log.back(), "A deleted");
     EXPECT_EQ(IrelTerminal_First(), nullptr);
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m)) {
@@ -51,7 +57,8 @@ TEST_F(TerminalList, DestroyingTheListRemovesEveryTerminalInOrder)
     AddTerminal("A", 0);
     AddTerminal("B", 0);
     IrelTerminal_DestroyList();
-    EXPECT_EQ(Log, (EventLog{"tab- A", "A close", "A deleted", "tab- B", "B close", "B deleted"}));
+    EXPECT_EQ(Log, (EventLog{"tab- A", "detached A", "A close", "A deleted", "tab- B", "detached B", "B close",
+                             "B deleted"}));
     EXPECT_EQ(IrelTerminal_First(), nullptr);
 }
 

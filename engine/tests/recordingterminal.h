@@ -121,6 +121,14 @@ public:
     ~RecordingHooks() override { MainUi_SetHooks(nullptr); }
     void OnTerminalArrived(clLedStripController* t) override { Record("tab+ " + t->Name); }
     void OnTerminalRemoved(clLedStripController* t) override { Record("tab- " + t->Name); }
+    // Notes whether a monitor still names the terminal when the hook runs.
+    void OnTerminalDetached(clLedStripController* t) override
+    {
+        bool onMonitor = false;
+        for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+            onMonitor = onMonitor || m->Terminal == t;
+        Record("detached " + t->Name + (onMonitor ? " (still on a monitor)" : ""));
+    }
     void Record(const std::string& event)
     {
         RecordingGuard guard(RecordingLock());

@@ -188,6 +188,26 @@ TEST_F(SetupMsgBoxTest, QuestionAnswersYesOnlyForAPostedClickOnYes)
     EXPECT_FALSE(WinMsgDialog_AskYesNo(nullptr));
 }
 
+// A question that an error took the box from before anyone saw it is not
+// answered by the OK that closes that error: it counts as No.
+TEST_F(SetupMsgBoxTest, AQuestionReplacedByALaterErrorIsNotAnsweredYes)
+{
+    NeedDialog();
+    TickScript script;
+    int answer = -1;
+    script.Step = [&](int tick) {
+        if (tick == 2)
+            answer = WinMsgDialog_AskYesNo(L"Do you want to uninstall RIMO  ?") ? 1 : 0;
+        else if (tick == 4)
+            WinMsgDialog_ShowError(L"The last error.");
+        else if (tick == 7)
+            PostClickOn(Parts().OkButton);
+    };
+    WinMsgDialog_ShowError(L"The first error.");
+    EXPECT_EQ(0, answer) << "the question in the middle was never seen";
+    EXPECT_EQ(0, WinMsgDialog_Dialog()->Shown);
+}
+
 TEST_F(SetupMsgBoxTest, ProductMessagesAndLanguageCount)
 {
     EXPECT_EQ(L"Uninstall RIMO ", SetupComponent_FormatProductMessage(20040));
