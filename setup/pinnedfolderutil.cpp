@@ -68,7 +68,7 @@ DWORD CheckNames(HANDLE handle, const std::wstring& expected)
     std::wstring final = PinnedFolder_FinalPath(handle);
     if (final.empty())
         return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_INVALID_HANDLE);
-    return PinnedFolder_SamePath(final, expected) ? 0 : static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED);
+    return PinnedFolder_SamePath(final, expected) ? 0 : kPinnedFolderLinkRefused;
 }
 
 DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
@@ -77,7 +77,7 @@ DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
     if (DWORD error = ReadFacts(handle, &facts))
         return error;
     if (facts.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return ERROR_REPARSE_POINT_ENCOUNTERED;
+        return kPinnedFolderLinkRefused;
     if (!(facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;
     return CheckNames(handle, expected);
@@ -129,18 +129,23 @@ DWORD PinnedFolderChain::Open(const std::string& root, const std::vector<std::st
     Release();
     if (root.empty())
         return ERROR_PATH_NOT_FOUND;
-    std::wstring path = WithoutTrailingSlash(StrUtil_AnsiToWide(root));
-    if (DWORD error = Add(path, false))
+    if (DWORD error = Add(WithoutTrailingSlash(StrUtil_AnsiToWide(root)), false))
         return error;
     for (const std::string& name : names) {
-        if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..")
-            return ERROR_INVALID_NAME;
-        // The name goes below the place the parent's handle showed, not below the given text.
-        path = Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name);
-        if (DWORD error = Add(path, create))
+        if (DWORD error = Descend(name, create))
             return error;
     }
     return 0;
+}
+
+DWORD PinnedFolderChain::Descend(const std::string& name, bool create)
+{
+    if (Levels.empty())
+        return ERROR_INVALID_HANDLE;
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..")
+        return ERROR_INVALID_NAME;
+    // The name goes below the place the parent's handle showed, not below the given text.
+    return Add(Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name), create);
 }
 
 DWORD PinnedFolderChain::DeleteDeepest()

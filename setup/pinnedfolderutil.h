@@ -16,9 +16,11 @@
 // opened the same way and acted on through their handles only.
 // Results are Win32 error codes, 0 for success.
 
-#ifndef ERROR_REPARSE_POINT_ENCOUNTERED
-#define ERROR_REPARSE_POINT_ENCOUNTERED 4395L
-#endif
+// A link (or a handle that names another place) where a plain folder or file
+// belongs. ERROR_CANT_RESOLVE_FILENAME rather than the reparse point error,
+// which has no system text under Wine 8 (measured): the wizards show the
+// system's text of a result and would say nothing.
+constexpr DWORD kPinnedFolderLinkRefused = ERROR_CANT_RESOLVE_FILENAME;
 
 class PinnedFolderChain {
 public:
@@ -27,10 +29,12 @@ public:
     PinnedFolderChain& operator=(const PinnedFolderChain&) = delete;
 
     // Opens the root, then each name below the one before; with create, a
-    // missing folder is made first. ERROR_REPARSE_POINT_ENCOUNTERED when a
+    // missing folder is made first. kPinnedFolderLinkRefused when a
     // folder is a link or its handle names another place. Releases what an
     // earlier call held.
     DWORD Open(const std::string& root, const std::vector<std::string>& names, bool create);
+    // Adds one folder below the deepest, as Open does.
+    DWORD Descend(const std::string& name, bool create);
     size_t Depth() const { return Levels.size(); }
     // Level 0 is the root.
     HANDLE Folder(size_t level) const { return Levels[level].Handle->Get(); }

@@ -131,21 +131,31 @@ DWORD EditedCopy(const std::string& content, const std::string& section, const s
     return copy.Load(edited);
 }
 
-} // namespace
-
-DWORD SettingsFolder_Pin(PinnedFolderChain& chain, bool create)
+DWORD PinMaker(PinnedFolderChain& chain, bool create)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     if (common.empty())
         return ERROR_PATH_NOT_FOUND;
-    return chain.Open(common, { kMaker, kProduct }, create);
+    return chain.Open(common, { kMaker }, create);
+}
+
+} // namespace
+
+DWORD SettingsFolder_Pin(PinnedFolderChain& chain, bool create)
+{
+    if (DWORD error = PinMaker(chain, create))
+        return error;
+    return chain.Descend(kProduct, create);
 }
 
 DWORD SettingsFolder_Prepare(PinnedFolderChain& chain)
 {
-    if (DWORD error = SettingsFolder_Pin(chain, true))
+    if (DWORD error = PinMaker(chain, true))
         return error;
+    // Before anything is made below it: whoever owns the folder could change it under us.
     if (DWORD error = ReclaimForeignFolder(chain.Folder(1)))
+        return error;
+    if (DWORD error = chain.Descend(kProduct, true))
         return error;
     return PinnedFolder_GrantUsersFullAccess(chain.Folder(2));
 }
@@ -160,7 +170,7 @@ DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::s
     if (error)
         return error;
     if (isLink)
-        return ERROR_REPARSE_POINT_ENCOUNTERED;
+        return kPinnedFolderLinkRefused;
     std::string content;
     if ((error = PinnedFolder_ReadAll(handle.Get(), &content, kIniLimit)))
         return error;

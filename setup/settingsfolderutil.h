@@ -10,7 +10,7 @@
 // The settings folder {CommonAppData}\QUON\RIMO as the elevated setup programs
 // work in it. Users may write there, so every step acts through handles of a
 // pinned chain (PinnedFolderChain), never by path. Results are Win32 error
-// codes, 0 for success; ERROR_REPARSE_POINT_ENCOUNTERED or
+// codes, 0 for success; kPinnedFolderLinkRefused or
 // ERROR_TOO_MANY_LINKS name a refused link.
 
 // Opens {CommonAppData}, QUON and the product's folder; with create, missing

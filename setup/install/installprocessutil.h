@@ -66,6 +66,6 @@ SetupStepResult InstallProcess_EmptyStep();
 // Prepares the settings folder (Users get the settings folder, not the maker
 // folder) and writes the language, all through handles of the pinned folder
 // chain: the folder is open to every user and the installer is elevated.
-// 0, or the error of what was refused (a link: ERROR_REPARSE_POINT_ENCOUNTERED
+// 0, or the error of what was refused (a link: kPinnedFolderLinkRefused
 // or ERROR_TOO_MANY_LINKS); progress 90 either way.
 SetupStepResult InstallProcess_WriteSettings();

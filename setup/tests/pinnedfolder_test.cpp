@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kLinkRefused = ERROR_REPARSE_POINT_ENCOUNTERED;
+constexpr DWORD kLinkRefused = kPinnedFolderLinkRefused;
 
 class PinnedFolder : public testing::Test {
 protected:

@@ -49,7 +49,7 @@ TEST(SettingsRace, TheSettingsDeleteNeverActsOutsideTheSettingsFolder)
         SetupStepResult folders = UninstallProcess_RemoveSettingsFolders();
         ASSERT_TRUE(race.Pause()) << "run " << run;
         ASSERT_EQ(SnapshotTree(elsewhere.Path()), before) << "run " << run << " acted through the link";
-        // A refusal is a link seen (4395) or the swapper's rename met (32).
+        // A refusal is a link seen or the swapper's rename met (32).
         (files || folders ? refused : done) += 1;
     }
     int swaps = race.Finish();

@@ -132,7 +132,7 @@ TEST_F(UninstallRun, ALinkedSettingsFolderIsNotFollowed)
     if (!link.Made())
         GTEST_SKIP() << "no directory link can be made here (" << link.Error << ")";
     uint8_t restart = 0;
-    EXPECT_EQ(UninstallProcess_Run(&restart), static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
+    EXPECT_EQ(UninstallProcess_Run(&restart), kPinnedFolderLinkRefused);
     EXPECT_EQ(ReadTestFile(elsewhere.Path("RIMO.ini")), "decoy");
     EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
 }
@@ -173,7 +173,7 @@ TEST_F(UninstallRun, LinksInTheSettingsFolderNeverReachTheirTargets)
         SetupStepResult result = UninstallProcess_Run(&restart);
         DWORD left = GetFileAttributesA(at.c_str());
         bool removedAsLink = result == 0 && left == INVALID_FILE_ATTRIBUTES;
-        EXPECT_TRUE(removedAsLink || result == ERROR_REPARSE_POINT_ENCOUNTERED) << at << ": " << result;
+        EXPECT_TRUE(removedAsLink || result == kPinnedFolderLinkRefused) << at << ": " << result;
         EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
         EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
         for (const char* target : { "target.ini", "dir\\inside.ini", "dir" })

@@ -1,5 +1,6 @@
 #include "appsetupiniutil.h"
 #include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "installprocessutil.h"
 #include "msglangcreateutil.h"
 #include "setupprocessutil.h"
@@ -206,7 +207,7 @@ TEST_F(InstallSequence, LinksInTheSettingsFolderAreRefusedAndTheirTargetsStayUnr
             GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
         const auto before = SnapshotTree(outside.Path());
         SetupStepResult result = Run(true, true);
-        EXPECT_EQ(result, static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED)) << at << (c.folder ? " (folder)" : "");
+        EXPECT_EQ(result, kPinnedFolderLinkRefused) << at << (c.folder ? " (folder)" : "");
         EXPECT_TRUE(EntryIsComplete()) << "the run went on to its end";
         EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
         for (const char* target : { "secret.ini", "dir\\RIMO.ini", "dir" })

@@ -30,6 +30,8 @@ file(WRITE ${install_root}/flavour.env
 add_executable(install_roundtrip_tests
   ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
+  ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
   tests/installroundtrip_test.cpp)
 target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
   ${CMAKE_SOURCE_DIR}/foundation/tests)
