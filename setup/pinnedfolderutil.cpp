@@ -11,7 +11,11 @@ namespace {
 
 // No FILE_SHARE_DELETE: a rename or removal of the folder (or of a file we
 // hold) needs DELETE access, which no other open may then get (measured under
-// Wine 8 among Wine processes: MoveFileW and RemoveDirectoryW give 32).
+// Wine 8 among Wine processes: MoveFileW and RemoveDirectoryW give 32). A
+// Linux process is not held back under Wine: it renames a pinned folder and
+// leaves a link at its name, and Wine, which deletes on close by the name
+// recorded at the open, then deletes the same-named file the link leads to
+// (measured). Windows has no such actor.
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kNoFollow = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES

@@ -30,22 +30,6 @@ bool IsWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
     return IsWellKnownSid(sid, type) != FALSE;
 }
 
-DWORD ReadTokenUser(SysUtilBuffer* sid)
-{
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
-        return GetLastError();
-    ScopedHandle token(raw);
-    DWORD size = 0;
-    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    SysUtilBuffer buffer(size ? size : 1);
-    if (!GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return GetLastError();
-    PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    sid->assign(static_cast<uint8_t*>(user), static_cast<uint8_t*>(user) + GetLengthSid(user));
-    return 0;
-}
-
 DWORD ReclaimForeignFolder(HANDLE folder)
 {
     PSID owner = nullptr;
@@ -55,10 +39,7 @@ DWORD ReclaimForeignFolder(HANDLE folder)
     if (error)
         return error;
     LocalPointer currentOwned(current, &LocalFree);
-    SysUtilBuffer self;
-    if ((error = ReadTokenUser(&self)))
-        return error;
-    if (!SettingsFolder_IsForeignOwner(owner, self.data()))
+    if (!SettingsFolder_IsForeignOwner(owner))
         return 0;
     PSECURITY_DESCRIPTOR wanted = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kSettingsFolderAdminSddl, SDDL_REVISION_1, &wanted,
@@ -221,11 +202,9 @@ DWORD SettingsFolder_RemoveFolders()
     return 0;
 }
 
-bool SettingsFolder_IsForeignOwner(PSID owner, PSID self)
+bool SettingsFolder_IsForeignOwner(PSID owner)
 {
     if (!owner || !IsValidSid(owner))
         return true;
-    if (IsWellKnown(owner, WinBuiltinAdministratorsSid) || IsWellKnown(owner, WinLocalSystemSid))
-        return false;
-    return !(self && IsValidSid(self) && EqualSid(owner, self));
+    return !IsWellKnown(owner, WinBuiltinAdministratorsSid) && !IsWellKnown(owner, WinLocalSystemSid);
 }

@@ -37,9 +37,11 @@ DWORD SettingsFolder_DeleteFiles(const std::vector<std::string>& names);
 // empty (an empty maker folder alone too); folders that stay are no error.
 DWORD SettingsFolder_RemoveFolders();
 
-// True when the owner is neither the administrators, the system nor the
-// account the process runs as.
-bool SettingsFolder_IsForeignOwner(PSID owner, PSID self);
+// True when the owner is neither the administrators nor the system. The
+// account the installer runs as counts as foreign too: what that account
+// made unelevated, its unelevated programs still own. (Wine keeps no owner
+// written by SetSecurityInfo, measured: there every folder stays the user's.)
+bool SettingsFolder_IsForeignOwner(PSID owner);
 // The descriptor a reclaimed maker folder gets: owner Administrators; full
 // access for the system and the administrators, read and list for Users;
 // nothing inherited from a parent.

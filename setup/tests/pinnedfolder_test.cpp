@@ -210,10 +210,9 @@ PSID Sid(const char* text, std::unique_ptr<void, decltype(&LocalFree)>* owner)
     return sid;
 }
 
-TEST(SettingsFolderOwner, OnlyTheAdministratorsTheSystemAndTheRunningAccountAreNotForeign)
+TEST(SettingsFolderOwner, OnlyTheAdministratorsAndTheSystemAreNotForeign)
 {
-    std::unique_ptr<void, decltype(&LocalFree)> self(nullptr, &LocalFree), owner(nullptr, &LocalFree);
-    PSID me = Sid("S-1-5-21-1-2-3-1001", &self);
+    std::unique_ptr<void, decltype(&LocalFree)> owner(nullptr, &LocalFree);
     struct Case {
         const char* owner;
         bool foreign;
@@ -221,14 +220,13 @@ TEST(SettingsFolderOwner, OnlyTheAdministratorsTheSystemAndTheRunningAccountAreN
     const Case cases[] = {
         { "S-1-5-32-544", false }, // Administrators
         { "S-1-5-18", false },     // LocalSystem
-        { "S-1-5-21-1-2-3-1001", false },
-        { "S-1-5-21-1-2-3-1002", true }, // another user
+        { "S-1-5-21-1-2-3-1001", true }, // a user, also the one the installer runs as
         { "S-1-5-32-545", true },        // Users
         { "S-1-1-0", true },             // Everyone
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsFolder_IsForeignOwner(Sid(c.owner, &owner), me), c.foreign) << c.owner;
-    EXPECT_TRUE(SettingsFolder_IsForeignOwner(nullptr, me));
+        EXPECT_EQ(SettingsFolder_IsForeignOwner(Sid(c.owner, &owner)), c.foreign) << c.owner;
+    EXPECT_TRUE(SettingsFolder_IsForeignOwner(nullptr));
 }
 
 TEST(SettingsFolderOwner, TheReclaimedDescriptorGivesUsersNoWriteAccess)
