@@ -56,14 +56,15 @@ private:
 // Opens a file of the chain's deepest folder without following links
 // (FILE_FLAG_OPEN_REPARSE_POINT) and checks it through the handle. create:
 // OPEN_EXISTING is tried first, then CREATE_NEW, which never follows a link
-// left at the name. ERROR_FILE_NOT_FOUND without create when nothing is there.
+// left at the name. ERROR_FILE_NOT_FOUND without create when nothing is there,
+// ERROR_DIRECTORY for a folder, ERROR_TOO_MANY_LINKS for a file with other
+// names (hard links), whose shared content and access would change with it.
 // *isLink is set when the handle is a link itself (never under Wine 8, which
 // always follows: there the handle names the target and the open is refused).
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
                             ScopedHandle* file, bool* isLink);
 // Deletes a file (or a link, as a link) of the deepest folder through its
-// handle; 0 when nothing is there. A read-only file that has no other names
-// is made writable first.
+// handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
 // The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
 DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit);

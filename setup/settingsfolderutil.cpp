@@ -1,6 +1,5 @@
 #include "settingsfolderutil.h"
 
-#include "appsetupiniutil.h"
 #include "inifiles.h"
 #include "sysaccessutil.h"
 #include "syslibutil.h"

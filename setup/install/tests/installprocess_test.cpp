@@ -215,7 +215,7 @@ TEST_F(InstallSequence, LinksInTheSettingsFolderAreRefusedAndTheirTargetsStayUnr
     }
 }
 
-TEST_F(InstallSequence, UsersGetTheSettingsFolderAndTheLanguageIsWritten)
+TEST_F(InstallSequence, TheLanguageIsWrittenWithNoScratchFileLeftInTheSettingsFolders)
 {
     WinMsgList_SetCurrent(static_cast<clMsgObject*>(WinMsgList_Tables()->First()));
     EXPECT_EQ(Run(true, true), 0u);
