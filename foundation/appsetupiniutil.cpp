@@ -37,7 +37,8 @@ void AppSetupIni_CreateFolders()
         return;
     std::string settings = AppSetupIni_GetProductFolder(kProduct);
     SysUtil_EnsureDirectory(settings.c_str());
-    SysUtil_GrantUsersFullAccess((maker + "\\").c_str());
+    // Users get the settings folder only: with the maker folder they could
+    // rename or replace it under an elevated setup program.
     SysUtil_GrantUsersFullAccess((settings + "\\").c_str());
 }
 

@@ -9,8 +9,8 @@
 // writes fail.
 std::string AppSetupIni_GetQuonFolder();
 std::string AppSetupIni_GetProductFolder(const std::string& product);
-// Creates the settings folder and opens it to the local Users group; results
-// are ignored, the start-up goes on whatever happens.
+// Creates the settings folder and opens it (not the maker folder) to the local
+// Users group; results are ignored, the start-up goes on whatever happens.
 void AppSetupIni_CreateFolders();
 std::string AppSetupIni_GetMainIniPath();
 std::string AppSetupIni_GetTerminalIniPath();

@@ -3,6 +3,7 @@
 #include "appsetupiniutil.h"
 #include "bcsetupregutil.h"
 #include "msgobject.h"
+#include "settingsfolderutil.h"
 #include "setupprocessutil.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
@@ -26,20 +27,6 @@ constexpr int kCloseAppProgressCount = 5;
 std::string Joined(const std::string& folder, const char* name)
 {
     return folder + "\\" + name;
-}
-
-// The settings folder is open to every user: a link planted there must not
-// turn an elevated delete onto another file or folder.
-bool IsPlainChain(const std::string& quon, const std::string& product)
-{
-    return !quon.empty() && SysUtil_CheckPlainTarget(quon.c_str()) == 0
-        && SysUtil_CheckPlainTarget(product.c_str()) == 0;
-}
-
-void DeletePlainFile(const std::string& path)
-{
-    if (SysUtil_CheckPlainTarget(path.c_str()) == 0)
-        SysUtil_DeleteFileForced(path.c_str());
 }
 
 } // namespace
@@ -111,26 +98,14 @@ SetupStepResult UninstallProcess_DeleteGuides(int a, int count)
     return 0;
 }
 
-void UninstallProcess_DeleteSettings()
+SetupStepResult UninstallProcess_DeleteSettings()
 {
-    std::string product = AppSetupIni_GetProductFolder(kProductName);
-    if (!IsPlainChain(AppSetupIni_GetQuonFolder(), product))
-        return;
-    DeletePlainFile(AppSetupIni_GetMainIniPath());
-    DeletePlainFile(AppSetupIni_GetTerminalIniPath());
-    DeletePlainFile(Joined(product, kGuideFile));
+    return SettingsFolder_DeleteFiles({ std::string(kProductName) + ".ini", "Terminal.ini", kGuideFile });
 }
 
-void UninstallProcess_RemoveSettingsFolders()
+SetupStepResult UninstallProcess_RemoveSettingsFolders()
 {
-    std::string quon = AppSetupIni_GetQuonFolder();
-    std::string product = AppSetupIni_GetProductFolder(kProductName);
-    if (!IsPlainChain(quon, product))
-        return;
-    SysUtil_RemoveDirectoryForced(product.c_str());
-    SetupProcess_SetProgress(92);
-    // Stays while another product of the maker keeps files there.
-    SysUtil_RemoveDirectoryForced(quon.c_str());
+    return SettingsFolder_RemoveFolders();
 }
 
 SetupStepResult UninstallProcess_Run(uint8_t* restart)
@@ -158,13 +133,15 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart)
     SetupProcess_SetProgress(80);
     BcSetupReg_DeleteUninstallKey(kProductName);
     SetupProcess_SetProgress(85);
-    UninstallProcess_DeleteSettings();
+    SetupStepResult settings = UninstallProcess_DeleteSettings();
     SetupProcess_SetProgress(90);
     SetupProcess_SetProgress(91);
-    UninstallProcess_RemoveSettingsFolders();
+    SetupStepResult folders = UninstallProcess_RemoveSettingsFolders();
+    SetupProcess_SetProgress(92);
     SysUtil_NotifyFolderUpdated(SysUtil_GetCommonDesktopFolderW().c_str());
     SetupProcess_SetProgress(95);
-    return 0;
+    // The run completed; what the settings steps refused is its result.
+    return settings ? settings : folders;
 }
 
 SetupStepResult UninstallProcess_RunSilent()

@@ -19,7 +19,10 @@ SetupStepResult UninstallProcess_DeleteProgramFiles();
 SetupStepResult UninstallProcess_DeleteGuides(int a, int count);
 // A language's guide (none in this product) or, for null, the one in the installation folder.
 SetupStepResult UninstallProcess_DeleteGuide(const char* language);
-// The settings files and then their folders below the common application
-// data; nothing when a folder of the chain is a link.
-void UninstallProcess_DeleteSettings();
-void UninstallProcess_RemoveSettingsFolders();
+// The settings files, then their folders below the common application data,
+// each through handles of the pinned folder chain (the folder is open to every
+// user, the uninstaller is elevated): a link is removed as a link or refused,
+// never followed. 0, or the error of what was refused; the removal's folders
+// that stay because they hold something are no error.
+SetupStepResult UninstallProcess_DeleteSettings();
+SetupStepResult UninstallProcess_RemoveSettingsFolders();

@@ -1,5 +1,6 @@
 #include "sysfileutil.h"
 #include "testfolder.h"
+#include "testlink.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,13 @@ TEST(CheckPlainTarget, RefusesHardLinksAndReparsePoints)
 
 TEST(CheckPlainTarget, RefusesALinkedFolder)
 {
-    DWORD attributes = GetFileAttributesA(RIMO_LINKED_FOLDER);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "the platform shows no reparse point at " << RIMO_LINKED_FOLDER;
-    EXPECT_EQ(SysUtil_CheckPlainTarget(RIMO_LINKED_FOLDER), static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
+    TestFolder folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.Path("target").c_str(), nullptr));
+    TestLink link(folder.Path("target"), folder.Path("linked"));
+    if (!link.Made())
+        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+    EXPECT_EQ(SysUtil_CheckPlainTarget(folder.Path("linked").c_str()),
+              static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
 }
 
 } // namespace

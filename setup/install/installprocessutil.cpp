@@ -4,9 +4,9 @@
 #include "bcsetupregutil.h"
 #include "bcshortcututil.h"
 #include "msgobject.h"
+#include "settingsfolderutil.h"
 #include "setupprocessutil.h"
 #include "strutil.h"
-#include "sysfileutil.h"
 #include "sysregutil.h"
 #include "syssetupfileutil.h"
 #include "winmsglistutil.h"
@@ -176,23 +176,21 @@ SetupStepResult InstallProcess_EmptyStep()
     return 0;
 }
 
-bool InstallProcess_IsPlainSettingsChain(const std::string& quon, const std::string& product)
+SetupStepResult InstallProcess_WriteSettings()
 {
-    return !quon.empty() && SysUtil_CheckPlainTarget(quon.c_str()) == 0
-        && SysUtil_CheckPlainTarget(product.c_str()) == 0;
-}
-
-bool InstallProcess_WriteSettings()
-{
-    if (!InstallProcess_IsPlainSettingsChain(
-            AppSetupIni_GetQuonFolder(), AppSetupIni_GetProductFolder(kInstallProductName)))
-        return false;
-    AppSetupIni_CreateFolders();
+    // The folder is open to every user and this program is elevated: every
+    // step acts through the handles of the pinned chain, never by path.
+    PinnedFolderChain chain;
+    SetupStepResult result = SettingsFolder_Prepare(chain);
     InstallProcess_EmptyStep();
     SetupProcess_SetProgress(90);
-    // The ini write refuses a linked or hard-linked file itself.
-    AppSetupIni_WriteLang();
-    return true;
+    if (result)
+        return result;
+    const LangCode* code = WinMsgList_GetCurrentCode();
+    if (!code)
+        return 0;
+    return SettingsFolder_WriteIniString(
+        chain, std::string(kInstallProductName) + ".ini", "General", "Lang", code->Letters);
 }
 
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch)
@@ -233,11 +231,10 @@ SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaun
         if (SetupStepResult result = AppSetupIni_CreateBootShortcut(target))
             return result;
     }
-    // Policy: the settings folder and the language never fail the run.
-    if (!InstallProcess_WriteSettings())
-        SetupProcess_SetProgress(90);
+    // The settings step ends nothing: the run completes and then names what it refused.
+    SetupStepResult settings = InstallProcess_WriteSettings();
     SetupProcess_SetProgress(95);
-    return 0;
+    return settings;
 }
 
 bool InstallProcess_RunSilent(SetupStepResult* result)

@@ -63,10 +63,9 @@ SetupStepResult InstallProcess_LanguageSteps(int a, int count);
 SetupStepResult InstallProcess_LanguageStep(const char* code);
 SetupStepResult InstallDriver_Install(uint8_t* restart, int a);
 SetupStepResult InstallProcess_EmptyStep();
-// True when neither folder is a link (or a file with more hard links); an
-// empty maker folder (no common application data) is not plain.
-bool InstallProcess_IsPlainSettingsChain(const std::string& quon, const std::string& product);
-// Prepares the settings folder and writes the language, unless a folder of
-// the chain is a link (the folder is open to every user, the installer is
-// elevated). True when the chain was plain.
-bool InstallProcess_WriteSettings();
+// Prepares the settings folder (Users get the settings folder, not the maker
+// folder) and writes the language, all through handles of the pinned folder
+// chain: the folder is open to every user and the installer is elevated.
+// 0, or the error of what was refused (a link: kPinnedFolderLinkRefused
+// or ERROR_TOO_MANY_LINKS); progress 90 either way.
+SetupStepResult InstallProcess_WriteSettings();

@@ -4,6 +4,9 @@
 #include "sysviewutil.h"
 #include "sysfileutil.h"
 #include "testfolder.h"
+#include "testlink.h"
+#include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "uninstallfixture.h"
 #include "uninstallprocessutil.h"
 
@@ -125,17 +128,57 @@ TEST_F(UninstallRun, ALinkedSettingsFolderIsNotFollowed)
     ASSERT_TRUE(WriteTestFile(elsewhere.Path("RIMO.ini"), "decoy"));
     std::string real = product.SettingsFolder + ".real";
     ASSERT_TRUE(MoveFileA(product.SettingsFolder.c_str(), real.c_str()));
-    if (!CreateSymbolicLinkA(product.SettingsFolder.c_str(), elsewhere.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
-        GTEST_SKIP() << "no directory link can be made here (" << GetLastError() << ")";
-    if (SysUtil_CheckPlainTarget(product.SettingsFolder.c_str()) != ERROR_REPARSE_POINT_ENCOUNTERED) {
-        // Measured under Wine 8: a link made by CreateSymbolicLinkA shows no reparse point.
-        RemoveDirectoryA(product.SettingsFolder.c_str());
-        GTEST_SKIP() << "the platform shows the link as a plain folder";
-    }
+    TestLink link(elsewhere.Path(), product.SettingsFolder);
+    if (!link.Made())
+        GTEST_SKIP() << "no directory link can be made here (" << link.Error << ")";
     uint8_t restart = 0;
-    EXPECT_EQ(UninstallProcess_Run(&restart), 0u);
+    EXPECT_EQ(UninstallProcess_Run(&restart), kPinnedFolderLinkRefused);
     EXPECT_EQ(ReadTestFile(elsewhere.Path("RIMO.ini")), "decoy");
-    RemoveDirectoryA(product.SettingsFolder.c_str());
+    EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
+}
+
+// Links a user may leave in the settings folder, each to a read-only file or
+// folder outside: the elevated run removes a link as a link (Windows) or
+// refuses it (Wine 8 follows every link), never touches the target, and its
+// result names a refusal.
+TEST_F(UninstallRun, LinksInTheSettingsFolderNeverReachTheirTargets)
+{
+    struct Case {
+        std::string InstalledProduct::*at;
+        bool folder;
+    };
+    const Case cases[] = {
+        { &InstalledProduct::MainIni, false },
+        { &InstalledProduct::TerminalIni, false },
+        { &InstalledProduct::GuideCopy, false },
+        { &InstalledProduct::MainIni, true },
+        { &InstalledProduct::GuideCopy, true },
+    };
+    for (const Case& c : cases) {
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        TestFolder outside;
+        ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
+        ASSERT_TRUE(WriteTestFile(outside.Path("target.ini"), "theirs"));
+        ASSERT_TRUE(WriteTestFile(outside.Path("dir\\inside.ini"), "theirs"));
+        for (const char* target : { "target.ini", "dir\\inside.ini", "dir" })
+            SetFileAttributesA(outside.Path(target).c_str(), FILE_ATTRIBUTE_READONLY);
+        const std::string& at = product.*c.at;
+        ASSERT_TRUE(DeleteFileA(at.c_str()));
+        TestLink link(outside.Path(c.folder ? "dir" : "target.ini"), at);
+        if (!link.Made())
+            GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+        const auto before = SnapshotTree(outside.Path());
+        uint8_t restart = 0;
+        SetupStepResult result = UninstallProcess_Run(&restart);
+        DWORD left = GetFileAttributesA(at.c_str());
+        bool removedAsLink = result == 0 && left == INVALID_FILE_ATTRIBUTES;
+        EXPECT_TRUE(removedAsLink || result == kPinnedFolderLinkRefused) << at << ": " << result;
+        EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
+        EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
+        for (const char* target : { "target.ini", "dir\\inside.ini", "dir" })
+            SetFileAttributesA(outside.Path(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 } // namespace

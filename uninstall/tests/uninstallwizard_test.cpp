@@ -4,6 +4,7 @@
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
+#include "testlink.h"
 #include "uitestutil.h"
 #include "uninstallfixture.h"
 
@@ -268,6 +269,33 @@ TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
     // Closed without Done: a batch started now could meet the next test's product.
     PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
     EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
+}
+
+TEST_F(UninstallWizard, ALinkInTheSettingsFolderIsRefusedAndItsTargetStays)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    TestFolder outside;
+    ASSERT_TRUE(WriteTestFile(outside.Path("target.ini"), "theirs"));
+    ASSERT_TRUE(SetFileAttributesA(outside.Path("target.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(DeleteFileA(product.TerminalIni.c_str()));
+    TestLink link(outside.Path("target.ini"), product.TerminalIni);
+    if (!link.Made())
+        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+    ChildProcess wizard("Uninstall.exe", "");
+    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+    ClickButton(280); // Yes
+    HWND box = nullptr;
+    bool told = PumpUntil([&] { return (box = UninstallerWindow(false)) != nullptr; }, kPageWaitMs);
+    // Windows removes the link as a link; Wine 8 follows every link, so there it is refused and said.
+    if (told)
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForLook(told ? kStartLook : kDoneLook), told ? kStartLook : kDoneLook);
+    EXPECT_FALSE(FileExists(product.ProgramFile)) << "the run went on to its end";
+    EXPECT_EQ(ReadTestFile(outside.Path("target.ini")), "theirs");
+    PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
+    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
+    SetFileAttributesA(outside.Path("target.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(UninstallWizard, ADriverThatStaysOffersBothRebootsAndLaterRegistersTheBatch)

@@ -1,11 +1,17 @@
 #include "appsetupiniutil.h"
+#include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "installprocessutil.h"
 #include "msglangcreateutil.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
 #include "sysfolderutil.h"
+#include "sysfileutil.h"
 #include "testfolder.h"
+#include "testlink.h"
 #include "uninstallfixture.h"
+#include "winmsglistutil.h"
+#include "msgobject.h"
 
 #include <gtest/gtest.h>
 
@@ -171,26 +177,57 @@ TEST(UninstallEntry, ValuesAreWrittenInTheirOrderWithoutOptionalTexts)
     }
 }
 
-TEST(SettingsChain, ALinkedFolderIsRefused)
+// Links a user may leave in the settings folder, each to a read-only file or
+// folder outside: the elevated run neither follows nor reads them, finishes,
+// and its result names the refusal.
+TEST_F(InstallSequence, LinksInTheSettingsFolderAreRefusedAndTheirTargetsStayUnread)
 {
-    DWORD attributes = GetFileAttributesA(RIMO_INSTALL_LINKED_FOLDER);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "the platform shows no reparse point at " << RIMO_INSTALL_LINKED_FOLDER;
-    TestFolder plain;
-    const std::string linked = RIMO_INSTALL_LINKED_FOLDER;
+    const std::string settings = AppSetupIni_GetProductFolder(kInstallProductName);
+    const std::string secret = "[General]\r\nLang=SECRET\r\n";
     struct Case {
-        std::string quon;
-        std::string product;
-        bool plain;
+        const char* at; // relative to the settings folder; "" for the folder itself
+        bool folder;
     };
-    const Case cases[] = {
-        { plain.Path(), plain.Path("RIMO"), true },
-        { linked, linked + "\\RIMO", false },
-        { plain.Path(), linked, false },
-        { "", "RIMO", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(InstallProcess_IsPlainSettingsChain(c.quon, c.product), c.plain) << c.quon << " " << c.product;
+    const Case cases[] = { { "RIMO.ini", false }, { "RIMO.ini", true }, { "", true } };
+    for (const Case& c : cases) {
+        RemoveProductTraces();
+        ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+        TestFolder outside;
+        ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
+        ASSERT_TRUE(WriteTestFile(outside.Path("secret.ini"), secret));
+        ASSERT_TRUE(WriteTestFile(outside.Path("dir\\RIMO.ini"), secret));
+        for (const char* target : { "secret.ini", "dir\\RIMO.ini", "dir" })
+            SetFileAttributesA(outside.Path(target).c_str(), FILE_ATTRIBUTE_READONLY);
+        std::string at = *c.at ? settings + "\\" + c.at : settings;
+        if (!*c.at) {
+            ASSERT_TRUE(RemoveDirectoryA(settings.c_str()));
+        }
+        TestLink link(outside.Path(c.folder ? "dir" : "secret.ini"), at);
+        if (!link.Made())
+            GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+        const auto before = SnapshotTree(outside.Path());
+        SetupStepResult result = Run(true, true);
+        EXPECT_EQ(result, kPinnedFolderLinkRefused) << at << (c.folder ? " (folder)" : "");
+        EXPECT_TRUE(EntryIsComplete()) << "the run went on to its end";
+        EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
+        for (const char* target : { "secret.ini", "dir\\RIMO.ini", "dir" })
+            SetFileAttributesA(outside.Path(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(InstallSequence, TheLanguageIsWrittenWithNoScratchFileLeftInTheSettingsFolders)
+{
+    WinMsgList_SetCurrent(static_cast<clMsgObject*>(WinMsgList_Tables()->First()));
+    EXPECT_EQ(Run(true, true), 0u);
+    const LangCode* code = WinMsgList_GetCurrentCode();
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(AppSetupIni_ReadLang(), code->Letters);
+    EXPECT_TRUE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName)));
+    auto settings = SnapshotTree(AppSetupIni_GetQuonFolder());
+    std::vector<std::string> names;
+    for (const auto& entry : settings)
+        names.push_back(entry.first);
+    EXPECT_EQ(names, (std::vector<std::string> { "RIMO\\", "RIMO\\RIMO.ini" })) << "no scratch file stays";
 }
 
 TEST_F(InstallSequence, EstimatedSizeCountsTheProgramsButNotTheGuide)

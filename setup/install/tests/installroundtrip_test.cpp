@@ -4,7 +4,10 @@
 #include "scopedwin.h"
 #include "sysregutil.h"
 #include "setuptestkit.h"
+#include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "testfolder.h"
+#include "testlink.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,65 @@ TEST_F(RoundTrip, AnEntryPointingElsewhereSendsTheFilesThere)
     ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0);
     EXPECT_FALSE(FileExists(elsewhere + "\\RIMO.exe"));
     RemoveTestTree("C:\\Elsewhere");
+}
+
+// Links a user left in the settings folder, to read-only files and folders
+// outside: the silent runs finish, say what they refused by their exit code,
+// and leave the targets as they were, content and all.
+TEST_F(RoundTrip, SilentRunsNeverFollowLinksInTheSettingsFolder)
+{
+    const std::string settings = Folder(CSIDL_COMMON_APPDATA) + "\\QUON\\RIMO";
+    struct Case {
+        const char* at; // in the settings folder; "" for the folder itself
+        bool folder;
+        bool beforeInstall; // else planted between install and uninstall
+    };
+    const Case cases[] = {
+        { "RIMO.ini", false, true },
+        { "RIMO.ini", true, true },
+        { "", true, true },
+        { "Terminal.ini", false, false },
+        { "ZEP_IREL_TERMINAL_QSG.pdf", false, false },
+        { "ZEP_IREL_TERMINAL_QSG.pdf", true, false },
+        { "", true, false },
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(*c.at ? c.at : "the settings folder") + (c.folder ? " (folder link)" : "");
+        TestFolder outside;
+        ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
+        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini" })
+            ASSERT_TRUE(WriteTestFile(outside.Path(name), "[General]\r\nLang=SECRET\r\n"));
+        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
+            SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_READONLY);
+        const auto before = SnapshotTree(outside.Path());
+        std::string at = *c.at ? settings + "\\" + c.at : settings;
+        std::unique_ptr<TestLink> link;
+        auto plant = [&]() {
+            if (*c.at)
+                DeleteFileA(at.c_str());
+            else
+                RemoveTestTree(at);
+            SHCreateDirectoryExA(nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(),
+                                 nullptr);
+            link = std::make_unique<TestLink>(outside.Path(c.folder ? "dir" : "target.ini"), at);
+            return link->Made();
+        };
+        if (c.beforeInstall && !plant())
+            GTEST_SKIP() << "no link can be made here (" << link->Error << ")";
+        int installed = RunProgram("Install.exe", "/silent");
+        EXPECT_EQ(installed, c.beforeInstall ? static_cast<int>(kPinnedFolderLinkRefused) : 0) << what;
+        EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the install went on";
+        if (!c.beforeInstall && !plant())
+            GTEST_SKIP() << "no link can be made here (" << link->Error << ")";
+        int uninstalled = RunProgram("Uninstall.exe", "/silent");
+        EXPECT_EQ(uninstalled, static_cast<int>(kPinnedFolderLinkRefused)) << what;
+        EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the uninstall went on";
+        EXPECT_EQ(SnapshotTree(outside.Path()), before) << what;
+        link.reset();
+        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
+            SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveTestTree(settings.substr(0, settings.rfind('\\')));
+    }
 }
 
 TEST_F(RoundTrip, ASecondStartActivatesTheFirstAndInstallsNothing)

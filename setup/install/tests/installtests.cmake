@@ -8,6 +8,9 @@ rimo_add_test(install_tests SCREEN
     ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
     tests/appinstall_test.cpp
     tests/installprocess_test.cpp
+    tests/installsettingsrace_test.cpp
+    ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
+    ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
     tests/installresources_test.cpp
     ${RIMO_INSTALL_PAYLOAD_RC}
     ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc
@@ -15,11 +18,7 @@ rimo_add_test(install_tests SCREEN
 if(TARGET install_tests)
   target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
     ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
-  add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin)
-  # Wine shows a Unix symbolic link as a reparse point; it cannot make a Windows one.
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/linked_folder SYMBOLIC)
-  target_compile_definitions(install_tests PRIVATE
-    RIMO_INSTALL_LINKED_FOLDER="Z:${CMAKE_CURRENT_BINARY_DIR}/linked_folder")
+  add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin RimoFolderSwapper)
 endif()
 
 # The installer and the uninstaller as programs, in a prefix of their own that
@@ -31,6 +30,8 @@ file(WRITE ${install_root}/flavour.env
 add_executable(install_roundtrip_tests
   ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
+  ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
   tests/installroundtrip_test.cpp)
 target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
   ${CMAKE_SOURCE_DIR}/foundation/tests)

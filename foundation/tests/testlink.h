@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// Symbolic links for tests, made from inside the test program. Wine 8 makes
+// none itself (CreateSymbolicLinkW returns TRUE and leaves nothing, measured),
+// so under Wine the link is a Unix one, made by a direct system call on the
+// Unix names of the paths; Wine shows such a link at its own path as a
+// reparse point for a folder and as a plain file for a file, and follows it
+// on every open. Elsewhere CreateSymbolicLinkW makes it.
+// Each returns 0 or an error (a negative errno under Wine).
+long TestLink_Make(const std::string& target, const std::string& link);
+// Removes the link itself, never what it points to (Wine's DeleteFileW and
+// RemoveDirectoryW act on the target of a Unix link).
+long TestLink_Remove(const std::string& link);
+
+// A link that is removed with the object.
+class TestLink {
+public:
+    TestLink(const std::string& target, const std::string& link);
+    ~TestLink();
+    TestLink(const TestLink&) = delete;
+    TestLink& operator=(const TestLink&) = delete;
+
+    bool Made() const { return Error == 0; }
+    long Error;
+
+private:
+    std::string Link;
+};

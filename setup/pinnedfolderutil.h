@@ -1,0 +1,80 @@
+#pragma once
+
+#include "scopedwin.h"
+
+#include <windows.h>
+
+#include <string>
+#include <memory>
+#include <vector>
+
+// A chain of folders held open from a root down, for an elevated program that
+// works in folders other users can write to. Each folder is opened without
+// following links and without FILE_SHARE_DELETE, so while the chain is held
+// no folder of it can be renamed, removed or replaced by a link; each handle
+// is checked to be the folder its path names. Files of the deepest folder are
+// opened the same way and acted on through their handles only.
+// Results are Win32 error codes, 0 for success.
+
+// A link (or a handle that names another place) where a plain folder or file
+// belongs. ERROR_CANT_RESOLVE_FILENAME rather than the reparse point error,
+// which has no system text under Wine 8 (measured): the wizards show the
+// system's text of a result and would say nothing.
+constexpr DWORD kPinnedFolderLinkRefused = ERROR_CANT_RESOLVE_FILENAME;
+
+class PinnedFolderChain {
+public:
+    PinnedFolderChain() = default;
+    PinnedFolderChain(const PinnedFolderChain&) = delete;
+    PinnedFolderChain& operator=(const PinnedFolderChain&) = delete;
+
+    // Opens the root, then each name below the one before; with create, a
+    // missing folder is made first. kPinnedFolderLinkRefused when a
+    // folder is a link or its handle names another place. Releases what an
+    // earlier call held.
+    DWORD Open(const std::string& root, const std::vector<std::string>& names, bool create);
+    // Adds one folder below the deepest, as Open does.
+    DWORD Descend(const std::string& name, bool create);
+    size_t Depth() const { return Levels.size(); }
+    // Level 0 is the root.
+    HANDLE Folder(size_t level) const { return Levels[level].Handle->Get(); }
+    const std::wstring& Path(size_t level) const { return Levels[level].Path; }
+    // Deletes the deepest folder through its handle, which is then released;
+    // ERROR_DIR_NOT_EMPTY while it holds anything.
+    DWORD DeleteDeepest();
+    void Release();
+
+private:
+    struct Level {
+        std::unique_ptr<ScopedHandle> Handle;
+        std::wstring Path;
+    };
+    DWORD Add(const std::wstring& path, bool create);
+    std::vector<Level> Levels;
+};
+
+// Opens a file of the chain's deepest folder without following links
+// (FILE_FLAG_OPEN_REPARSE_POINT) and checks it through the handle. create:
+// OPEN_EXISTING is tried first, then CREATE_NEW, which never follows a link
+// left at the name. ERROR_FILE_NOT_FOUND without create when nothing is there,
+// ERROR_DIRECTORY for a folder, ERROR_TOO_MANY_LINKS for a file with other
+// names (hard links), whose shared content and access would change with it.
+// *isLink is set when the handle is a link itself (never under Wine 8, which
+// always follows: there the handle names the target and the open is refused).
+DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
+                            ScopedHandle* file, bool* isLink);
+// Deletes a file (or a link, as a link) of the deepest folder through its
+// handle; 0 when nothing is there. A read-only file is made writable first.
+DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
+// The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
+DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit);
+// Replaces the content of an open file in place.
+DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content);
+// Adds one full-access entry for the local Users group to the DACL of what
+// the handle (opened with READ_CONTROL | WRITE_DAC) names.
+DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object);
+// True when the two paths name the same place: a final path of a handle
+// ("\\?\C:\..." or "\\?\UNC\...") against a plain one, without regard to case.
+bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& expected);
+// The handle's final path; empty when it cannot be read.
+std::wstring PinnedFolder_FinalPath(HANDLE handle);

@@ -1,0 +1,258 @@
+#include "pinnedfolderutil.h"
+#include "settingsfolderutil.h"
+#include "folderswaprace.h"
+#include "setuptestkit.h"
+#include "testfolder.h"
+#include "testlink.h"
+
+#include <gtest/gtest.h>
+
+#include <sddl.h>
+
+namespace {
+
+constexpr DWORD kLinkRefused = kPinnedFolderLinkRefused;
+
+class PinnedFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDirectoryA(Folder.Path("a").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(Folder.Path("a\\b").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(Outside.Path("dir").c_str(), nullptr));
+        ASSERT_TRUE(WriteTestFile(Outside.Path("secret.ini"), "[General]\r\nLang=SECRET\r\n"));
+        ASSERT_TRUE(SetFileAttributesA(Outside.Path("secret.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    void TearDown() override { SetFileAttributesA(Outside.Path("secret.ini").c_str(), FILE_ATTRIBUTE_NORMAL); }
+    // Wine shows a folder link at its own path as a reparse point; the
+    // chain must refuse it also where that is all the platform shows.
+    bool LinkFolder(std::unique_ptr<TestLink>* link, const std::string& at)
+    {
+        *link = std::make_unique<TestLink>(Outside.Path("dir"), at);
+        return (*link)->Made();
+    }
+
+    TestFolder Folder;
+    TestFolder Outside;
+};
+
+TEST_F(PinnedFolder, AChainOpensPlainFoldersAndMakesMissingOnes)
+{
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b", "c" }, true), 0u);
+    EXPECT_EQ(chain.Depth(), 4u);
+    EXPECT_TRUE(IsFolder(Folder.Path("a\\b\\c")));
+    EXPECT_EQ(chain.Open(Folder.Path(), { "a", "missing" }, false), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(chain.Depth(), 2u) << "the levels that opened stay held";
+    for (const char* bad : { "", "..", "x\\y" })
+        EXPECT_EQ(chain.Open(Folder.Path(), { bad }, true), static_cast<DWORD>(ERROR_INVALID_NAME)) << bad;
+}
+
+TEST_F(PinnedFolder, AHeldFolderCannotBeRenamedOrRemoved)
+{
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b" }, false), 0u);
+    for (const char* held : { "a", "a\\b" }) {
+        EXPECT_FALSE(MoveFileA(Folder.Path(held).c_str(), Folder.Path("moved").c_str())) << held;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << held;
+    }
+    EXPECT_FALSE(RemoveDirectoryA(Folder.Path("a\\b").c_str()));
+    chain.Release();
+    EXPECT_TRUE(MoveFileA(Folder.Path("a").c_str(), Folder.Path("moved").c_str()));
+}
+
+TEST_F(PinnedFolder, ALinkedFolderAnywhereInTheChainIsRefused)
+{
+    std::unique_ptr<TestLink> asRoot, asMiddle, asLeaf;
+    if (!LinkFolder(&asRoot, Folder.Path("root-link")))
+        GTEST_SKIP() << "no link can be made here (" << asRoot->Error << ")";
+    ASSERT_TRUE(LinkFolder(&asMiddle, Folder.Path("a\\middle")));
+    ASSERT_TRUE(LinkFolder(&asLeaf, Folder.Path("a\\b\\leaf")));
+    struct Case {
+        std::string root;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { Folder.Path("root-link"), {} },
+        { Folder.Path(), { "a", "middle", "x" } },
+        { Folder.Path(), { "a", "b", "leaf" } },
+    };
+    for (const Case& c : cases) {
+        PinnedFolderChain chain;
+        EXPECT_EQ(chain.Open(c.root, c.names, true), kLinkRefused) << c.root << " " << c.names.size();
+    }
+    EXPECT_TRUE(SnapshotTree(Outside.Path("dir")).empty()) << "nothing was made through a link";
+}
+
+TEST_F(PinnedFolder, AFileLinkIsNeitherReadWrittenNorDeletedThroughItsTarget)
+{
+    TestLink link(Outside.Path("secret.ini"), Folder.Path("a\\b\\RIMO.ini"));
+    if (!link.Made())
+        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b" }, false), 0u);
+    ScopedHandle file;
+    bool isLink = false;
+    DWORD error = PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ, false, &file, &isLink);
+    // Windows opens the link itself; Wine 8 follows it, and the handle then names the target.
+    EXPECT_TRUE(error == kLinkRefused || (error == 0 && isLink)) << error;
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), kLinkRefused);
+    error = PinnedFolder_DeleteFile(chain, "RIMO.ini");
+    EXPECT_TRUE(error == kLinkRefused || error == 0) << error;
+    EXPECT_EQ(ReadTestFile(Outside.Path("secret.ini")), "[General]\r\nLang=SECRET\r\n");
+    EXPECT_TRUE(GetFileAttributesA(Outside.Path("secret.ini").c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(PinnedFolder, ALinkToNowhereIsNotCreatedThrough)
+{
+    TestLink link(Outside.Path("made-through-link.ini"), Folder.Path("a\\RIMO.ini"));
+    if (!link.Made())
+        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    EXPECT_NE(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
+    EXPECT_FALSE(FileExists(Outside.Path("made-through-link.ini")));
+}
+
+TEST_F(PinnedFolder, AHardLinkedFileIsRefused)
+{
+    ASSERT_TRUE(WriteTestFile(Outside.Path("shared.ini"), "[General]\r\nLang=FRA\r\n"));
+    if (!CreateHardLinkA(Folder.Path("a\\RIMO.ini").c_str(), Outside.Path("shared.ini").c_str(), nullptr))
+        GTEST_SKIP() << "no hard link can be made here (" << GetLastError() << ")";
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"),
+              static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
+    EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
+}
+
+TEST_F(PinnedFolder, FilesAreDeletedThroughTheirHandles)
+{
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\b\\plain.ini"), "x"));
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\b\\locked.ini"), "x"));
+    ASSERT_TRUE(SetFileAttributesA(Folder.Path("a\\b\\locked.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b" }, false), 0u);
+    for (const char* name : { "plain.ini", "locked.ini", "missing.ini" })
+        EXPECT_EQ(PinnedFolder_DeleteFile(chain, name), 0u) << name;
+    chain.Release();
+    EXPECT_FALSE(FileExists(Folder.Path("a\\b\\plain.ini")));
+    EXPECT_FALSE(FileExists(Folder.Path("a\\b\\locked.ini")));
+}
+
+TEST_F(PinnedFolder, TheDeepestFolderGoesOnlyWhenEmpty)
+{
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\kept.dat"), "x"));
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b" }, false), 0u);
+    EXPECT_EQ(chain.DeleteDeepest(), 0u);
+    EXPECT_EQ(chain.DeleteDeepest(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    chain.Release();
+    EXPECT_FALSE(IsFolder(Folder.Path("a\\b")));
+    EXPECT_TRUE(IsFolder(Folder.Path("a")));
+}
+
+TEST_F(PinnedFolder, AnIniValueIsWrittenInPlaceWithoutScratchFilesBesideIt)
+{
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\RIMO.ini"), "[Terminal]\r\nLeds=90\r\n"));
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "Terminal.ini", "General", "Lang", "FRA"), 0u) << "made new";
+    chain.Release();
+    std::string written = ReadTestFile(Folder.Path("a\\RIMO.ini"));
+    EXPECT_NE(written.find("[Terminal]\r\nLeds=90"), std::string::npos) << written;
+    EXPECT_NE(written.find("[General]\r\nLang=ENG"), std::string::npos) << written;
+    EXPECT_NE(ReadTestFile(Folder.Path("a\\Terminal.ini")).find("Lang=FRA"), std::string::npos);
+    auto tree = SnapshotTree(Folder.Path("a"));
+    EXPECT_EQ(tree.size(), 3u) << "b, RIMO.ini and Terminal.ini only";
+}
+
+TEST_F(PinnedFolder, AnUnchangedValueLeavesTheFileUntouched)
+{
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\RIMO.ini"), "[General]\r\nLang=ENG\r\n"));
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(GetFileAttributesExA(Folder.Path("a\\RIMO.ini").c_str(), GetFileExInfoStandard, &before));
+    Sleep(20);
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
+    chain.Release();
+    WIN32_FILE_ATTRIBUTE_DATA after{};
+    ASSERT_TRUE(GetFileAttributesExA(Folder.Path("a\\RIMO.ini").c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
+}
+
+TEST(PinnedFolderPaths, FinalPathsMatchWithoutTheirPrefixOrCase)
+{
+    struct Case {
+        const wchar_t* final;
+        const wchar_t* expected;
+        bool same;
+    };
+    const Case cases[] = {
+        { L"\\\\?\\C:\\ProgramData\\QUON", L"C:\\ProgramData\\QUON", true },
+        { L"\\\\?\\C:\\ProgramData\\quon", L"C:\\PROGRAMDATA\\QUON\\", true },
+        { L"\\\\?\\UNC\\server\\share\\QUON", L"\\\\server\\share\\QUON", true },
+        { L"\\\\?\\C:\\Elsewhere\\QUON", L"C:\\ProgramData\\QUON", false },
+        { L"\\\\?\\C:\\ProgramData\\QUON\\RIMO", L"C:\\ProgramData\\QUON", false },
+        { L"", L"", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PinnedFolder_SamePath(c.final, c.expected), c.same) << std::string(c.final, c.final + wcslen(c.final));
+}
+
+PSID Sid(const char* text, std::unique_ptr<void, decltype(&LocalFree)>* owner)
+{
+    PSID sid = nullptr;
+    ConvertStringSidToSidA(text, &sid);
+    owner->reset(sid);
+    return sid;
+}
+
+TEST(SettingsFolderOwner, OnlyTheAdministratorsAndTheSystemAreNotForeign)
+{
+    std::unique_ptr<void, decltype(&LocalFree)> owner(nullptr, &LocalFree);
+    struct Case {
+        const char* owner;
+        bool foreign;
+    };
+    const Case cases[] = {
+        { "S-1-5-32-544", false }, // Administrators
+        { "S-1-5-18", false },     // LocalSystem
+        { "S-1-5-21-1-2-3-1001", true }, // a user, also the one the installer runs as
+        { "S-1-5-32-545", true },        // Users
+        { "S-1-1-0", true },             // Everyone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFolder_IsForeignOwner(Sid(c.owner, &owner)), c.foreign) << c.owner;
+    EXPECT_TRUE(SettingsFolder_IsForeignOwner(nullptr));
+}
+
+TEST(SettingsFolderOwner, TheReclaimedDescriptorGivesUsersNoWriteAccess)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(kSettingsFolderAdminSddl, SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted));
+    ASSERT_TRUE(present && dacl);
+    PSID users = nullptr;
+    std::unique_ptr<void, decltype(&LocalFree)> usersOwned(nullptr, &LocalFree);
+    users = Sid("S-1-5-32-545", &usersOwned);
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
+        if (EqualSid(&ace->SidStart, users)) {
+            EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | FILE_DELETE_CHILD | WRITE_DAC), 0u);
+        }
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing inherited from the parent";
+}
+
+} // namespace
