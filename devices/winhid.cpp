@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cfgmgrfun.h"
+#include "hidwritewatchutil.h"
 #include "strutil.h"
 
 #ifdef RIMO_32BIT
@@ -118,6 +119,7 @@ DWORD WinHid_WriteFile(HANDLE handle, const void* buffer, DWORD length)
     if (!buffer || !length)
         return ERROR_INVALID_PARAMETER;
     DWORD written = 0;
+    HidWriteWatchGuard watch;
     if (!WriteFile(handle, buffer, length, &written, nullptr))
         return GetLastError();
     return written == length ? ERROR_SUCCESS : ERROR_WRITE_FAULT;

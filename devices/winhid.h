@@ -42,7 +42,8 @@ public:
 
 HANDLE WinHid_OpenDevice(clWinHid* device);
 // One synchronous write of the whole buffer: 0, or a Win32 error code (2 for
-// an invalid handle, 87 for no buffer or no bytes, ERROR_WRITE_FAULT for a short write).
+// an invalid handle, 87 for no buffer or no bytes, ERROR_WRITE_FAULT for a short write,
+// ERROR_OPERATION_ABORTED for a write the device did not take within a second).
 DWORD WinHid_WriteFile(HANDLE handle, const void* buffer, DWORD length);
 bool WinHid_ReadAttributes(HANDLE handle, HIDD_ATTRIBUTES* attributes);
 bool WinHid_ReadCaps(PHIDP_PREPARSED_DATA preparsed, HIDP_CAPS* caps);
