@@ -2,23 +2,18 @@
 // a display change, a suspend and a close made to arrive inside the pumps of
 // a monitor walk, a resume and the device tick's rebuild, as they can when
 // messages come in at the wrong moment.
-#include "appsetupiniutil.h"
 #include "clmainpagelist.h"
-#include "devicemanager.h"
 #include "editmodefun.h"
 #include "frmmain.h"
 #include "irelterminallist.h"
 #include "ledstripkernelfun.h"
 #include "mainuifun.h"
-#include "terminalprotocolsim.h"
-#include "terminalsim.h"
+#include "switchedonterminal.h"
 
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace {
@@ -50,39 +45,11 @@ bool AnyCaptureThread()
     return false;
 }
 
-class RunningProgram : public ::testing::Test {
+class RunningProgram : public SwitchedOnTerminal {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Sim.Start());
-        Device = Sim.AddDevice(TerminalSimulator::TerminalSpec());
-        ASSERT_TRUE(Sim.Plug(Device));
-        AppSetupIni_CreateFolders();
-        std::string section = DeviceManager_StripPathPrefix(Sim.InterfacePath(Device).c_str());
-        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
-        DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
-        WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
-        WritePrivateProfileStringA(section.c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
-    }
 
-    TerminalProtocolState Shown() const
-    {
-        TerminalProtocolState state;
-        for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
-            state.Apply(r.Bytes.data(), r.Bytes.size());
-        return state;
-    }
-    bool HeaderDark(int header) const
-    {
-        for (uint32_t c : Shown().Leds(header, 15))
-            if (c)
-                return false;
-        return true;
-    }
     HWND ApplicationWindow() const { return Application->GetHandle(); }
 
-    TerminalSimulator Sim;
-    int Device = -1;
 };
 
 // One start per process: the application's loop ends only once. The cases
@@ -129,7 +96,7 @@ TEST_F(RunningProgram, DisplayChangeSuspendAndCloseInsidePumps)
     // the pump of the device tick's rebuild.
     MainUi_BeginEdit();
     IrelTerminal_ShowHeaderWhiteAll(IrelTerminal_First(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return !HeaderDark(0); }, 5000)) << Shown().Describe();
+    ASSERT_TRUE(PumpUntil([&] { return LitLeds(0) > 0; }, 5000)) << Shown().Describe();
     SendMessageW(window, WM_DISPLAYCHANGE, 32, 0);
     PostMessageW(ApplicationWindow(), WM_CLOSE, 0, 0);
     MainUi_DeviceTick();
@@ -137,8 +104,7 @@ TEST_F(RunningProgram, DisplayChangeSuspendAndCloseInsidePumps)
     EXPECT_FALSE(AnyCaptureThread()) << "no capture started after the close stopped it";
 
     delete form;
-    for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
-        EXPECT_TRUE(HeaderDark(header)) << "header " << header << " dark at the end: " << Shown().Describe();
+    ExpectAllDark();
 }
 
 } // namespace
