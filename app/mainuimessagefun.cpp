@@ -65,6 +65,14 @@ TNotifyEvent DeviceTimerHandler()
     return MakeEvent<&clMainPageList::OnDeviceTimer>(MainPageList);
 }
 
+bool CaptureRunning()
+{
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        if (m->LedThread)
+            return true;
+    return false;
+}
+
 void RunPendingSuspend()
 {
     if (!SuspendPending)
@@ -270,10 +278,12 @@ void MainUi_Quit()
 void MainUi_Shutdown()
 {
     MainUi_FreeTimers();
-    // Again, with no tick left to start anything: a close handled inside a
-    // monitor walk had its stop deferred, and the steps after the pump went
-    // on creating capture threads.
-    MainUi_StopLedOutput();
+    // Again, with no tick left to start anything, when a close handled inside
+    // a monitor walk had its stop deferred and the steps after the pump went
+    // on creating capture threads. Only then: on a stuck terminal every dark
+    // report costs its write limit.
+    if (CaptureRunning())
+        MainUi_StopLedOutput();
     TrayIcon_FreeList();
     IrelCom_Stop();
     MainUi_RemoveHooks();

@@ -9,7 +9,7 @@ constexpr DWORD WatchPeriodMs = 100;
 
 struct WatchedWrite {
     HANDLE Thread;
-    ULONGLONG Start;
+    ULONGLONG Deadline;
 };
 
 // Lives as long as the process: the watch thread is never ended, so nothing
@@ -49,7 +49,7 @@ DWORD CancelOverdue()
     ExclusiveLock lock(state.Lock);
     const ULONGLONG now = GetTickCount64();
     for (const WatchedWrite& w : state.Writes)
-        if (now - w.Start >= HidWriteWatch_LimitMs)
+        if (now >= w.Deadline)
             CancelSynchronousIo(w.Thread); // ERROR_NOT_FOUND when the write has just returned
     return state.Writes.empty() ? INFINITE : WatchPeriodMs;
 }
@@ -74,7 +74,7 @@ void StartWatch(WatchState& state)
 
 } // namespace
 
-HidWriteWatchGuard::HidWriteWatchGuard()
+HidWriteWatchGuard::HidWriteWatchGuard(DWORD limitMs)
 {
     // A real handle: the pseudo-handle would name the watch thread itself.
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &Thread, 0, FALSE,
@@ -85,7 +85,7 @@ HidWriteWatchGuard::HidWriteWatchGuard()
     WatchState& state = State();
     ExclusiveLock lock(state.Lock);
     StartWatch(state);
-    state.Writes.push_back({Thread, GetTickCount64()});
+    state.Writes.push_back({Thread, GetTickCount64() + limitMs});
     if (state.Writes.size() == 1 && state.Wake)
         SetEvent(state.Wake);
 }

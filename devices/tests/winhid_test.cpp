@@ -221,6 +221,8 @@ TEST_F(HidDevice, AWriteTheDeviceNeverTakesIsCancelled)
     EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "cancelled, not taken";
     EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "every stuck write alike";
     EXPECT_NE(hid.Handle, INVALID_HANDLE_VALUE) << "the device stays open for the next write";
+    uint8_t byte = 1;
+    EXPECT_EQ(WinHid_WriteFile(hid.Handle, &byte, 1), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "a plain write too";
 }
 
 TEST_F(HidDevice, RefusedDeviceFailsOpenAndCaps)
