@@ -82,9 +82,11 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
 TApplication::~TApplication() {
     Destroying();
     DestroyComponents();
+    // Left to the system, which destroys it with its thread: the one object
+    // lives until the process ends, and a shown window's destruction costs a
+    // hide (about 2 s under Wine without a window manager, measured).
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
         FHandle = nullptr;
     }
 }
