@@ -280,8 +280,9 @@ void MainUi_Shutdown()
     // Out of sight first: the tray icon's removal and the form's destruction
     // take about 2 s each under Wine without a window manager (measured), and
     // the window would stay on screen through the first.
-    if (MainPageList && MainPageList->Form->HandleAllocated())
-        ShowWindow(MainPageList->Form->GetHandle(), SW_HIDE);
+    TFormMain* form = MainPageList ? MainPageList->Form : nullptr;
+    if (form && form->HandleAllocated())
+        ShowWindow(form->GetHandle(), SW_HIDE);
     MainUi_FreeTimers();
     // Again, with no tick left to start anything, when a close handled inside
     // a monitor walk had its stop deferred and the steps after the pump went

@@ -142,4 +142,16 @@ TEST_F(ShutDown, CloseRightAfterADisplayChangeLeavesEveryLedDark)
     }
 }
 
+// A terminal that takes no report any more: the close the setup programs
+// send must end the program long before the terminal would take one again.
+TEST_F(ShutDown, CloseEndsWhileTheTerminalTakesNoWrite)
+{
+    constexpr DWORD stallMs = 120000;
+    ASSERT_TRUE(StartRimo()) << Shown().Describe();
+    ASSERT_TRUE(Sim.StallWrites(Device, stallMs));
+    Pump(500);
+    PostMessageW(ApplicationWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Rimo.WaitForExit(stallMs / 2), 0u) << "ended with code 0 while every write still stalls";
+}
+
 } // namespace
