@@ -1,7 +1,9 @@
 #include "appmainutil.h"
 
 #include "application.h"
+#include "editmodefun.h"
 #include "frmmain.h"
+#include "mainuifun.h"
 #include "strutil.h"
 #include "winmsglistutil.h"
 
@@ -12,6 +14,9 @@ bool AlreadyRunning = false;
 bool StartHidden = false;
 
 constexpr char BootSwitch[] = "/boot";
+// Before any language table: the system gave no reason.
+constexpr wchar_t NoWindowText[] = L"The program's window could not be created.";
+constexpr int NoWindowExitCode = 1;
 
 std::string ToAnsi(const wchar_t* text)
 {
@@ -24,15 +29,22 @@ std::string ToAnsi(const wchar_t* text)
     return ansi;
 }
 
-void RunApplication()
+int RunApplication()
 {
     Application->Initialize();
+    // Without it the program could not be found or closed by the setup programs.
+    if (!Application->GetHandle()) {
+        AppMain_ShowWindowError(Application->GetCreateError());
+        return NoWindowExitCode;
+    }
     TFormMain* form = nullptr;
     Application->CreateForm(form);
     Application->Run();
+    const bool windowed = form->HandleAllocated();
     // Destroyed here, once the loop has ended, never inside a pump: its page
     // list frees the timers, the tray icon and the bridge while all is whole.
     delete form;
+    return windowed ? 0 : NoWindowExitCode;
 }
 
 } // namespace
@@ -100,13 +112,19 @@ bool AppMain_StartHidden()
     return StartHidden;
 }
 
+void AppMain_ShowWindowError(DWORD error)
+{
+    const std::wstring text = error ? MainUi_SystemErrorText(error) : std::wstring(NoWindowText);
+    MainUi_ShowError(text.c_str());
+}
+
 int AppMain_Run(const wchar_t* commandLine)
 {
     AppMain_Start(commandLine);
     if (AlreadyRunning)
         return 0;
     try {
-        RunApplication();
+        return RunApplication();
     } catch (const Exception& e) {
         Application->ShowException(e);
     } catch (...) {

@@ -31,5 +31,10 @@ const std::string& AppMain_StoredCommandLine();
 bool AppMain_AlreadyRunning();
 bool AppMain_StartHidden();
 
-// The whole program: start, main form, message loop. Always 0.
+// A window of the program could not be created: the system's reason shown
+// when there is one (a box without owner, if even that can be shown).
+void AppMain_ShowWindowError(DWORD error);
+
+// The whole program: start, main form, message loop. 0, or 1 when the
+// application window or the main window could not be created.
 int AppMain_Run(const wchar_t* commandLine);

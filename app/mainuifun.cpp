@@ -193,6 +193,12 @@ void MainUi_ProcessSetup()
 bool MainUi_CreateWindow()
 {
     TFormMain* form = MainPageList->Form;
+    // Never activated without its window, the form would never start the
+    // program, and the loop would wait for good.
+    if (!form->GetHandle()) {
+        AppMain_ShowWindowError(GetLastError());
+        return false;
+    }
     if (!FormMain_Setup() || !MainPopupMask_Create(form) || !PanelWaiting_Create(form)) {
         MainUi_ShowError(MemoryAllocationFailed);
         return false;

@@ -47,6 +47,8 @@ void MainUi_AttachTerminalsToMonitors();
 bool MainUi_MarkStarted();
 bool MainUi_Started();
 bool MainUi_Suspended();
+// False from the suspend to the resume: nothing of the engine runs then.
+bool MainUi_DeviceTimerRunning();
 
 // Shut-down.
 void MainUi_StopLedOutput();

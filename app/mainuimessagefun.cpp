@@ -7,6 +7,7 @@
 #include "frmmain.h"
 #include "functiondevicesutil.h"
 #include "irelcomclient.h"
+#include "irelterminallist.h"
 #include "ledmonitorutil.h"
 #include "ledstripkernelfun.h"
 #include "pagedisplayutil.h"
@@ -62,6 +63,14 @@ TNotifyEvent MainTimerHandler()
 TNotifyEvent DeviceTimerHandler()
 {
     return MakeEvent<&clMainPageList::OnDeviceTimer>(MainPageList);
+}
+
+bool CaptureRunning()
+{
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        if (m->LedThread)
+            return true;
+    return false;
 }
 
 void RunPendingSuspend()
@@ -121,7 +130,10 @@ void MainUi_DeviceTick()
     IrelCom_Tick();
     FunctionDevices_ProcessQueue();
     MainUi_RebuildDisplays();
-    LedStripKernel_CaptureTick();
+    // A close handled in a pump of the steps above has stopped capture for
+    // good: nothing may start it again.
+    if (!MainUi_Terminating())
+        LedStripKernel_CaptureTick();
     InDeviceTick = false;
     if (DeviceTimer)
         DeviceTimer->SetOnTimer(DeviceTimerHandler());
@@ -143,6 +155,11 @@ bool MainUi_Started()
 bool MainUi_Suspended()
 {
     return Suspended;
+}
+
+bool MainUi_DeviceTimerRunning()
+{
+    return DeviceTimer && DeviceTimer->GetEnabled();
 }
 
 bool MainUi_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&)
@@ -206,7 +223,9 @@ void MainUi_Resume()
     LedStripKernel_Init();
     RebuildRequested = true;
     Application->ProcessMessages();
-    if (DeviceTimer)
+    // A suspend handled in that pump has stopped the timer and freed the
+    // engine again: the timer stays off until the next resume.
+    if (DeviceTimer && !Suspended)
         DeviceTimer->SetEnabled(true);
 }
 
@@ -214,8 +233,17 @@ void MainUi_RebuildDisplays()
 {
     if (!RebuildRequested)
         return;
+    // Inside a monitor walk the engine defers the rebuild, and the attach
+    // below would reach the old monitors: the first tick outside the walk
+    // rebuilds.
+    if (LedStripKernel_Walking())
+        return;
     RebuildRequested = false;
     LedStripKernel_StopCapture();
+    // The stop lets messages through; after a close handled there the
+    // layout no longer matters and capture must stay stopped.
+    if (MainUi_Terminating())
+        return;
     clCustomPage* page = MainPageList->ActivePage ? MainPageList->ActivePage : PageLeftAtSuspend;
     PageLeftAtSuspend = nullptr;
     MainPageList->SetActivePage(nullptr);
@@ -236,6 +264,9 @@ void MainUi_AttachTerminalsToMonitors()
 void MainUi_StopLedOutput()
 {
     LedStripKernel_StopCapture();
+    // The strips are dark now; a header under edit or under the direction
+    // check is lit by a test pattern outside any strip.
+    IrelTerminal_ShowAllDark();
 }
 
 void MainUi_Quit()
@@ -246,7 +277,19 @@ void MainUi_Quit()
 
 void MainUi_Shutdown()
 {
+    // Out of sight first: the tray icon's removal and the form's destruction
+    // take about 2 s each under Wine without a window manager (measured), and
+    // the window would stay on screen through the first.
+    TFormMain* form = MainPageList ? MainPageList->Form : nullptr;
+    if (form && form->HandleAllocated())
+        ShowWindow(form->GetHandle(), SW_HIDE);
     MainUi_FreeTimers();
+    // Again, with no tick left to start anything, when a close handled inside
+    // a monitor walk had its stop deferred and the steps after the pump went
+    // on creating capture threads. Only then: on a stuck terminal every dark
+    // report costs its write limit.
+    if (CaptureRunning())
+        MainUi_StopLedOutput();
     TrayIcon_FreeList();
     IrelCom_Stop();
     MainUi_RemoveHooks();

@@ -63,21 +63,30 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
     FIcon = LoadIconW(instance, L"MAINICON");
     if (!FIcon)
         FIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    if (!EnsureWindowClass(L"TApplication", ApplicationWindowProc, FIcon))
+    if (!EnsureWindowClass(L"TApplication", ApplicationWindowProc, FIcon)) {
+        FCreateError = GetLastError();
         return;
+    }
     // Zero-sized: it is never seen, but it carries the title and the taskbar button.
-    CreateWindowExW(0, L"TApplication", FTitle.c_str(),
-                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                    GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-                    instance, this);
+    HWND window = CreateWindowExW(0, L"TApplication", FTitle.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                  nullptr, nullptr, instance, this);
+    if (window)
+        return;
+    FCreateError = GetLastError();
+    // A creation refused after WM_NCCREATE leaves no window behind.
+    FHandle = nullptr;
 }
 
 TApplication::~TApplication() {
     Destroying();
     DestroyComponents();
+    // Left to the system, which destroys it with its thread: the one object
+    // lives until the process ends, and a shown window's destruction costs a
+    // hide (about 2 s under Wine without a window manager, measured).
     if (FHandle) {
         SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
         FHandle = nullptr;
     }
 }

@@ -34,6 +34,8 @@ public:
 
     TForm* GetMainForm() const { return FMainForm; }
     HWND GetHandle() const { return FHandle; }
+    // The system's error when the application window could not be created.
+    DWORD GetCreateError() const { return FCreateError; }
     const std::wstring& GetTitle() const { return FTitle; }
     void SetTitle(const std::wstring& title);
     HICON GetIcon() const { return FIcon; }
@@ -68,6 +70,7 @@ private:
     void ActivateForm();
 
     HWND FHandle = nullptr;
+    DWORD FCreateError = 0;
     HICON FIcon = nullptr;
     std::wstring FTitle;
     TForm* FMainForm = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cfgmgrfun.h"
+#include "hidwritewatchutil.h"
 #include "strutil.h"
 
 #ifdef RIMO_32BIT
@@ -107,10 +108,18 @@ uint8_t* clWinHid::NewOutputReport()
 DWORD clWinHid::WriteOutputReport()
 {
     Open(); // a failed open shows as the write's invalid handle
-    return WinHid_WriteFile(Handle, OutputReport, OutputReportLength);
+    const DWORD limit = WriteCancelled ? HidWriteWatch_StuckLimitMs : HidWriteWatch_LimitMs;
+    const DWORD result = WinHid_WriteFileWithin(Handle, OutputReport, OutputReportLength, limit);
+    WriteCancelled = result == ERROR_OPERATION_ABORTED;
+    return result;
 }
 
 DWORD WinHid_WriteFile(HANDLE handle, const void* buffer, DWORD length)
+{
+    return WinHid_WriteFileWithin(handle, buffer, length, HidWriteWatch_LimitMs);
+}
+
+DWORD WinHid_WriteFileWithin(HANDLE handle, const void* buffer, DWORD length, DWORD limitMs)
 {
     if (handle == INVALID_HANDLE_VALUE)
         return ERROR_FILE_NOT_FOUND;
@@ -118,6 +127,7 @@ DWORD WinHid_WriteFile(HANDLE handle, const void* buffer, DWORD length)
     if (!buffer || !length)
         return ERROR_INVALID_PARAMETER;
     DWORD written = 0;
+    HidWriteWatchGuard watch(limitMs);
     if (!WriteFile(handle, buffer, length, &written, nullptr))
         return GetLastError();
     return written == length ? ERROR_SUCCESS : ERROR_WRITE_FAULT;

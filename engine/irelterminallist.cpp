@@ -47,12 +47,13 @@ void ShowPattern(clLedStripController* terminal, int chosen, Pattern pattern)
     }
 }
 
+constexpr int NoHeader = -1;
+
 // The chosen header belongs to one terminal: every other one shows all dark.
 void ShowPatternAll(const clLedStripController* terminal, int header, Pattern pattern)
 {
-    constexpr int None = -1;
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
-        ShowPattern(t, t == terminal ? header : None, pattern);
+        ShowPattern(t, t == terminal ? header : NoHeader, pattern);
 }
 
 } // namespace
@@ -182,4 +183,9 @@ void IrelTerminal_ShowHeaderWhiteAll(const clLedStripController* terminal, int h
 void IrelTerminal_ShowHeaderHalfRedAll(const clLedStripController* terminal, int header)
 {
     ShowPatternAll(terminal, header, LightFirstHalf);
+}
+
+void IrelTerminal_ShowAllDark()
+{
+    ShowPatternAll(nullptr, NoHeader, LightPositions);
 }

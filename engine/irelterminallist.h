@@ -61,3 +61,5 @@ void IrelTerminal_ShowHeaderWhite(clLedStripController* terminal, int header);
 void IrelTerminal_ShowHeaderHalfRed(clLedStripController* terminal, int header);
 void IrelTerminal_ShowHeaderWhiteAll(const clLedStripController* terminal, int header);
 void IrelTerminal_ShowHeaderHalfRedAll(const clLedStripController* terminal, int header);
+// Every header of every switched-on terminal sent dark, whatever lit it.
+void IrelTerminal_ShowAllDark();

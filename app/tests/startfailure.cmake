@@ -17,3 +17,15 @@ foreach(variant IN ITEMS nobridge win7)
     rimo_app_resources(app_start_${variant}_tests)
   endif()
 endforeach()
+
+# Starts whose window cannot be created: the application window or the main form.
+foreach(variant IN ITEMS TApplication TForm)
+  rimo_add_test(app_nowindow_${variant}_tests SCREEN
+    SOURCES windowfailure_test.cpp
+    LIBS rimoapp
+    DEFINITIONS RIMO_TEST_REFUSED_CLASS=L"${variant}"
+    DLL_OVERRIDES dxgi d3d11 setupapi hid)
+  if(TARGET app_nowindow_${variant}_tests)
+    rimo_app_resources(app_nowindow_${variant}_tests)
+  endif()
+endforeach()

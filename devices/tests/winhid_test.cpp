@@ -207,6 +207,24 @@ TEST_F(HidDevice, EmptyReportsAreRefusedAndFailedWritesReported)
     EXPECT_EQ(Sim.ReportCount(), 0u);
 }
 
+// A device that takes no report must not hold the writer: the close and the
+// capture stop wait for the threads that write.
+TEST_F(HidDevice, AWriteTheDeviceNeverTakesIsCancelled)
+{
+    clWinHid hid;
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Bind(hid, device);
+    ASSERT_TRUE(hid.ReadCaps());
+    ASSERT_TRUE(hid.AllocReportBuffers());
+    ASSERT_TRUE(hid.Open());
+    ASSERT_TRUE(Sim.StallWrites(device, 8000));
+    EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "cancelled, not taken";
+    EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "every stuck write alike";
+    EXPECT_NE(hid.Handle, INVALID_HANDLE_VALUE) << "the device stays open for the next write";
+    uint8_t byte = 1;
+    EXPECT_EQ(WinHid_WriteFile(hid.Handle, &byte, 1), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "a plain write too";
+}
+
 TEST_F(HidDevice, RefusedDeviceFailsOpenAndCaps)
 {
     clWinHid hid;
