@@ -23,6 +23,7 @@
 #include "tclkovaslider.h"
 #include "tclmonitorpanel.h"
 #include "tclratiobutton.h"
+#include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
 #include "terminalmenuutil.h"
 
@@ -311,6 +312,14 @@ void DrawSwitch()
     State->OffButton->SetVisible(terminal && !on);
 }
 
+// The switch shows what RIMO.ini holds; a write that failed says why.
+void ShowSwitchResult(DWORD error)
+{
+    DrawSwitch();
+    if (error)
+        WinMsgDialog_ShowError(MainUi_SystemErrorText(error).c_str());
+}
+
 void EnableSwitch(bool enabled)
 {
     if (!State)
@@ -515,8 +524,7 @@ void PageDisplay_SwitchOn()
     if (!State || !terminal)
         return;
     State->OffButton->Hide();
-    IrelTerminal_Start(terminal);
-    State->OnButton->Show();
+    ShowSwitchResult(IrelTerminal_Start(terminal));
 }
 
 void PageDisplay_SwitchOff()
@@ -525,8 +533,7 @@ void PageDisplay_SwitchOff()
     if (!State || !terminal)
         return;
     State->OnButton->Hide();
-    IrelTerminal_Stop(terminal);
-    State->OffButton->Show();
+    ShowSwitchResult(IrelTerminal_Stop(terminal));
 }
 
 void PageDisplay_SetChecks()
@@ -627,8 +634,16 @@ void PageDisplay_OnRatio(TObject* button)
 
 void PageDisplay_OnBrightnessChange()
 {
-    if (State)
-        PageDisplay_StoreBrightness(State->BrightnessSlider);
+    if (!State || PageDisplay_StoreBrightness(State->BrightnessSlider))
+        return;
+    const DWORD error = GetLastError();
+    // Back to the brightness in force, without storing it again.
+    TclKovaSlider* slider = State->BrightnessSlider;
+    const TNotifyEvent onChange = slider->OnChange;
+    slider->OnChange = TNotifyEvent();
+    slider->SetPosition(LedMonitor_Brightness);
+    slider->OnChange = onChange;
+    WinMsgDialog_ShowError(MainUi_SystemErrorText(error ? error : ERROR_WRITE_FAULT).c_str());
 }
 
 bool PageDisplay_InstallHook()

@@ -119,9 +119,11 @@ void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, 
     settings.IsStart = BcIniFile_ReadBool(file, name, "IsStart", false);
 }
 
-void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name)
 {
-    BcIniFile_WriteBool(file, name, "IsStart", settings.IsStart);
+    WriteResult result;
+    result.Note(BcIniFile_WriteBool(file, name, "IsStart", settings.IsStart));
+    return result.Error;
 }
 
 void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name)
@@ -129,9 +131,9 @@ void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name)
     IrelTerminal_ReadIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
 }
 
-void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name)
 {
-    IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
+    return IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
 }
 
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name)

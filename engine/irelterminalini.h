@@ -17,9 +17,10 @@ bool IrelTerminal_LedMapFromText(HeaderSettings& header, const char* text);
 // clamped to 0..90, every other field goes back to its default.
 void IrelTerminal_CorrectSettings(TerminalSettings& settings);
 
-// "IsStart" of the terminal's section in RIMO.ini.
+// "IsStart" of the terminal's section in RIMO.ini. The write gives 0, or the
+// system error when the value was not stored.
 void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name);
-void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name);
+DWORD IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name);
 
 // The terminal's section in Terminal.ini; reading corrects what lies outside
 // its range. The forms with a file path serve both and the tests. Writes give
@@ -29,7 +30,7 @@ DWORD IrelTerminal_WriteSettings(const TerminalSettings& settings, const char* n
 void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name);
 DWORD IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name);
 void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, const char* name);
-void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name);
+DWORD IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name);
 
 // "LedCount%i", "LedReverse%i" and "LedMap%i" of header i - 1.
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name);

@@ -2,6 +2,7 @@
 
 #include "appsetupiniutil.h"
 #include "bcinifileutila.h"
+#include "folderinplace.h"
 #include "sysfileutil.h"
 #include "irelcomclient.h"
 #include "irelterminalini.h"
@@ -179,6 +180,26 @@ TEST_F(TerminalList, SaveTellsWhyTheSettingsWereNotStored)
 
     EXPECT_EQ(IrelTerminal_WriteSettingsFile("", t->Settings, t->Name.c_str()),
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(TerminalList, SwitchThatCannotBeStoredChangesNothingAndTellsWhy)
+{
+    AppSetupIni_CreateFolders();
+    RecordingTerminal* t = HalvesOnTwoMonitors();
+    t->Name = "terminal-list-test-onoff-fails";
+    FolderInPlaceOf folder(AppSetupIni_GetMainIniPath());
+    ASSERT_TRUE(folder.Made);
+    Log.clear();
+    const DWORD off = IrelTerminal_Stop(t);
+    EXPECT_NE(off, 0u);
+    EXPECT_NE(off, static_cast<DWORD>(ERROR_WRITE_FAULT)) << "the system's own reason is kept";
+    EXPECT_TRUE(t->Settings.IsStart) << "the record keeps what is stored";
+    EXPECT_TRUE(Log.empty()) << "the terminal goes on lighting: " << Log.size() << " events";
+
+    t->Settings.IsStart = false;
+    EXPECT_NE(IrelTerminal_Start(t), 0u);
+    EXPECT_FALSE(t->Settings.IsStart);
+    EXPECT_TRUE(Log.empty()) << "neither opened nor reset";
 }
 
 TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
