@@ -154,20 +154,34 @@ void SetValues(SectionEdit& edit) {
   }
 }
 
-std::string FileText(const std::string& path) {
-  std::string text;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return text;
-  LARGE_INTEGER size = {};
-  DWORD got = 0;
-  if (GetFileSizeEx(file, &size) && size.QuadPart < (256 << 20)) {
-    text.resize(static_cast<size_t>(size.QuadPart));
-    if (!ReadFile(file, &text[0], static_cast<DWORD>(text.size()), &got, nullptr))
-      got = 0;
-    text.resize(got);
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path)
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {}
+  ~OpenFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
-  CloseHandle(file);
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+std::string FileText(const std::string& path) {
+  OpenFile file(path);
+  LARGE_INTEGER size = {};
+  if (file.Get() == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.Get(), &size) ||
+      size.QuadPart >= (256 << 20))
+    return std::string();
+  std::string text(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD got = 0;
+  if (!text.empty() &&
+      !ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr))
+    got = 0;
+  text.resize(got);
   return text;
 }
 
