@@ -16,7 +16,13 @@ bool PageDisplay_StoreBrightness(const TclKovaSlider* slider)
 {
     if (!slider)
         return false;
-    const int32_t value = slider->GetPosition();
-    LedMonitor_Brightness = value;
-    return AppSetupIni_WriteBrightness(value);
+    const int32_t before = LedMonitor_Brightness;
+    LedMonitor_Brightness = slider->GetPosition();
+    if (AppSetupIni_WriteBrightness(LedMonitor_Brightness))
+        return true;
+    // What RIMO.ini holds stays in force; the write's reason stays the last error.
+    const DWORD error = GetLastError();
+    LedMonitor_Brightness = before;
+    SetLastError(error);
+    return false;
 }

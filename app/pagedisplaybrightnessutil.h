@@ -13,5 +13,6 @@ constexpr int kBlueCorrection = 35;
 
 void PageDisplay_InitColorPath();
 // The slider's position becomes the LED brightness at once and is saved;
-// false when the settings file did not take it.
+// false when the settings file did not take it: the brightness in force
+// stays, and the last error says why.
 bool PageDisplay_StoreBrightness(const TclKovaSlider* slider);

@@ -20,12 +20,15 @@
 #include "maincomponentutil.h"
 #include "pagedisplayautoutil.h"
 #include "pagedisplaybrightnessutil.h"
+#include "scopedwin.h"
 #include "tclkovaslider.h"
 #include "tclmonitorpanel.h"
 #include "tclratiobutton.h"
+#include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
 #include "terminalmenuutil.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -75,12 +78,14 @@ DisplayPageState* State = nullptr;
 // The form the page's controls were made on.
 TForm* PageForm = nullptr;
 
+// The key flags belong to the hook's thread; the request passes to the main
+// thread.
 struct KeyboardHookState {
     HHOOK Hook = nullptr;
     bool LeftCtrlDown = false;
     bool RightCtrlDown = false;
     bool PrintScreenDown = false;
-    bool AutoRatioRequest = false;
+    std::atomic<bool> AutoRatioRequest{false};
     unsigned Served = 0;
 };
 
@@ -311,6 +316,14 @@ void DrawSwitch()
     State->OffButton->SetVisible(terminal && !on);
 }
 
+// The switch shows what RIMO.ini holds; a write that failed says why.
+void ShowSwitchResult(DWORD error)
+{
+    DrawSwitch();
+    if (error)
+        WinMsgDialog_ShowError(MainUi_SystemErrorText(error).c_str());
+}
+
 void EnableSwitch(bool enabled)
 {
     if (!State)
@@ -515,8 +528,7 @@ void PageDisplay_SwitchOn()
     if (!State || !terminal)
         return;
     State->OffButton->Hide();
-    IrelTerminal_Start(terminal);
-    State->OnButton->Show();
+    ShowSwitchResult(IrelTerminal_Start(terminal));
 }
 
 void PageDisplay_SwitchOff()
@@ -525,8 +537,7 @@ void PageDisplay_SwitchOff()
     if (!State || !terminal)
         return;
     State->OnButton->Hide();
-    IrelTerminal_Stop(terminal);
-    State->OffButton->Show();
+    ShowSwitchResult(IrelTerminal_Stop(terminal));
 }
 
 void PageDisplay_SetChecks()
@@ -627,15 +638,53 @@ void PageDisplay_OnRatio(TObject* button)
 
 void PageDisplay_OnBrightnessChange()
 {
-    if (State)
-        PageDisplay_StoreBrightness(State->BrightnessSlider);
+    if (!State || PageDisplay_StoreBrightness(State->BrightnessSlider))
+        return;
+    const DWORD error = GetLastError();
+    // Back to the brightness in force, without storing it again.
+    TclKovaSlider* slider = State->BrightnessSlider;
+    const TNotifyEvent onChange = slider->OnChange;
+    slider->OnChange = TNotifyEvent();
+    slider->SetPosition(LedMonitor_Brightness);
+    slider->OnChange = onChange;
+    WinMsgDialog_ShowError(MainUi_SystemErrorText(error ? error : ERROR_WRITE_FAULT).c_str());
 }
+
+namespace {
+
+// The system calls a low-level hook through the message loop of the thread
+// that installed it and silently removes a hook that does not answer in time
+// (Wine passes the key on without it after about 1.5 s, measured); the main
+// thread waits for capture threads without pumping, so the hook gets a thread
+// that only pumps.
+DWORD WINAPI KeyboardHookThread(void* installed)
+{
+    Keys.Hook = SetWindowsHookExW(WH_KEYBOARD_LL, PageDisplay_KeyboardHookProc, nullptr, 0);
+    SetEvent(static_cast<HANDLE>(installed));
+    if (!Keys.Hook)
+        return 1;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
+} // namespace
 
 bool PageDisplay_InstallHook()
 {
-    // Never removed while the program runs: the process end releases it.
-    if (!Keys.Hook)
-        Keys.Hook = SetWindowsHookExW(WH_KEYBOARD_LL, PageDisplay_KeyboardHookProc, nullptr, 0);
+    // Never removed while the program runs: the process end releases it and
+    // its thread.
+    if (Keys.Hook)
+        return true;
+    ScopedHandle installed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!installed.IsValid())
+        return false;
+    ScopedHandle thread(CreateThread(nullptr, 0, KeyboardHookThread, installed.Get(), 0, nullptr));
+    if (!thread.IsValid())
+        return false;
+    const HANDLE waits[] = {installed.Get(), thread.Get()};
+    WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     return Keys.Hook != nullptr;
 }
 
@@ -677,9 +726,8 @@ LRESULT CALLBACK PageDisplay_KeyboardHookProc(int code, WPARAM wParam, LPARAM lP
 
 void PageDisplay_PollAutoRequest()
 {
-    if (!Keys.AutoRatioRequest)
+    if (!Keys.AutoRatioRequest.exchange(false))
         return;
-    Keys.AutoRatioRequest = false;
     if (State)
         PageDisplay_OnRatio(State->RatioButtons.Controls[kRatioAuto]);
     ++Keys.Served;

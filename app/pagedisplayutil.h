@@ -85,7 +85,9 @@ void PageDisplay_OnRatio(TObject* button);
 void PageDisplay_OnBrightnessChange();
 
 // Ctrl+PrintScreen anywhere on the desktop asks for the Auto aspect ratio:
-// a low-level keyboard hook notes the request, the main timer serves it.
+// a low-level keyboard hook notes the request, the main timer serves it. The
+// hook lives on a thread of its own that does nothing else, so it answers
+// however long the main thread is busy.
 bool PageDisplay_InstallHook();
 LRESULT CALLBACK PageDisplay_KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
 // The hook's decision for one key event; true when it makes a request.

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct TIniValue {
+  std::string Section, Key, Value;
+};
 
 // A Windows private-profile file: "[Section]" lines open sections, values are
 // "key=value" lines. Every call opens the file anew; nothing is cached here.
@@ -29,6 +34,12 @@ class TIniFile {
                    const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key,
                     int value);
+  // Several values in one pass over the file: one copy takes them all, is
+  // checked once and replaces the file once, whatever the file's size and
+  // number of sections. True only when the file holds every value
+  // afterwards; otherwise it stays as it was. A file that holds them all
+  // already is left untouched.
+  bool WriteValues(const std::vector<TIniValue>& values);
 
  private:
   std::string file_name_;

@@ -58,14 +58,15 @@ void LedStripKernel_DeviceRemoved(clDevice* device)
 
 DWORD IrelTerminal_SaveAll()
 {
-    DWORD first = 0;
+    // Every terminal's section in one pass over Terminal.ini, however large.
+    std::vector<TIniValue> values;
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
         SendLogo(t);
-        DWORD error = IrelTerminal_WriteSettings(t->Settings, t->Name.c_str());
-        if (!first)
-            first = error;
+        IrelTerminal_AddSettingsValues(values, t->Settings, t->Name.c_str());
     }
-    return first;
+    if (values.empty())
+        return 0;
+    return IrelTerminal_WriteValuesFile(AppSetupIni_GetTerminalIniPath().c_str(), values);
 }
 
 DWORD IrelTerminal_ResetAll()

@@ -27,23 +27,15 @@ int32_t InRangeOr(int32_t value, int32_t low, int32_t high, int32_t fallback)
     return value >= low && value <= high ? value : fallback;
 }
 
-// Every value is written even after a failure; the first failure's system
-// error is kept so the caller can tell the user why.
-struct WriteResult {
-    DWORD Error = 0;
-    void Note(bool written)
-    {
-        if (written || Error)
-            return;
-        DWORD error = GetLastError();
-        Error = error ? error : ERROR_WRITE_FAULT;
-    }
-    void NoteError(DWORD error)
-    {
-        if (!Error)
-            Error = error;
-    }
-};
+// The system error of a write that did not store, so the caller can tell the
+// user why; 0 for one that did.
+DWORD WriteError(bool written)
+{
+    if (written)
+        return 0;
+    const DWORD error = GetLastError();
+    return error ? error : ERROR_WRITE_FAULT;
+}
 
 } // namespace
 
@@ -119,9 +111,9 @@ void IrelTerminal_ReadIsStartFile(const char* file, TerminalSettings& settings, 
     settings.IsStart = BcIniFile_ReadBool(file, name, "IsStart", false);
 }
 
-void IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& settings, const char* name)
 {
-    BcIniFile_WriteBool(file, name, "IsStart", settings.IsStart);
+    return WriteError(BcIniFile_WriteBool(file, name, "IsStart", settings.IsStart));
 }
 
 void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name)
@@ -129,9 +121,9 @@ void IrelTerminal_ReadIsStart(TerminalSettings& settings, const char* name)
     IrelTerminal_ReadIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
 }
 
-void IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name)
+DWORD IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* name)
 {
-    IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
+    return IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
 }
 
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name)
@@ -142,15 +134,21 @@ void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, co
     IrelTerminal_LedMapFromText(header, map.c_str());
 }
 
-DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name)
+void IrelTerminal_AddHeaderValues(std::vector<TIniValue>& values, const HeaderSettings& header, int i,
+                                  const char* name)
 {
     char map[IrelTerminal_LedMapTextLength + 1];
     IrelTerminal_LedMapToText(header, map);
-    WriteResult result;
-    result.Note(BcIniFile_WriteInteger(file, name, HeaderKey("LedCount", i).c_str(), header.LedCount));
-    result.Note(BcIniFile_WriteBool(file, name, HeaderKey("LedReverse", i).c_str(), header.Reverse));
-    result.Note(BcIniFile_WriteString(file, name, HeaderKey("LedMap", i).c_str(), map));
-    return result.Error;
+    values.push_back({ name, HeaderKey("LedCount", i), std::to_string(header.LedCount) });
+    values.push_back({ name, HeaderKey("LedReverse", i), header.Reverse ? "TRUE" : "FALSE" });
+    values.push_back({ name, HeaderKey("LedMap", i), map });
+}
+
+DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name)
+{
+    std::vector<TIniValue> values;
+    IrelTerminal_AddHeaderValues(values, header, i, name);
+    return IrelTerminal_WriteValuesFile(file, values);
 }
 
 void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name)
@@ -164,14 +162,25 @@ void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings,
     IrelTerminal_CorrectSettings(settings);
 }
 
+void IrelTerminal_AddSettingsValues(std::vector<TIniValue>& values, const TerminalSettings& settings,
+                                    const char* name)
+{
+    for (const IntegerKey& key : IntegerKeys)
+        values.push_back({ name, key.Key, std::to_string(settings.*key.Field) });
+    for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
+        IrelTerminal_AddHeaderValues(values, settings.Headers[i - 1], i, name);
+}
+
+DWORD IrelTerminal_WriteValuesFile(const char* file, const std::vector<TIniValue>& values)
+{
+    return WriteError(BcIniFile_WriteValues(file, values));
+}
+
 DWORD IrelTerminal_WriteSettingsFile(const char* file, const TerminalSettings& settings, const char* name)
 {
-    WriteResult result;
-    for (const IntegerKey& key : IntegerKeys)
-        result.Note(BcIniFile_WriteInteger(file, name, key.Key, settings.*key.Field));
-    for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
-        result.NoteError(IrelTerminal_WriteHeader(file, settings.Headers[i - 1], i, name));
-    return result.Error;
+    std::vector<TIniValue> values;
+    IrelTerminal_AddSettingsValues(values, settings, name);
+    return IrelTerminal_WriteValuesFile(file, values);
 }
 
 void IrelTerminal_ReadSettings(TerminalSettings& settings, const char* name)

@@ -56,6 +56,18 @@ void ShowPatternAll(const clLedStripController* terminal, int header, Pattern pa
         ShowPattern(t, t == terminal ? header : NoHeader, pattern);
 }
 
+// The record takes the switch only once RIMO.ini holds it, so a failed write
+// leaves the switch and the terminal as they were.
+DWORD StoreIsStart(clLedStripController* terminal, bool on)
+{
+    TerminalSettings wanted = terminal->Settings;
+    wanted.IsStart = on;
+    if (DWORD error = IrelTerminal_WriteIsStart(wanted, terminal->Name.c_str()))
+        return error;
+    terminal->Settings.IsStart = on;
+    return 0;
+}
+
 } // namespace
 
 bool IrelTerminal_CreateList()
@@ -120,29 +132,31 @@ void IrelTerminal_Remove(clLedStripController* terminal)
     delete terminal;
 }
 
-void IrelTerminal_Start(clLedStripController* terminal)
+DWORD IrelTerminal_Start(clLedStripController* terminal)
 {
     if (!terminal)
-        return;
-    terminal->Settings.IsStart = true;
-    IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+        return ERROR_INVALID_PARAMETER;
+    if (DWORD error = StoreIsStart(terminal, true))
+        return error;
     // While the service has the terminal its handle stays closed; the release
     // opens it and builds the strips.
     if (IrelCom_Linked)
-        return;
+        return 0;
     terminal->Open();
     LedStripKernel_ReattachTerminal(terminal);
+    return 0;
 }
 
-void IrelTerminal_Stop(clLedStripController* terminal)
+DWORD IrelTerminal_Stop(clLedStripController* terminal)
 {
     if (!terminal)
-        return;
-    terminal->Settings.IsStart = false;
-    IrelTerminal_WriteIsStart(terminal->Settings, terminal->Name.c_str());
+        return ERROR_INVALID_PARAMETER;
+    if (DWORD error = StoreIsStart(terminal, false))
+        return error;
     // Dark before the close: a send on a closed handle would open it again.
     LedStripKernel_ReattachTerminal(terminal);
     terminal->Close();
+    return 0;
 }
 
 void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect)

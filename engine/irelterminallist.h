@@ -44,9 +44,10 @@ void IrelTerminal_Remove(clLedStripController* terminal);
 // ON: IsStart written at once, the handle opened (its headers reset to direct
 // colours), then the strips built; while the service has the terminal only
 // IsStart is stored and written. OFF: IsStart written, the strips sent dark
-// and dropped, then the handle closed.
-void IrelTerminal_Start(clLedStripController* terminal);
-void IrelTerminal_Stop(clLedStripController* terminal);
+// and dropped, then the handle closed. A switch whose IsStart was not stored
+// changes nothing and gives the system error (0 when it was stored).
+DWORD IrelTerminal_Start(clLedStripController* terminal);
+DWORD IrelTerminal_Stop(clLedStripController* terminal);
 
 // Stored only: the logo changes on the terminal at SAVE or RESET.
 void IrelTerminal_SetLogoEffect(clLedStripController* terminal, int32_t effect);

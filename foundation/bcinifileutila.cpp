@@ -92,6 +92,16 @@ bool BcIniFile_WriteInteger(const std::string& path, const std::string& section,
     return true;
 }
 
+bool BcIniFile_WriteValues(const std::string& path, const std::vector<TIniValue>& values)
+{
+    if (!MayWrite(path))
+        return false;
+    if (!TIniFile(path).WriteValues(values))
+        return false;
+    GrantWritten(path);
+    return true;
+}
+
 std::string BcIniFile_UpperCase(const std::string& text)
 {
     std::vector<char> copy(text.begin(), text.end());

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "inifiles.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One value of an ini file per call. Reads give the default when the file,
 // section or key is missing; a write that finds the value already stored
@@ -20,5 +23,8 @@ bool BcIniFile_WriteString(const std::string& path, const std::string& section, 
 bool BcIniFile_WriteBool(const std::string& path, const std::string& section, const std::string& key, bool value);
 bool BcIniFile_WriteInteger(const std::string& path, const std::string& section, const std::string& key,
                             int32_t value);
+// Several values of the file in one pass (TIniFile::WriteValues): true when
+// it holds them all afterwards; the reason stays the last error otherwise.
+bool BcIniFile_WriteValues(const std::string& path, const std::vector<TIniValue>& values);
 // Upper case by the system's ANSI rules.
 std::string BcIniFile_UpperCase(const std::string& text);

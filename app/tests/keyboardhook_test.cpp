@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +77,35 @@ TEST(KeyboardHook, RealCtrlPrintScreenIsServedOnceByTheTimerPoll)
     SendKey(VK_SNAPSHOT, true);
     PageDisplay_PollAutoRequest();
     EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1) << "PrintScreen alone requests nothing";
+}
+
+// The main thread waits for capture threads without pumping; the chord
+// still arrives meanwhile.
+TEST(KeyboardHook, ChordArrivesWhileTheMainThreadPumpsNothing)
+{
+    ASSERT_TRUE(PageDisplay_InstallHook());
+    PageDisplay_PollAutoRequest();
+    const unsigned before = PageDisplay_AutoRequestsServed();
+    std::thread typist([] {
+        for (const auto& key : {std::make_pair(VK_LCONTROL, false), std::make_pair(VK_SNAPSHOT, false),
+                                std::make_pair(VK_SNAPSHOT, true), std::make_pair(VK_LCONTROL, true)}) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = static_cast<WORD>(key.first);
+            input.ki.dwFlags = key.second ? KEYEVENTF_KEYUP : 0;
+            SendInput(1, &input, sizeof input);
+        }
+    });
+    // No message is taken from this thread's queue until the request is seen.
+    for (int i = 0; i < 300 && PageDisplay_AutoRequestsServed() == before; ++i) {
+        Sleep(10);
+        PageDisplay_PollAutoRequest();
+    }
+    typist.join();
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1);
+    Pump(100);
+    PageDisplay_PollAutoRequest();
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1) << "served once";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "pagedisplayutil.h"
 
 #include "../../engine/tests/enginelistsscope.h"
+#include "../../engine/tests/folderinplace.h"
+#include "application.h"
 #include "appsetupiniutil.h"
 #include "checkbuttons.h"
 #include "displayratioutil.h"
@@ -271,6 +273,34 @@ TEST_F(DisplayPage, SwitchStartsAndStopsTheTerminalAndIsLockedInEditMode)
     EXPECT_FALSE(t->Settings.IsStart) << "a disabled switch does nothing";
     MainUi_EndEdit();
     EXPECT_TRUE(S->OffButton->GetEnabled());
+}
+
+TEST_F(DisplayPage, SwitchAndSliderThatCannotStoreSayWhyAndShowWhatIsStored)
+{
+    UseOutputs("a");
+    clLedStripController* t = AddTerminal("SWITCHFAILS", 1);
+    t->Settings.IsStart = false;
+    LedMonitor_Brightness = 60;
+    ShowPage();
+    TclKovaSlider* slider = S->BrightnessSlider;
+    ASSERT_EQ(slider->GetPosition(), 60);
+    FolderInPlaceOf folder(AppSetupIni_GetMainIniPath());
+    ASSERT_TRUE(folder.Made);
+    SystemBoxAnswerer answerer(Application->GetTitle().c_str(), IDOK);
+
+    ClickControl(S->OffButton);
+    PumpUntil([&] { return answerer.Boxes > 0; }, 2000);
+    EXPECT_EQ(answerer.Boxes, 1) << "the switch says it stored nothing";
+    EXPECT_FALSE(answerer.Text.empty());
+    EXPECT_FALSE(t->Settings.IsStart);
+    EXPECT_TRUE(S->OffButton->GetVisible()) << "the switch shows what RIMO.ini holds";
+    EXPECT_FALSE(S->OnButton->GetVisible());
+
+    slider->SetPosition(30);
+    PumpUntil([&] { return answerer.Boxes > 1; }, 2000);
+    EXPECT_EQ(answerer.Boxes, 2) << "the slider says it stored nothing";
+    EXPECT_EQ(slider->GetPosition(), 60) << "the slider shows the brightness in force";
+    EXPECT_EQ(LedMonitor_Brightness.load(), 60);
 }
 
 TEST_F(DisplayPage, RatioButtonsSetTheInsetsAndTheOutline)

@@ -1,5 +1,7 @@
 #include "inifiles.h"
 
+#include "folderwatch.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -141,6 +143,77 @@ TEST_F(IniFolder, WriteReplacesTheFileAndKeepsEverythingElse) {
   EXPECT_EQ(ini.ReadString("Other", "x", ""), "1");
   EXPECT_EQ(ini.ReadInteger("New", "n", 0), 7);
   EXPECT_EQ(Listing(folder_), std::vector<std::string>{"t.ini"});
+}
+
+std::vector<TIniValue> NineteenValues(const std::string& section,
+                                      const std::string& tag) {
+  std::vector<TIniValue> values;
+  for (int i = 0; i < 19; ++i)
+    values.push_back({section, "Key" + std::to_string(i), tag + std::to_string(i)});
+  return values;
+}
+
+// However many keys, sections and bytes: one copy, checked, put in place once.
+TEST_F(IniFolder, ValuesOfOneWriteReplaceTheFileOnce) {
+  std::string sections;
+  for (int i = 0; i < 2000; ++i)
+    sections += "[S" + std::to_string(i) + "]\r\nk=v" + std::to_string(i) + "\r\n";
+  std::string garbage(100000, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i)
+    garbage[i] = static_cast<char>((i * 2654435761u) >> 24);
+  const struct {
+    const char* what;
+    std::string text;
+    bool stored;
+  } cases[] = {
+      {"many sections", sections + "[C]\r\n;kept comment\r\nc=1\r\n[T]\r\nKey3=old\r\n", true},
+      {"a comment in the written section",
+       "[T]\r\n;kept comment\r\nKey3=old\r\nbare line\r\n" + sections, true},
+      {"no file", "", true},
+      {"binary bytes", garbage + "\r\n[T]\r\nKey3=old\r\n", false},
+  };
+  const std::string path = Path("t.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFileA(path.c_str());
+    if (!c.text.empty()) {
+      std::ofstream file(path, std::ios::binary);
+      file << c.text;
+    }
+    TIniFile ini(path);
+    FolderWatch watch(folder_);
+    ASSERT_TRUE(watch.Ok()) << "the folder cannot be watched";
+    const bool written = ini.WriteValues(NineteenValues("T", "new"));
+    watch.Stop();
+    EXPECT_LE(watch.Added(L"ini"), 1) << "one copy";
+    EXPECT_LE(watch.RenamedOnto(L"t.ini"), 1) << "put in place once";
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"t.ini"});
+    if (!written) {
+      EXPECT_FALSE(c.stored);
+      EXPECT_EQ(Contents(path), c.text) << "nothing of the file is lost";
+      continue;
+    }
+    EXPECT_EQ(watch.RenamedOnto(L"t.ini"), 1);
+    for (const TIniValue& v : NineteenValues("T", "new"))
+      EXPECT_EQ(ini.ReadString("T", v.Key, ""), v.Value) << v.Key;
+    const std::string now = Contents(path);
+    if (c.text.find(";kept comment") != std::string::npos) {
+      EXPECT_NE(now.find(";kept comment"), std::string::npos) << "comments stay";
+    }
+    if (c.text.find("bare line") != std::string::npos) {
+      EXPECT_NE(now.find("bare line"), std::string::npos);
+    }
+    if (c.text.find("[S1999]") != std::string::npos) {
+      EXPECT_EQ(ini.ReadString("S1999", "k", ""), "v1999");
+    }
+
+    FolderWatch again(folder_);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_TRUE(ini.WriteValues(NineteenValues("T", "new")));
+    again.Stop();
+    EXPECT_EQ(again.RenamedOnto(L"t.ini") + again.Added(L"ini"), 0)
+        << "values held already leave the file untouched";
+  }
 }
 
 // Longer than MAX_PATH the ANSI profile API cuts the name and writes

@@ -2,6 +2,8 @@
 
 #include "appsetupiniutil.h"
 #include "bcinifileutila.h"
+#include "folderinplace.h"
+#include "folderwatch.h"
 #include "sysfileutil.h"
 #include "irelcomclient.h"
 #include "irelterminalini.h"
@@ -186,6 +188,50 @@ TEST_F(TerminalList, SaveTellsWhyTheSettingsWereNotStored)
 
     EXPECT_EQ(IrelTerminal_WriteSettingsFile("", t->Settings, t->Name.c_str()),
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(TerminalList, SwitchThatCannotBeStoredChangesNothingAndTellsWhy)
+{
+    AppSetupIni_CreateFolders();
+    RecordingTerminal* t = HalvesOnTwoMonitors();
+    t->Name = "terminal-list-test-onoff-fails";
+    FolderInPlaceOf folder(AppSetupIni_GetMainIniPath());
+    ASSERT_TRUE(folder.Made);
+    Log.clear();
+    const DWORD off = IrelTerminal_Stop(t);
+    EXPECT_NE(off, 0u);
+    EXPECT_NE(off, static_cast<DWORD>(ERROR_WRITE_FAULT)) << "the system's own reason is kept";
+    EXPECT_TRUE(t->Settings.IsStart) << "the record keeps what is stored";
+    EXPECT_TRUE(Log.empty()) << "the terminal goes on lighting: " << Log.size() << " events";
+
+    t->Settings.IsStart = false;
+    EXPECT_NE(IrelTerminal_Start(t), 0u);
+    EXPECT_FALSE(t->Settings.IsStart);
+    EXPECT_TRUE(Log.empty()) << "neither opened nor reset";
+}
+
+TEST_F(TerminalList, SaveStoresEveryTerminalInOnePass)
+{
+    AppSetupIni_CreateFolders();
+    const std::string file = AppSetupIni_GetTerminalIniPath();
+    SysUtil_DeleteFileForced(file.c_str());
+    RecordingTerminal* a = AddTerminal("terminal-list-test-save-a", 1);
+    RecordingTerminal* b = AddTerminal("terminal-list-test-save-b", 2);
+    ASSERT_EQ(IrelTerminal_SaveAll(), 0u);
+    a->Settings.Headers[0].LedCount = 33;
+    b->Settings.Headers[3].Reverse = true;
+    b->Settings.StripTop = 0;
+
+    FolderWatch watch(AppSetupIni_GetProductFolder("RIMO"));
+    ASSERT_TRUE(watch.Ok()) << "the settings folder cannot be watched";
+    EXPECT_EQ(IrelTerminal_SaveAll(), 0u);
+    watch.Stop();
+    EXPECT_EQ(watch.RenamedOnto(L"Terminal.ini"), 1) << "one copy put in place for all terminals";
+    EXPECT_EQ(watch.Added(L"ini"), 1);
+    EXPECT_EQ(BcIniFile_ReadInteger(file, a->Name, "LedCount1", 0), 33);
+    EXPECT_TRUE(BcIniFile_ReadBool(file, b->Name, "LedReverse4", false));
+    EXPECT_EQ(BcIniFile_ReadInteger(file, b->Name, "StripTop", 1), 0);
+    EXPECT_EQ(BcIniFile_ReadInteger(file, b->Name, "Monitor", 0), 2);
 }
 
 TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
