@@ -166,9 +166,3 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart)
     SetupProcess_SetProgress(95);
     return 0;
 }
-
-SetupStepResult UninstallProcess_RunSilent()
-{
-    uint8_t restart = 0;
-    return UninstallProcess_Run(&restart);
-}
