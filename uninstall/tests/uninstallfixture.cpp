@@ -4,29 +4,22 @@
 #include "scopedwin.h"
 #include "bcshortcututil.h"
 #include "setupprocessutil.h"
-#include "setuprebootactionutil.h"
 #include "setuptestkit.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
+#include "syslibutil.h"
 #include "sysregutil.h"
 #include "syssetupfileutil.h"
 #include "sysviewutil.h"
 #include "testfolder.h"
+
+#include <shlobj.h>
 
 namespace {
 
 bool WriteAll(const std::string& path, const std::string& text)
 {
     return SysUtil_EnsureDirectory(path.substr(0, path.rfind('\\')).c_str()) == 0 && WriteTestFile(path, text);
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1)
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
-    return narrow;
 }
 
 std::wstring Wide(const std::string& text)
@@ -94,14 +87,15 @@ std::string DefaultProductDir()
     return SysUtil_GetProgramFilesFolder() + "\\RIMO";
 }
 
+// Named here, not asked of the uninstaller's code: the installer's tests share this fixture.
 std::string BatchFolder()
 {
-    return Narrow(SetupRebootAction_GetBatchFolder());
+    return SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
 }
 
 std::string BatchPath()
 {
-    return Narrow(SetupRebootAction_GetBatchPath());
+    return BatchFolder() + "\\RIMO Delete Files.bat";
 }
 
 bool WaitForBatchGone()
