@@ -2,7 +2,6 @@
 
 #include "bcsetupregutil.h"
 #include "scopedwin.h"
-#include "sysfileutil.h"
 #include "sysfolderutil.h"
 
 #include <aclapi.h>
@@ -184,9 +183,11 @@ DWORD OpenBatchFolder(const std::wstring& folder, ScopedHandle* held)
     if (!GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag)))
         return GetLastError();
     // Wine shows a host link through the handle as a plain folder, but its
-    // final path is the target's (measured).
+    // final path is the target's (measured). ERROR_CANT_ACCESS_FILE has a
+    // system text also under Wine, ERROR_REPARSE_POINT_ENCOUNTERED none there
+    // (measured), and the wizard shows the text.
     if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsFinalPath(handle.Get(), folder))
-        return ERROR_REPARSE_POINT_ENCOUNTERED;
+        return ERROR_CANT_ACCESS_FILE;
     if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_ALREADY_EXISTS;
     // Wine reports the prefix's user as every file's owner (measured): there

@@ -26,7 +26,7 @@ std::wstring SetupRebootAction_OwnPath();
 
 // Writes the batch for the uninstaller into the batch folder, which it makes
 // with an administrators-only access list. A link at the folder's place
-// gives ERROR_REPARSE_POINT_ENCOUNTERED, a folder that is not ours
+// gives ERROR_CANT_ACCESS_FILE, a folder that is not ours
 // ERROR_ALREADY_EXISTS; nothing is then written. 0 or the error.
 DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller);
 // Writes the batch and starts it hidden; 0 or the error.

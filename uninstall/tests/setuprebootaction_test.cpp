@@ -2,7 +2,6 @@
 #include "setupprocessutil.h"
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
-#include "sysfileutil.h"
 #include "sysregutil.h"
 #include "sysfolderutil.h"
 #include "sysviewutil.h"
@@ -156,7 +155,7 @@ TEST_F(BatchFile, AFolderOrALinkAtItsPlaceIsRefusedAndLeftAlone)
     ASSERT_TRUE(SetFileAttributesA(Outside.c_str(), FILE_ATTRIBUTE_READONLY));
     if (!MakeHostLink(Outside, BatchFolder()))
         GTEST_SKIP() << "no host link could be made at " << BatchFolder();
-    EXPECT_EQ(SetupRebootAction_WriteBatch(Uninstaller), static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
+    EXPECT_EQ(SetupRebootAction_WriteBatch(Uninstaller), static_cast<DWORD>(ERROR_CANT_ACCESS_FILE));
     RemoveHostLink(BatchFolder());
     SetFileAttributesA(Outside.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(FileExists(Outside + "\\RIMO Delete Files.bat")) << "written through the link";

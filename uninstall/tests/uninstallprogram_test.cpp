@@ -2,7 +2,6 @@
 #include "bcsetuputil.h"
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
-#include "sysfileutil.h"
 #include "syslibutil.h"
 #include "testfolder.h"
 #include "uninstallfixture.h"
@@ -131,7 +130,7 @@ TEST_F(UninstallProgram, LinksAtTheBatchsPlacesAreNotFollowedAndTheRunSaysSo)
     int code = program.WaitExit(kRunWaitMs);
     RemoveHostLink(BatchFolder());
     RemoveHostLink(oldPlace);
-    EXPECT_EQ(code, static_cast<int>(ERROR_REPARSE_POINT_ENCOUNTERED));
+    EXPECT_EQ(code, static_cast<int>(ERROR_CANT_ACCESS_FILE));
     EXPECT_FALSE(FileExists(product.ProgramFile)) << "the removal itself ran";
     EXPECT_TRUE(FileExists(product.Uninstaller)) << "no batch, so the uninstaller stays";
     EXPECT_EQ(FileBytes(file), "outside");

@@ -260,6 +260,31 @@ TEST_F(UninstallWizard, TheFinalPageClosedByAltF4OrWmCloseRunsTheBatch)
     }
 }
 
+TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReportedAndTheLinkNotFollowed)
+{
+    TestFolder outside;
+    ASSERT_TRUE(WriteTestFile(outside.Path("kept.txt"), "kept"));
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    if (!MakeHostLink(outside.Path(), BatchFolder()))
+        GTEST_SKIP() << "no host link could be made at " << BatchFolder();
+    ChildProcess wizard(product.Uninstaller, "");
+    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+    ClickButton(280); // Yes
+    ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook);
+    ClickButton(390); // Done
+    HWND box = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (box = UninstallerWindow(false)) != nullptr; }, kPageWaitMs))
+        << "no message box for the refused batch";
+    if (box)
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
+    RemoveHostLink(BatchFolder());
+    EXPECT_FALSE(FileExists(outside.Path("RIMO Delete Files.bat"))) << "written through the link";
+    EXPECT_EQ(FileBytes(outside.Path("kept.txt")), "kept");
+    EXPECT_TRUE(FileExists(product.Uninstaller)) << "without a batch the uninstaller stays";
+}
+
 TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
 {
     InstalledProduct product;
