@@ -80,6 +80,23 @@ TEST_F(UninstallProgram, SilentRunRemovesTheProductTheUninstallerAndItsFolder)
     }
 }
 
+// The uninstall entry may name another folder; the batch removes the
+// uninstaller that ran, never the one the entry names.
+TEST_F(UninstallProgram, TheBatchRemovesTheRunningUninstallerNotTheOneTheEntryNames)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    TestFolder other;
+    std::string named = other.Path("Uninstall.exe");
+    ASSERT_TRUE(WriteTestFile(named, "named"));
+    WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString", ("\"" + named + "\"").c_str());
+    ChildProcess program(product.Uninstaller, "/silent");
+    EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_EQ(FileBytes(named), "named");
+}
+
 TEST_F(UninstallProgram, ASilentRunThatNeedsARestartRegistersTheBatchAndSaysSo)
 {
     InstalledProduct product;
