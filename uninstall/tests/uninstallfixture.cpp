@@ -50,12 +50,10 @@ bool RunHost(const std::wstring& program, std::wstring line)
     STARTUPINFOW startup {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info {};
-    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return false;
-    WaitForSingleObject(info.hProcess, 10000);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return true;
+    // Wine hands out no real handles for a host process: they read as
+    // signalled at once, and closing them broke this process's later named
+    // objects (CreateEvent failed with 3: measured). They are left alone.
+    return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
 }
 
 std::wstring HostQuoted(const std::string& path)
@@ -63,7 +61,7 @@ std::wstring HostQuoted(const std::string& path)
     return L"\"" + Wide(path) + L"\"";
 }
 
-// Wine signals a host process's handle at once, before it has ended (measured): the caller waits for what it does.
+// The host process is not waited for (see RunHost): the caller waits for what it does.
 bool WaitForPresence(const std::string& path, bool present)
 {
     for (int i = 0; i < 200; ++i) {
