@@ -4,12 +4,15 @@
 #include "bcsetupregutil.h"
 #include "bcsetuputil.h"
 #include "bcshortcututil.h"
+#include "scopedwin.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
 #include "sysserviceutil.h"
 #include "syssetupfileutil.h"
 
+#include <algorithm>
 #include <cctype>
+#include <memory>
 #include <vector>
 
 uint8_t SetupProcess_Cancelled = 0;
@@ -28,9 +31,13 @@ std::string Joined(const std::string& folder, const char* name)
     return folder + "\\" + name;
 }
 
+// Empty when the Programs folder cannot be had: joined to nothing, the
+// names would point at the drive root.
 std::string ProgramsSubFolder(const char* sub, const char* folder)
 {
     std::string programs = SysUtil_GetProgramsFolder();
+    if (programs.empty())
+        return {};
     return sub ? Joined(Joined(programs, sub), folder) : Joined(programs, folder);
 }
 
@@ -104,6 +111,47 @@ void LetMessagesThrough()
     Application->ProcessMessages();
 }
 
+constexpr int kProcessWaitSteps = 20;
+constexpr DWORD kProcessWaitStepMs = 50;
+
+// The processes of the application windows asked to close: their files can
+// be replaced or deleted only once the processes have ended, which may be
+// after their windows have gone.
+class ClosedProcesses {
+public:
+    void Hold(HWND window)
+    {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        if (!id || id == GetCurrentProcessId() || std::find(Ids.begin(), Ids.end(), id) != Ids.end())
+            return;
+        // Policy: a process that cannot be opened is not waited for; its window's end is all there is to see.
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+        if (!process)
+            return;
+        Ids.push_back(id);
+        Handles.push_back(std::make_unique<ScopedHandle>(process));
+    }
+    bool AllEnded() const
+    {
+        return std::all_of(Handles.begin(), Handles.end(),
+            [](const std::unique_ptr<ScopedHandle>& process) { return WaitForSingleObject(process->Get(), 0) != WAIT_TIMEOUT; });
+    }
+    // About one second, as one try of the window's close, letting window messages through.
+    bool WaitEnded() const
+    {
+        for (int i = 0; i < kProcessWaitSteps && !AllEnded(); ++i) {
+            LetMessagesThrough();
+            Sleep(kProcessWaitStepMs);
+        }
+        return AllEnded();
+    }
+
+private:
+    std::vector<DWORD> Ids;
+    std::vector<std::unique_ptr<ScopedHandle>> Handles;
+};
+
 } // namespace
 
 void SetupProcess_SetProgressSink(SetupProgressSink sink, void* data)
@@ -126,11 +174,16 @@ SetupStepResult SetupProcess_CloseApp(const char* title, int a, int count)
 SetupStepResult SetupProcess_CloseAppTries(const char* title, int a, int count, int maxTries)
 {
     int i = 0;
+    ClosedProcesses processes;
     for (int tries = 0;; ++tries) {
         if (SetupProcess_Cancelled)
             return ERROR_CANCELLED;
+        bool last = tries >= maxTries;
+        if (HWND window = BcSetup_FindAppWindow(title))
+            processes.Hold(window);
         // The last try only looks: the window may have gone during the wait of the one before.
-        bool gone = tries < maxTries ? BcSetup_CloseAppWindow(title) : !BcSetup_FindAppWindow(title);
+        bool windowGone = last ? !BcSetup_FindAppWindow(title) : BcSetup_CloseAppWindow(title);
+        bool gone = windowGone && (last ? processes.AllEnded() : processes.WaitEnded());
         if (gone) {
             SetupProcess_SetProgress(a + count);
             return 0;
@@ -215,7 +268,10 @@ SetupStepResult SetupProcess_DeleteDesktopShortcut(const char* name)
 {
     if (SetupProcess_Cancelled)
         return ERROR_CANCELLED;
-    return SysUtil_DeleteFileForced(LinkFile(SysUtil_GetCommonDesktopFolder(), name).c_str());
+    std::string desktop = SysUtil_GetCommonDesktopFolder();
+    if (desktop.empty())
+        return ERROR_PATH_NOT_FOUND;
+    return SysUtil_DeleteFileForced(LinkFile(desktop, name).c_str());
 }
 
 SetupStepResult SetupProcess_DeleteStartupShortcut(const char* name)
@@ -229,16 +285,23 @@ SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char*
 {
     if (SetupProcess_Cancelled)
         return ERROR_CANCELLED;
-    return SysUtil_DeleteFileForced(LinkFile(ProgramsSubFolder(sub, folder), name).c_str());
+    std::string programs = ProgramsSubFolder(sub, folder);
+    if (programs.empty())
+        return ERROR_PATH_NOT_FOUND;
+    return SysUtil_DeleteFileForced(LinkFile(programs, name).c_str());
 }
 
 SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder)
 {
     if (SetupProcess_Cancelled)
         return ERROR_CANCELLED;
+    if (!folder)
+        return 0;
+    std::string programs = ProgramsSubFolder(sub, folder);
+    if (programs.empty())
+        return ERROR_PATH_NOT_FOUND;
     // Policy: a folder that holds other files stays, and that is no failure.
-    if (folder)
-        SysUtil_RemoveDirectoryForced(ProgramsSubFolder(sub, folder).c_str());
+    SysUtil_RemoveDirectoryForced(programs.c_str());
     return 0;
 }
 

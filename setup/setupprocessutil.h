@@ -15,8 +15,9 @@ void SetupProcess_SetProgress(int position);
 
 // Tries of SetupProcess_CloseApp before it gives up with ERROR_TIMEOUT.
 constexpr int kSetupCloseAppMaxTries = 30;
-// Closes every running application window with the title; the progress
-// climbs from a to a + count while it waits and is a + count when done.
+// Closes every running application window with the title and waits until
+// their processes have ended too; the progress climbs from a to a + count
+// while it waits and is a + count when done. ERROR_TIMEOUT after the tries.
 SetupStepResult SetupProcess_CloseApp(const char* title, int a, int count);
 SetupStepResult SetupProcess_CloseAppTries(const char* title, int a, int count, int maxTries);
 

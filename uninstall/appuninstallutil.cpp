@@ -4,6 +4,7 @@
 #include "bcsetuputil.h"
 #include "msglangcreateutil.h"
 #include "scopedwin.h"
+#include "setuprebootactionutil.h"
 #include "setupswitchutil.h"
 #include "uninstallprocessutil.h"
 
@@ -115,13 +116,24 @@ bool AppUninstall_ActivateRunningUninstaller()
     return true;
 }
 
+int AppUninstall_RemoveUninstaller(bool restart)
+{
+    std::wstring self = SetupRebootAction_OwnPath();
+    if (!restart)
+        return static_cast<int>(SetupRebootAction_RunBatchNow(self));
+    DWORD error = SetupRebootAction_RunBatchAfterReboot(self);
+    return error ? static_cast<int>(error) : ERROR_SUCCESS_REBOOT_REQUIRED;
+}
+
 bool AppUninstall_RunSilent()
 {
     if (!gSilent)
         return false;
     // Only the number of tables matters to the removal; it runs without any.
     MsgLangCreate_LoadTables();
-    gExitCode = static_cast<int>(UninstallProcess_RunSilent());
+    uint8_t restart = 0;
+    SetupStepResult result = UninstallProcess_Run(&restart);
+    gExitCode = result ? static_cast<int>(result) : AppUninstall_RemoveUninstaller(restart != 0);
     return true;
 }
 

@@ -21,8 +21,13 @@ bool AppUninstall_CheckCloseSwitch();
 void AppUninstall_CheckSilentSwitch();
 bool AppUninstall_ActivateRunningUninstaller();
 // Silent flag clear: false. Else loads the language tables, runs the
-// removal and keeps its result as the exit code; true.
+// removal and then the batch that removes this uninstaller and its folder,
+// at once or, when the driver needs a restart, at the next start; true. The
+// exit code: the removal's error, else the batch's, else 0, or
+// ERROR_SUCCESS_REBOOT_REQUIRED (3010) with a restart pending.
 bool AppUninstall_RunSilent();
+// The batch after a successful removal; the exit code as above.
+int AppUninstall_RemoveUninstaller(bool restart);
 
 bool AppUninstall_GetExitFlag();
 bool AppUninstall_GetSilentFlag();

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "cluninstallpagelist.h"
+#include "uninstallpages.h"
 
 #include <new>
 
@@ -37,6 +38,11 @@ void TFormUninstall::FormDestroy(TObject*)
 
 void TFormUninstall::FormClose(TObject*, TCloseAction& action)
 {
-    if (UninstallPageList && UninstallPageList->Running)
+    if (UninstallPageList && UninstallPageList->Running) {
         action = caNone;
+        return;
+    }
+    // Alt+F4 or WM_CLOSE on the final page: the uninstall entry is gone, so the batch must still go.
+    if (PageUninstallFinal)
+        PageUninstallFinal_OnFormClose(PageUninstallFinal);
 }

@@ -2,21 +2,29 @@
 
 #include "bcsetupregutil.h"
 #include "scopedwin.h"
-#include "setupprocessutil.h"
-#include "syslibutil.h"
-#include "sysfileutil.h"
+#include "sysfolderutil.h"
 
+#include <aclapi.h>
 #include <sddl.h>
-#include <shellapi.h>
 #include <shlobj.h>
+
+#include <vector>
 
 namespace {
 
-const char kBatchSuffix[] = " Delete Files.bat";
-const char kProductName[] = "RIMO";
-const char kUninstallerFile[] = "\\Uninstall.exe";
-// Protected: nothing inherited from the folder, which every user may write.
-const char kBatchSecurity[] = "D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+const wchar_t kBatchFolderName[] = L"\\RIMO-Uninstall";
+const wchar_t kBatchFileName[] = L"\\RIMO Delete Files.bat";
+// Protected: nothing is inherited from {CommonAppData}, where every user may
+// create files and folders. Wine stores the prefix's user as the owner and in
+// the Administrators entry's place (measured).
+const wchar_t kFolderSecurity[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+const wchar_t kBatchSecurity[] = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+// A quoted path must not end its quotes; the batch folder also stands
+// unquoted in the last line, where cmd would act on these or split it.
+const wchar_t kUnquotable[] = L"\"\r\n";
+const wchar_t kCmdSpecial[] = L"\"\r\n%!^&|<>() \t";
+// Rights that let a holder change a folder or what it holds.
+constexpr ACCESS_MASK kReadOnlyRights = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE | GENERIC_READ | GENERIC_EXECUTE;
 
 class ScopedLocalMemory {
 public:
@@ -36,47 +44,169 @@ private:
     PSECURITY_DESCRIPTOR Memory = nullptr;
 };
 
-bool QuotesSafely(const std::string& path)
+// The text in the code page, or false when a character has no exact form there.
+bool ExactBytes(UINT codePage, const std::wstring& text, std::string* bytes)
 {
-    return path.find_first_of("\"\r\n") == std::string::npos;
+    bytes->clear();
+    if (text.empty())
+        return true;
+    // UTF-8 holds every character and takes neither flag nor default check.
+    bool utf8 = codePage == CP_UTF8 || (codePage == CP_OEMCP && GetOEMCP() == CP_UTF8)
+        || (codePage == CP_ACP && GetACP() == CP_UTF8);
+    DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* check = utf8 ? nullptr : &usedDefault;
+    int length = static_cast<int>(text.size());
+    int size = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, check);
+    if (size <= 0 || usedDefault)
+        return false;
+    bytes->resize(size);
+    WideCharToMultiByte(codePage, flags, text.data(), length, &(*bytes)[0], size, nullptr, check);
+    return !usedDefault;
 }
 
-std::string Quoted(const std::string& path)
+std::wstring Quoted(const std::wstring& path)
 {
-    std::string text = "\"";
-    for (char c : path) {
-        if (c == '%')
-            text += '%';
+    std::wstring text = L"\"";
+    for (wchar_t c : path) {
+        if (c == L'%')
+            text += L'%';
         text += c;
     }
-    return text + "\"";
+    return text + L"\"";
 }
 
-void AppendLine(std::string& text, const std::string& line)
+void AppendLine(std::wstring& text, const std::wstring& line)
 {
     text += line;
-    text += "\r\n";
+    text += L"\r\n";
 }
 
-void AddDeleteFile(std::string& text, const std::string& path)
+std::wstring FolderOf(const std::wstring& path)
 {
-    AppendLine(text, "del " + Quoted(path));
+    size_t cut = path.rfind(L'\\');
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
 }
 
-void AddRemoveFolder(std::string& text, const std::string& path)
+// cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
+// and, with delayed expansion switched on in the registry, !NAME! and ^ too.
+// Wine's cmd keeps the batch file open until it ends, so the folder cannot be
+// removed on the line that deletes the batch (measured); a helper started then
+// removes it once the batch has ended. Windows' cmd closes the batch between
+// lines and removes the folder at once. The helper's command names the folder
+// unquoted: Wine's start mangles quotes nested in its command when the path
+// holds a blank (measured).
+std::wstring BatchText(const std::wstring& uninstaller, const std::wstring& batchPath)
 {
-    AppendLine(text, "rd " + Quoted(path));
+    std::wstring batchFolder = FolderOf(batchPath);
+    std::wstring text;
+    AppendLine(text, L"@echo off");
+    AppendLine(text, L"setlocal DisableDelayedExpansion");
+    // cmd looks for a command in the current folder first.
+    AppendLine(text, L"cd /d \"%SystemRoot%\\System32\"");
+    AppendLine(text, Quoted(uninstaller) + L" /Close");
+    AppendLine(text, L"del " + Quoted(uninstaller));
+    AppendLine(text, L"rd " + Quoted(FolderOf(uninstaller)));
+    AppendLine(text, L"del " + Quoted(batchPath) + L" & rd " + Quoted(batchFolder)
+            + L" 2>nul || start \"\" /b cmd /d /c \"ping -n 3 127.0.0.1 >nul & rd " + batchFolder + L"\"");
+    return text;
 }
 
-DWORD CreateNewProtectedFile(const std::string& path, const std::string& text)
+bool IsAdministration(PSID sid)
+{
+    return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
+}
+
+// Owned by SYSTEM or the administrators, and no one else may change it.
+bool IsAdministratorsOnly(HANDLE folder)
+{
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    ScopedLocalMemory descriptor;
+    if (GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+            nullptr, &dacl, nullptr, descriptor.Receive()))
+        return false;
+    if (!owner || !IsAdministration(owner) || !dacl)
+        return false;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        if (!GetAce(dacl, i, reinterpret_cast<void**>(&header)))
+            return false;
+        if (header->AceType == ACCESS_DENIED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+            continue;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            return false;
+        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if ((ace->Mask & ~kReadOnlyRights) && !IsAdministration(&ace->SidStart))
+            return false;
+    }
+    return true;
+}
+
+bool IsFinalPath(HANDLE handle, const std::wstring& path)
+{
+    std::vector<wchar_t> final(32768);
+    DWORD size = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
+    if (size == 0 || size >= final.size())
+        return false;
+    std::wstring text(final.data(), size);
+    const std::wstring prefix = L"\\\\?\\";
+    if (text.compare(0, prefix.size(), prefix) == 0)
+        text.erase(0, prefix.size());
+    return CompareStringOrdinal(text.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+DWORD CreateBatchFolder(const std::wstring& folder)
 {
     ScopedLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            kFolderSecurity, SDDL_REVISION_1, descriptor.Receive(), nullptr))
+        return GetLastError();
+    SECURITY_ATTRIBUTES security { sizeof(security), descriptor.Get(), FALSE };
+    return CreateDirectoryW(folder.c_str(), &security) ? 0 : GetLastError();
+}
+
+// Opens the batch folder without following a link and holds it, not shared
+// for deletion, so that it cannot be renamed or replaced while the batch is
+// written: a folder made now, or one of ours from an earlier run.
+DWORD OpenBatchFolder(const std::wstring& folder, ScopedHandle* held)
+{
+    DWORD made = CreateBatchFolder(folder);
+    if (made && made != ERROR_ALREADY_EXISTS)
+        return made;
+    ScopedHandle handle(CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle.IsValid())
+        return GetLastError();
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    if (!GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag)))
+        return GetLastError();
+    // Wine shows a host link through the handle as a plain folder, but its
+    // final path is the target's (measured). ERROR_CANT_ACCESS_FILE has a
+    // system text also under Wine, ERROR_REPARSE_POINT_ENCOUNTERED none there
+    // (measured), and the wizard shows the text.
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsFinalPath(handle.Get(), folder))
+        return ERROR_CANT_ACCESS_FILE;
+    if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_ALREADY_EXISTS;
+    // Wine reports the prefix's user as every file's owner (measured): there
+    // a folder found at the place is never taken for ours.
+    if (made == ERROR_ALREADY_EXISTS && !IsAdministratorsOnly(handle.Get()))
+        return ERROR_ALREADY_EXISTS;
+    *held->Receive() = handle.Get();
+    *handle.Receive() = nullptr;
+    return 0;
+}
+
+DWORD CreateNewProtectedFile(const std::wstring& path, const std::string& text)
+{
+    ScopedLocalMemory descriptor;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
             kBatchSecurity, SDDL_REVISION_1, descriptor.Receive(), nullptr))
         return GetLastError();
     SECURITY_ATTRIBUTES security { sizeof(security), descriptor.Get(), FALSE };
-    // CREATE_NEW: whatever appeared at the name since the deletion is not opened.
-    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.IsValid())
         return GetLastError();
@@ -86,61 +216,114 @@ DWORD CreateNewProtectedFile(const std::string& path, const std::string& text)
     return written == text.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
-std::string FolderWithBackslash(const std::string& path)
+// Only administrators may write in the folder: an old batch there is ours.
+DWORD DeleteOldBatch(const std::wstring& path)
 {
-    return path.substr(0, path.rfind('\\') + 1);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (DeleteFileW(path.c_str()))
+        return 0;
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+}
+
+std::wstring SystemFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    UINT size = GetSystemDirectoryW(path, MAX_PATH);
+    return size && size < MAX_PATH ? std::wstring(path, size) : std::wstring();
+}
+
+// cmd from the system folder, without its AutoRun commands, in the system
+// folder: the batch removes folders that must not be its current one.
+DWORD StartHidden(const std::wstring& batch)
+{
+    std::wstring system = SystemFolder();
+    if (system.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::wstring cmd = system + L"\\cmd.exe";
+    std::wstring line = L"\"" + cmd + L"\" /d /c \"\"" + batch + L"\"\"";
+    STARTUPINFOW startup {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info {};
+    if (!CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system.c_str(),
+            &startup, &info))
+        return GetLastError();
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return 0;
 }
 
 } // namespace
 
-bool SetupRebootAction_BuildBatch(const std::string& installDir, const std::string& batchPath, std::string* text)
+DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text)
 {
-    if (!QuotesSafely(installDir) || !QuotesSafely(batchPath))
-        return false;
-    std::string uninstaller = installDir + kUninstallerFile;
-    std::string batch;
-    AppendLine(batch, Quoted(uninstaller) + " /Close");
-    AddDeleteFile(batch, uninstaller);
-    AddRemoveFolder(batch, installDir);
-    AddDeleteFile(batch, batchPath);
-    *text = batch;
-    return true;
-}
-
-std::string SetupRebootAction_GetBatchPath()
-{
-    std::string folder = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
-    return folder.empty() ? std::string() : folder + "\\" + kProductName + kBatchSuffix;
-}
-
-DWORD SetupRebootAction_WriteBatch(const std::string& batchPath)
-{
-    std::string installDir = SetupProcess_GetInstallDir();
-    std::string text;
-    if (batchPath.empty() || installDir.empty())
-        return ERROR_PATH_NOT_FOUND;
-    if (!SetupRebootAction_BuildBatch(installDir, batchPath, &text))
+    std::wstring batchFolder = FolderOf(batchPath);
+    if (FolderOf(uninstaller).empty() || batchFolder.empty())
         return ERROR_INVALID_NAME;
-    if (DWORD error = SysUtil_CheckPlainTarget(batchPath.c_str()))
-        return error;
-    if (DWORD error = SysUtil_DeleteFileForced(batchPath.c_str()))
-        return error;
-    return CreateNewProtectedFile(batchPath, text);
+    if (uninstaller.find_first_of(kUnquotable) != std::wstring::npos
+        || batchPath.find_first_of(kUnquotable) != std::wstring::npos
+        || batchFolder.find_first_of(kCmdSpecial) != std::wstring::npos)
+        return ERROR_INVALID_NAME;
+    std::string bytes;
+    if (!ExactBytes(CP_OEMCP, BatchText(uninstaller, batchPath), &bytes))
+        return ERROR_NO_UNICODE_TRANSLATION;
+    *text = bytes;
+    return 0;
 }
 
-void SetupRebootAction_RunBatchNow()
+std::wstring SetupRebootAction_GetBatchFolder()
 {
-    std::string batch = SetupRebootAction_GetBatchPath();
-    if (SetupRebootAction_WriteBatch(batch))
-        return;
-    // Policy: a batch that does not start leaves the uninstaller and its folder; nothing else is at stake.
-    ShellExecuteA(nullptr, "open", batch.c_str(), nullptr, FolderWithBackslash(batch).c_str(), SW_HIDE);
+    std::wstring folder = SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA);
+    return folder.empty() ? std::wstring() : folder + kBatchFolderName;
 }
 
-bool SetupRebootAction_RunBatchAfterReboot()
+std::wstring SetupRebootAction_GetBatchPath()
 {
-    std::string batch = SetupRebootAction_GetBatchPath();
-    if (SetupRebootAction_WriteBatch(batch))
-        return false;
-    return BcSetupReg_SetRunOnceValue(kRunOnceValueName, ("\"" + batch + "\"").c_str());
+    std::wstring folder = SetupRebootAction_GetBatchFolder();
+    return folder.empty() ? std::wstring() : folder + kBatchFileName;
+}
+
+std::wstring SetupRebootAction_OwnPath()
+{
+    std::vector<wchar_t> path(32768);
+    DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    return size && size < path.size() ? std::wstring(path.data(), size) : std::wstring();
+}
+
+DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller)
+{
+    std::wstring folder = SetupRebootAction_GetBatchFolder();
+    if (folder.empty() || uninstaller.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::wstring batch = folder + kBatchFileName;
+    std::string text;
+    if (DWORD error = SetupRebootAction_BuildBatch(uninstaller, batch, &text))
+        return error;
+    ScopedHandle held;
+    if (DWORD error = OpenBatchFolder(folder, &held))
+        return error;
+    if (DWORD error = DeleteOldBatch(batch))
+        return error;
+    return CreateNewProtectedFile(batch, text);
+}
+
+DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
+{
+    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller))
+        return error;
+    return StartHidden(SetupRebootAction_GetBatchPath());
+}
+
+DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller)
+{
+    std::string batch;
+    if (!ExactBytes(CP_ACP, SetupRebootAction_GetBatchPath(), &batch))
+        return ERROR_NO_UNICODE_TRANSLATION;
+    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller))
+        return error;
+    if (!BcSetupReg_SetRunOnceValue(kRunOnceValueName, ("\"" + batch + "\"").c_str()))
+        return ERROR_CANTWRITE;
+    return 0;
 }

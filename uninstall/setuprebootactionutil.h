@@ -9,19 +9,27 @@
 
 constexpr char kRunOnceValueName[] = "RIMO";
 
-// The batch text for the installation folder and the batch's own path: four
-// lines, each ended by CR LF; every '%' of a path doubled so that cmd keeps
-// it. False (and nothing built) when a path holds a double quote, CR or LF,
-// which would end its quoting.
-bool SetupRebootAction_BuildBatch(const std::string& installDir, const std::string& batchPath, std::string* text);
-// {CommonAppData}\RIMO Delete Files.bat; empty when the folder is unknown.
-std::string SetupRebootAction_GetBatchPath();
-// Writes the batch for the cached installation folder as a new file that only
-// SYSTEM and the administrators may change: the folder is open to every
-// user and the batch runs elevated. A link at the path, or an old file that
-// cannot be deleted, leaves nothing written. 0 or the error.
-DWORD SetupRebootAction_WriteBatch(const std::string& batchPath);
-// Writes the batch and starts it hidden; failures are not reported.
-void SetupRebootAction_RunBatchNow();
-// Writes the batch and registers it to run once at the next start; true when registered.
-bool SetupRebootAction_RunBatchAfterReboot();
+// The batch text for the uninstaller (a full path) and the batch's own path,
+// in the OEM code page cmd reads a batch in, each line ended by CR LF; every
+// '%' of a path doubled so that cmd keeps it. 0, ERROR_INVALID_NAME (nothing
+// built) for a path that would end its quoting or a batch folder that cmd
+// would read unquoted, ERROR_NO_UNICODE_TRANSLATION for a path the OEM code
+// page cannot hold exactly.
+DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text);
+// {CommonAppData}\RIMO-Uninstall: made for the batch, only administrators
+// may write there. Empty when the common data folder is unknown.
+std::wstring SetupRebootAction_GetBatchFolder();
+// The batch folder + "\RIMO Delete Files.bat"; empty when the folder is unknown.
+std::wstring SetupRebootAction_GetBatchPath();
+// This program's own file: the uninstaller the batch removes.
+std::wstring SetupRebootAction_OwnPath();
+
+// Writes the batch for the uninstaller into the batch folder, which it makes
+// with an administrators-only access list. A link at the folder's place
+// gives ERROR_CANT_ACCESS_FILE, a folder that is not ours
+// ERROR_ALREADY_EXISTS; nothing is then written. 0 or the error.
+DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller);
+// Writes the batch and starts it hidden; 0 or the error.
+DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller);
+// Writes the batch and registers it to run once at the next start; 0 or the error.
+DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller);

@@ -188,6 +188,7 @@ void PageUninstallProgress_RunUninstall()
     if (result == 0) {
         SetupComponent_SetProgress(100);
         PageUninstallFinal->Restart = restart;
+        PageUninstallFinal->BatchPending = true;
         MoveOnFromProgress(PageUninstallFinal);
         return;
     }
@@ -246,16 +247,34 @@ void PageUninstallFinal_Show(clPageUninstallFinal* page)
     frame.MiddleButton->SetOnClick(MakeEvent<&clPageUninstallFinal::OnRebootLater>(page));
 }
 
+namespace {
+
+// A batch that is not written leaves the uninstaller and its folder on disk: the user is told why.
+void RunBatchNow(clPageUninstallFinal* page)
+{
+    page->BatchPending = false;
+    if (DWORD error = SetupRebootAction_RunBatchNow(SetupRebootAction_OwnPath()))
+        WinMsgDialog_ShowSystemError(error);
+}
+
+void RunBatchAfterReboot(clPageUninstallFinal* page)
+{
+    page->BatchPending = false;
+    if (DWORD error = SetupRebootAction_RunBatchAfterReboot(SetupRebootAction_OwnPath()))
+        WinMsgDialog_ShowSystemError(error);
+}
+
+} // namespace
+
 void clPageUninstallFinal::OnDone(TObject*)
 {
-    SetupRebootAction_RunBatchNow();
+    RunBatchNow(this);
     CloseForm();
 }
 
 void clPageUninstallFinal::OnRebootNow(TObject*)
 {
-    // Policy: a restart without the batch only leaves the uninstaller on disk.
-    SetupRebootAction_RunBatchAfterReboot();
+    RunBatchAfterReboot(this);
     if (DWORD error = UninstallRestart_RestartWindows())
         WinMsgDialog_ShowSystemError(error);
     CloseForm();
@@ -263,6 +282,16 @@ void clPageUninstallFinal::OnRebootNow(TObject*)
 
 void clPageUninstallFinal::OnRebootLater(TObject*)
 {
-    SetupRebootAction_RunBatchAfterReboot();
+    RunBatchAfterReboot(this);
     CloseForm();
+}
+
+void PageUninstallFinal_OnFormClose(clPageUninstallFinal* page)
+{
+    if (!page->BatchPending)
+        return;
+    if (page->Restart)
+        RunBatchAfterReboot(page);
+    else
+        RunBatchNow(page);
 }

@@ -38,6 +38,9 @@ public:
     void OnRebootLater(TObject* sender);
 
     uint8_t Restart = 0;
+    // Set by a successful removal until one of the final page's ways out has
+    // written the batch.
+    bool BatchPending = false;
 };
 
 extern clPageUninstallStart* PageUninstallStart;
@@ -58,3 +61,6 @@ struct FinalButtonLefts {
 FinalButtonLefts PageUninstallFinal_ButtonLefts(int clientWidth, int rightWidth);
 void PageUninstallFinal_LayoutButtons(clPageUninstallFinal* page);
 void PageUninstallFinal_Show(clPageUninstallFinal* page);
+// The final page closed without its buttons: the batch as Done (or, with a
+// restart needed, as Reboot Later) writes it, when it is still pending.
+void PageUninstallFinal_OnFormClose(clPageUninstallFinal* page);

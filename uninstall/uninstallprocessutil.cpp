@@ -143,9 +143,3 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart)
     // The run completed; what the settings steps refused is its result.
     return settings ? settings : folders;
 }
-
-SetupStepResult UninstallProcess_RunSilent()
-{
-    uint8_t restart = 0;
-    return UninstallProcess_Run(&restart);
-}

@@ -10,8 +10,6 @@
 // 0, 1223 when cancelled before the driver step, or the first failing
 // step's error; *restart is set when Windows must restart to unload the driver.
 SetupStepResult UninstallProcess_Run(uint8_t* restart);
-// The run without the restart: a silent run offers none.
-SetupStepResult UninstallProcess_RunSilent();
 void UninstallProcess_Cancel();
 
 SetupStepResult UninstallProcess_DeleteShortcuts(int a);

@@ -1,3 +1,4 @@
+#include "missingentry.h"
 #include "syslibtable.h"
 #include "syslibutil.h"
 
@@ -46,23 +47,6 @@ TEST(SysLibTable, ModulesComeOnlyFromTheSystemFolder)
     SysLibTable table{{"rimo_planted.dll", nullptr}, kNames, 3, entries, {}, false};
     EXPECT_FALSE(SysLibTable_Ensure(table));
 }
-
-// Makes a table entry read as missing while it lives.
-class MissingEntry {
-public:
-    MissingEntry(SysLibId id, size_t index) : Table(SysLib_Table(id)), Index(index)
-    {
-        SysLibTable_Ensure(Table);
-        Saved = Table.Entries[Index];
-        Table.Entries[Index] = nullptr;
-    }
-    ~MissingEntry() { Table.Entries[Index] = Saved; }
-
-private:
-    SysLibTable& Table;
-    size_t Index;
-    FARPROC Saved;
-};
 
 TEST(SysLibWrappers, MissingEntriesGiveTheirFallback)
 {

@@ -69,6 +69,23 @@ TEST_F(CloseApp, KeepsTryingUntilTheWindowCloses)
     EXPECT_EQ(Log.Positions, std::vector<int>({ kStart, kStart + 1, kStart + 2, kStart + kCount }));
 }
 
+// Its file can go only once the process has ended, which may be after its window.
+TEST_F(CloseApp, WaitsUntilTheApplicationsProcessHasEnded)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/linger 2500");
+    ASSERT_TRUE(WaitForAppWindow(kSetupAppTitle));
+    EXPECT_EQ(SetupProcess_CloseApp(kSetupAppTitle, kStart, kCount), 0u);
+    EXPECT_EQ(app.WaitExit(0), 1) << "the step ended while the process still ran";
+}
+
+TEST_F(CloseApp, GivesUpOnAProcessThatOutlivesTheBound)
+{
+    ChildProcess app("RimoAppWindowStandin.exe", "/linger 8000");
+    ASSERT_TRUE(WaitForAppWindow(kSetupAppTitle));
+    EXPECT_EQ(SetupProcess_CloseAppTries(kSetupAppTitle, kStart, kCount, 2), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(app.WaitExit(kExitWaitMs), 1);
+}
+
 TEST_F(CloseApp, ClosesEveryCopy)
 {
     ChildProcess first("RimoAppWindowStandin.exe", "/close 1");

@@ -2,10 +2,14 @@
 #include "bcsetuputil.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
+#include "sysfileutil.h"
 #include "sysfolderutil.h"
+#include "syslibutil.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 #include <string>
 
@@ -104,11 +108,22 @@ HANDLE StartInstalledUninstaller()
     return info.hProcess;
 }
 
+bool IsGone(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// A silent uninstallation's batch deletes the uninstaller it ran from: it
+// runs from the installation folder, never from the test's bin folder.
 void RemoveEarlierInstallation()
 {
-    ChildProcess uninstall("Uninstall.exe", "/silent");
-    uninstall.WaitExit(kRunWaitMs);
     std::string folder = InstallDir();
+    SysUtil_EnsureDirectory(folder.c_str());
+    CopyFileA((TestBinFolder() + "\\Uninstall.exe").c_str(), Installed("Uninstall.exe").c_str(), FALSE);
+    ChildProcess uninstall(Installed("Uninstall.exe"), "/silent");
+    uninstall.WaitExit(kRunWaitMs);
+    std::string batchFolder = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
+    PumpUntil([&] { return IsGone(folder) && IsGone(batchFolder); }, kRunWaitMs);
     SetupProcess_DeleteFile(folder.c_str(), "Uninstall.exe");
     RemoveDirectoryA(folder.c_str());
 }

@@ -1,4 +1,5 @@
 #include "bcshortcututil.h"
+#include "missingentry.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
 #include "sysfolderutil.h"
@@ -82,6 +83,39 @@ TEST_F(ShortcutSteps, DeleteFileRemovesReadOnlyFilesAndMissingOnes)
     EXPECT_FALSE(FileExists(App.Path("guide.pdf")));
     EXPECT_EQ(SetupProcess_DeleteFile(App.Path().c_str(), "guide.pdf"), 0u) << "already gone";
     EXPECT_EQ(SetupProcess_DeleteFile(App.Path().c_str(), nullptr), 0u);
+}
+
+// Joined to an empty folder the names would point at the drive root.
+TEST_F(ShortcutSteps, AShellFolderThatCannotBeHadStopsTheDeleteStepsBeforeTheRoot)
+{
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(App.Path().c_str()));
+    std::string root = App.Path().substr(0, 2);
+    std::string rootFolder = root + "\\" + kFolder;
+    ASSERT_FALSE(FileExists(rootFolder)) << "the drive holds a folder this test removes";
+    ASSERT_TRUE(CreateDirectoryA(rootFolder.c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(Link(root), "link"));
+    ASSERT_TRUE(WriteTestFile(Link(rootFolder), "link"));
+    {
+        MissingEntry missing(SysLibId::Shell, kShGetFolderPathA);
+        EXPECT_EQ(SetupProcess_DeleteDesktopShortcut(Name.c_str()), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_EQ(SetupProcess_DeleteStartupShortcut(Name.c_str()), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_EQ(SetupProcess_DeleteProgramsShortcut(nullptr, kFolder, Name.c_str()),
+            static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_TRUE(FileExists(Link(root)));
+        EXPECT_TRUE(FileExists(Link(rootFolder)));
+        DeleteFileA(Link(rootFolder).c_str());
+        EXPECT_EQ(SetupProcess_RemoveProgramsFolder(nullptr, kFolder), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_TRUE(IsFolder(rootFolder));
+        EXPECT_EQ(SetupProcess_CreateProgramsShortcut(nullptr, kFolder, Name.c_str(), Target.c_str()),
+            static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_FALSE(FileExists(Link(rootFolder))) << "the create side refuses it too";
+    }
+    DeleteFileA(Link(root).c_str());
+    DeleteFileA(Link(rootFolder).c_str());
+    RemoveDirectoryA(rootFolder.c_str());
+    SetCurrentDirectoryA(saved);
 }
 
 TEST_F(ShortcutSteps, EveryStepDoesNothingOnceCancelled)

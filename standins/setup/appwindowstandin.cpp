@@ -5,6 +5,7 @@
 //   /hang      stops taking messages once the window exists
 //   /iconic    starts minimised
 //   /title T   another title
+//   /linger MS the process goes on MS milliseconds after its window has gone
 // Exit code: the number of WM_CLOSE received. WM_APP ends it as well.
 #include <windows.h>
 
@@ -51,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int)
     const wchar_t* title = L"RIMO ";
     bool hang = false;
     bool iconic = false;
+    DWORD linger = 0;
     for (int i = 1; i < argc; ++i) {
         if (!wcscmp(argv[i], L"/close") && i + 1 < argc)
             gCloseAt = _wtoi(argv[++i]);
@@ -62,6 +64,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int)
             iconic = true;
         else if (!wcscmp(argv[i], L"/title") && i + 1 < argc)
             title = argv[++i];
+        else if (!wcscmp(argv[i], L"/linger") && i + 1 < argc)
+            linger = static_cast<DWORD>(_wtoi(argv[++i]));
     }
     WNDCLASSW windowClass {};
     windowClass.lpfnWndProc = WindowProc;
@@ -83,5 +87,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int)
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    Sleep(linger);
     return static_cast<int>(msg.wParam);
 }

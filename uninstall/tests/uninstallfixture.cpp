@@ -7,10 +7,13 @@
 #include "setuptestkit.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
+#include "syslibutil.h"
 #include "sysregutil.h"
 #include "syssetupfileutil.h"
 #include "sysviewutil.h"
 #include "testfolder.h"
+
+#include <shlobj.h>
 
 namespace {
 
@@ -19,7 +22,107 @@ bool WriteAll(const std::string& path, const std::string& text)
     return SysUtil_EnsureDirectory(path.substr(0, path.rfind('\\')).c_str()) == 0 && WriteTestFile(path, text);
 }
 
+std::wstring Wide(const std::string& text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
+    if (size > 1)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], size);
+    return wide;
+}
+
+using UnixNameFn = char*(CDECL*)(const wchar_t*);
+
+std::string UnixName(const std::string& path)
+{
+    auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(Wide(path).c_str()) : nullptr;
+    if (!name)
+        return {};
+    std::string text = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+bool RunHost(const std::wstring& program, std::wstring line)
+{
+    STARTUPINFOW startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info {};
+    // Wine hands out no real handles for a host process: they read as
+    // signalled at once, and closing them broke this process's later named
+    // objects (CreateEvent failed with 3: measured). They are left alone.
+    return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
+}
+
+std::wstring HostQuoted(const std::string& path)
+{
+    return L"\"" + Wide(path) + L"\"";
+}
+
+// The host process is not waited for (see RunHost): the caller waits for what it does.
+bool WaitForPresence(const std::string& path, bool present)
+{
+    for (int i = 0; i < 200; ++i) {
+        if ((GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) == present)
+            return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+bool IsLinkedFolder(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 } // namespace
+
+std::string DefaultProductDir()
+{
+    return SysUtil_GetProgramFilesFolder() + "\\RIMO";
+}
+
+// Named here, not asked of the uninstaller's code: the installer's tests share this fixture.
+std::string BatchFolder()
+{
+    return SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
+}
+
+std::string BatchPath()
+{
+    return BatchFolder() + "\\RIMO Delete Files.bat";
+}
+
+bool WaitForBatchGone()
+{
+    // The batch waits for the uninstaller to end, and under Wine its folder
+    // goes about two seconds after the batch itself.
+    for (int i = 0; i < 1200; ++i) {
+        if (GetFileAttributesA(BatchFolder().c_str()) == INVALID_FILE_ATTRIBUTES)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+bool MakeHostLink(const std::string& target, const std::string& link)
+{
+    std::string from = UnixName(target);
+    std::string at = UnixName(link);
+    if (from.empty() || at.empty())
+        return false;
+    return RunHost(L"Z:\\bin\\ln", L"ln -s " + HostQuoted(from) + L" " + HostQuoted(at)) && WaitForPresence(link, true);
+}
+
+void RemoveHostLink(const std::string& link)
+{
+    std::string at = UnixName(link);
+    if (!at.empty() && RunHost(L"Z:\\bin\\rm", L"rm -f " + HostQuoted(at)))
+        WaitForPresence(link, false);
+}
 
 std::string RunOnceValueData()
 {
@@ -36,8 +139,11 @@ std::string RunOnceValueData()
 
 void RemoveProductTraces()
 {
-    std::string dir = SysUtil_GetProgramFilesFolder() + "\\RIMO";
-    RemoveTestTree(dir);
+    RemoveTestTree(DefaultProductDir());
+    // A planted link goes as a link: the tree below it is not ours.
+    if (IsLinkedFolder(BatchFolder()))
+        RemoveHostLink(BatchFolder());
+    RemoveTestTree(BatchFolder());
     RemoveTestTree(AppSetupIni_GetQuonFolder());
     SysUtil_DeleteFileForced((SysUtil_GetCommonDesktopFolder() + "\\RIMO.LNK").c_str());
     SysUtil_DeleteFileForced((SysUtil_GetStartupFolder() + "\\RIMO.LNK").c_str());
@@ -56,10 +162,10 @@ void RemoveProductTraces()
     }
 }
 
-InstalledProduct::InstalledProduct()
+InstalledProduct::InstalledProduct(const std::string& dir)
 {
     RemoveProductTraces();
-    Dir = SysUtil_GetProgramFilesFolder() + "\\RIMO";
+    Dir = dir;
     Uninstaller = Dir + "\\Uninstall.exe";
     ProgramFile = Dir + "\\RIMO.exe";
     BridgeFile = Dir + "\\IrelRimoCom.dll";
@@ -73,7 +179,8 @@ InstalledProduct::InstalledProduct()
     TerminalIni = AppSetupIni_GetTerminalIniPath();
     GuideCopy = SettingsFolder + "\\ZEP_IREL_TERMINAL_QSG.pdf";
 
-    bool files = WriteAll(Uninstaller, "uninstaller") && WriteAll(ProgramFile, "program")
+    bool files = WriteAll(ProgramFile, "program")
+        && CopyFileA((TestBinFolder() + "\\Uninstall.exe").c_str(), Uninstaller.c_str(), FALSE)
         && WriteAll(BridgeFile, "bridge") && WriteAll(Guide, "guide") && WriteAll(MainIni, "[General]\r\nLang=eng\r\n")
         && WriteAll(TerminalIni, "[x]\r\n") && WriteAll(GuideCopy, "guide");
     bool links = SetupProcess_CreateDesktopShortcut(ProgramFile.c_str(), "RIMO") == 0
@@ -92,4 +199,5 @@ InstalledProduct::InstalledProduct()
 InstalledProduct::~InstalledProduct()
 {
     RemoveProductTraces();
+    RemoveTestTree(Dir);
 }

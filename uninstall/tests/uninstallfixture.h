@@ -7,11 +7,16 @@
 
 class ChildProcess;
 
+// {Program Files}\RIMO, where the product goes when nothing says otherwise.
+std::string DefaultProductDir();
+
 // An installed product as the installer leaves it, made with the setup
 // kit's own functions, and removed again (whatever a test left) at the end.
+// The uninstaller is a copy of the real one: the batch that a removal
+// starts deletes the program it ran from.
 class InstalledProduct {
 public:
-    InstalledProduct();
+    explicit InstalledProduct(const std::string& dir = DefaultProductDir());
     ~InstalledProduct();
     InstalledProduct(const InstalledProduct&) = delete;
     InstalledProduct& operator=(const InstalledProduct&) = delete;
@@ -35,6 +40,18 @@ public:
 // The run-once value "RIMO" in the 32-bit view, where the shipped program
 // writes it; empty when there is none.
 std::string RunOnceValueData();
+
+// The batch's folder and file as ANSI paths.
+std::string BatchFolder();
+std::string BatchPath();
+// Waits until a started batch has removed itself and its folder.
+bool WaitForBatchGone();
+
+// A host symbolic link at link (a path in the prefix) to target, made by the
+// host's ln: Wine makes no link of its own, and shows a host link to a
+// folder as a reparse point. False where that cannot be done.
+bool MakeHostLink(const std::string& target, const std::string& link);
+void RemoveHostLink(const std::string& link);
 
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();

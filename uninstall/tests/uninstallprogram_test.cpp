@@ -3,10 +3,13 @@
 #include "setuprebootactionutil.h"
 #include "setupswitchutil.h"
 #include "setuptestkit.h"
+#include "syslibutil.h"
 #include "testfolder.h"
 #include "uninstallfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 namespace {
 
@@ -84,42 +87,56 @@ TEST(ImageRunning, SeesAnotherProcessOfTheImageInAnyLetterCase)
 
 class UninstallProgram : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        DeleteFileA(SetupRebootAction_GetBatchPath().c_str());
-        RemoveProductTraces();
-    }
+    void TearDown() override { RemoveProductTraces(); }
 };
 
-TEST_F(UninstallProgram, SilentRunRemovesTheProductAndKeepsTheUninstaller)
+TEST_F(UninstallProgram, SilentRunRemovesTheProductTheUninstallerAndItsFolder)
 {
     for (const char* silent : { "/silent", "/SILENT", "/Silent" }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        ChildProcess program("Uninstall.exe", silent);
+        ChildProcess program(product.Uninstaller, silent);
         EXPECT_EQ(program.WaitExit(kRunWaitMs), 0) << silent;
         EXPECT_FALSE(FileExists(product.ProgramFile)) << silent;
         EXPECT_FALSE(FileExists(product.MainIni)) << silent;
-        EXPECT_TRUE(FileExists(product.Uninstaller)) << silent;
-        EXPECT_FALSE(FileExists(SetupRebootAction_GetBatchPath())) << "a silent run writes no batch";
+        EXPECT_TRUE(WaitForBatchGone()) << silent;
+        EXPECT_FALSE(FileExists(product.Uninstaller)) << silent;
+        EXPECT_FALSE(IsFolder(product.Dir)) << silent;
         EXPECT_FALSE(RunOnceValueExists());
     }
 }
 
-TEST_F(UninstallProgram, ASilentRunThatNeedsARestartWritesNoBatch)
+// The uninstall entry may name another folder; the batch removes the
+// uninstaller that ran, never the one the entry names.
+TEST_F(UninstallProgram, TheBatchRemovesTheRunningUninstallerNotTheOneTheEntryNames)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    TestFolder other;
+    std::string named = other.Path("Uninstall.exe");
+    ASSERT_TRUE(WriteTestFile(named, "named"));
+    WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString", ("\"" + named + "\"").c_str());
+    ChildProcess program(product.Uninstaller, "/silent");
+    EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_EQ(FileBytes(named), "named");
+}
+
+TEST_F(UninstallProgram, ASilentRunThatNeedsARestartRegistersTheBatchAndSaysSo)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
     WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
     StandinService driver("pending", "VUVERIZO");
     ASSERT_SERVICE_RUNS(driver);
-    ChildProcess program("Uninstall.exe", "/silent");
-    EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
+    ChildProcess program(product.Uninstaller, "/silent");
+    EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VUVERIZO", KEY_WOW64_64KEY))
         << "the driver took the forced path";
-    EXPECT_FALSE(FileExists(SetupRebootAction_GetBatchPath()));
-    EXPECT_FALSE(RunOnceValueExists());
-    EXPECT_TRUE(FileExists(product.Uninstaller));
+    EXPECT_EQ(RunOnceValueData(), "\"" + BatchPath() + "\"");
+    EXPECT_NE(FileBytes(BatchPath()).find("del \"" + product.Uninstaller + "\""), std::string::npos);
+    EXPECT_TRUE(FileExists(product.Uninstaller)) << "the batch runs at the next start only";
 }
 
 TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
@@ -129,9 +146,41 @@ TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
     std::string why;
     auto holder = HoldFileOpen(product.ProgramFile, &why);
     ASSERT_NE(holder, nullptr) << why;
-    ChildProcess program("Uninstall.exe", "/silent");
+    ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SHARING_VIOLATION);
     EXPECT_TRUE(FileExists(product.BridgeFile));
+    EXPECT_FALSE(FileExists(BatchPath())) << "no batch after a failed removal";
+}
+
+// Every user may create files and folders in the common data folder: links
+// planted at the old batch's place and at the batch folder's place.
+TEST_F(UninstallProgram, LinksAtTheBatchsPlacesAreNotFollowedAndTheRunSaysSo)
+{
+    TestFolder outside;
+    const std::string folder = outside.Path("folder");
+    const std::string file = outside.Path("file.txt");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(folder + "\\kept.txt", "kept"));
+    ASSERT_TRUE(WriteTestFile(file, "outside"));
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_READONLY));
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    const std::string oldPlace = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO Delete Files.bat";
+    if (!MakeHostLink(folder, BatchFolder()) || !MakeHostLink(file, oldPlace))
+        GTEST_SKIP() << "no host link could be made in the common data folder";
+    ChildProcess program(product.Uninstaller, "/silent");
+    int code = program.WaitExit(kRunWaitMs);
+    RemoveHostLink(BatchFolder());
+    RemoveHostLink(oldPlace);
+    EXPECT_EQ(code, static_cast<int>(ERROR_CANT_ACCESS_FILE));
+    EXPECT_FALSE(FileExists(product.ProgramFile)) << "the removal itself ran";
+    EXPECT_TRUE(FileExists(product.Uninstaller)) << "no batch, so the uninstaller stays";
+    EXPECT_EQ(FileBytes(file), "outside");
+    EXPECT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(FileBytes(folder + "\\kept.txt"), "kept");
+    EXPECT_FALSE(FileExists(folder + "\\RIMO Delete Files.bat")) << "written through the link";
 }
 
 // cmd passes "/silent " for "Uninstall.exe /silent & next".

@@ -145,9 +145,17 @@ void ClickButton(int left)
     ClickClient(form, left + kButtonWidth / 2, kButtonTop + kButtonHeight / 2);
 }
 
-std::string BinFile(const char* name)
+void PressAltF4(HWND form)
 {
-    return TestBinFolder() + "\\" + name;
+    SetForegroundWindow(form);
+    PumpUntil([&] { return GetForegroundWindow() == form; }, 5000);
+    INPUT alt[4] = {};
+    for (INPUT& key : alt)
+        key.type = INPUT_KEYBOARD;
+    alt[0].ki.wVk = alt[3].ki.wVk = VK_MENU;
+    alt[1].ki.wVk = alt[2].ki.wVk = VK_F4;
+    alt[2].ki.dwFlags = alt[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, alt, sizeof(INPUT));
 }
 
 bool StillRuns(ChildProcess& program)
@@ -157,11 +165,7 @@ bool StillRuns(ChildProcess& program)
 
 class UninstallWizard : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        DeleteFileA(SetupRebootAction_GetBatchPath().c_str());
-        RemoveProductTraces();
-    }
+    void TearDown() override { RemoveProductTraces(); }
 };
 
 TEST_F(UninstallWizard, OneWizardAtATimeAndCloseWaitsForIt)
@@ -200,7 +204,6 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    ASSERT_TRUE(CopyFileA(BinFile("Uninstall.exe").c_str(), product.Uninstaller.c_str(), FALSE));
     ChildProcess app("RimoAppWindowStandin.exe", "/refuse /title \"RIMO \"");
     HWND appWindow = WaitForAppWindow("RIMO ");
     ASSERT_NE(appWindow, nullptr);
@@ -214,15 +217,7 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
     ASSERT_NE(form, nullptr);
     PostMessageW(form, WM_CLOSE, 0, 0);
     PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
-    SetForegroundWindow(form);
-    PumpUntil([&] { return GetForegroundWindow() == form; }, 5000);
-    INPUT alt[4] = {};
-    for (INPUT& key : alt)
-        key.type = INPUT_KEYBOARD;
-    alt[0].ki.wVk = alt[3].ki.wVk = VK_MENU;
-    alt[1].ki.wVk = alt[2].ki.wVk = VK_F4;
-    alt[2].ki.dwFlags = alt[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, alt, sizeof(INPUT));
+    PressAltF4(form);
     Pump(1000);
     EXPECT_TRUE(StillRuns(wizard)) << "the wizard closed under the running removal";
     EXPECT_EQ(WaitForLook(kProgressLook), kProgressLook);
@@ -239,11 +234,56 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
 
     ClickButton(390); // Done
     EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
-    std::string batch = SetupRebootAction_GetBatchPath();
-    EXPECT_TRUE(PumpUntil([&] { return !FileExists(product.Uninstaller) && !FileExists(product.Dir) && !FileExists(batch); },
-        kExitWaitMs))
-        << "left: uninstaller " << FileExists(product.Uninstaller) << ", folder " << FileExists(product.Dir) << ", batch "
-        << FileExists(batch);
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_FALSE(IsFolder(product.Dir));
+}
+
+// The uninstall entry is gone once the final page shows: however it is
+// closed, the batch must take the uninstaller and its folder away.
+TEST_F(UninstallWizard, TheFinalPageClosedByAltF4OrWmCloseRunsTheBatch)
+{
+    for (bool altF4 : { true, false }) {
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        ChildProcess wizard(product.Uninstaller, "");
+        ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+        ClickButton(280); // Yes
+        ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook);
+        if (altF4)
+            PressAltF4(WizardForm());
+        else
+            PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
+        EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << altF4;
+        EXPECT_TRUE(WaitForBatchGone()) << altF4;
+        EXPECT_FALSE(FileExists(product.Uninstaller)) << altF4;
+        EXPECT_FALSE(IsFolder(product.Dir)) << altF4;
+    }
+}
+
+TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReportedAndTheLinkNotFollowed)
+{
+    TestFolder outside;
+    ASSERT_TRUE(WriteTestFile(outside.Path("kept.txt"), "kept"));
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    if (!MakeHostLink(outside.Path(), BatchFolder()))
+        GTEST_SKIP() << "no host link could be made at " << BatchFolder();
+    ChildProcess wizard(product.Uninstaller, "");
+    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+    ClickButton(280); // Yes
+    ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook);
+    ClickButton(390); // Done
+    HWND box = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (box = UninstallerWindow(false)) != nullptr; }, kPageWaitMs))
+        << "no message box for the refused batch";
+    if (box)
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
+    RemoveHostLink(BatchFolder());
+    EXPECT_FALSE(FileExists(outside.Path("RIMO Delete Files.bat"))) << "written through the link";
+    EXPECT_EQ(FileBytes(outside.Path("kept.txt")), "kept");
+    EXPECT_TRUE(FileExists(product.Uninstaller)) << "without a batch the uninstaller stays";
 }
 
 TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
@@ -253,7 +293,7 @@ TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
     std::string why;
     auto holder = HoldFileOpen(product.ProgramFile, &why);
     ASSERT_NE(holder, nullptr) << why;
-    ChildProcess wizard("Uninstall.exe", "");
+    ChildProcess wizard(product.Uninstaller, "");
     ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
     ClickButton(280); // Yes
     HWND box = nullptr;
@@ -266,9 +306,9 @@ TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
     ClickButton(280); // Yes again, with the file free
     EXPECT_EQ(WaitForLook(kDoneLook), kDoneLook);
     EXPECT_FALSE(FileExists(product.ProgramFile));
-    // Closed without Done: a batch started now could meet the next test's product.
-    PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
+    ClickButton(390); // Done
     EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
+    EXPECT_TRUE(WaitForBatchGone()) << "the next test's product must not meet this batch";
 }
 
 TEST_F(UninstallWizard, ALinkInTheSettingsFolderIsRefusedAndItsTargetStays)
@@ -306,13 +346,13 @@ TEST_F(UninstallWizard, ADriverThatStaysOffersBothRebootsAndLaterRegistersTheBat
     StandinService driver("pending", "VUVERIZO");
     ASSERT_SERVICE_RUNS(driver);
 
-    ChildProcess wizard("Uninstall.exe", "");
+    ChildProcess wizard(product.Uninstaller, "");
     ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
     ClickButton(280); // Yes
     EXPECT_EQ(WaitForLook(kRestartLook), kRestartLook) << "Reboot Later at 16 and Reboot Now at 284";
     ClickButton(16); // Reboot Later
     EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
-    std::string batch = SetupRebootAction_GetBatchPath();
+    std::string batch = BatchPath();
     EXPECT_EQ(RunOnceValueData(), "\"" + batch + "\"");
     EXPECT_TRUE(FileExists(batch));
     EXPECT_TRUE(FileExists(product.Uninstaller)) << "the batch runs at the next start only";

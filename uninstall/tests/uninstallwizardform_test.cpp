@@ -49,7 +49,6 @@ protected:
         delete Form;
         Form = nullptr;
         UninstallExitWindowsCall = ExitWindowsEx;
-        DeleteFileA(SetupRebootAction_GetBatchPath().c_str());
         Product.reset();
     }
     void SetUp() override { ASSERT_NE(UninstallPageList, nullptr) << "the wizard was not built"; }
@@ -115,8 +114,8 @@ TEST_F(WizardForm, RebootNowRegistersTheBatchThenRestartsAndCloses)
     bool restarted = PumpUntil([] { return gRestartCalls > 0; }, 10000);
     EXPECT_TRUE(restarted) << "Reboot Now did not restart";
     EXPECT_EQ(gRestartCalls, 1);
-    EXPECT_EQ(RunOnceValueData(), "\"" + SetupRebootAction_GetBatchPath() + "\"");
-    EXPECT_TRUE(FileExists(SetupRebootAction_GetBatchPath()));
+    EXPECT_EQ(RunOnceValueData(), "\"" + BatchPath() + "\"");
+    EXPECT_TRUE(FileExists(BatchPath()));
     EXPECT_TRUE(PumpUntil([] { return !IsWindowVisible(Form->GetHandle()); }, 10000)) << "the form stays open";
 }
 

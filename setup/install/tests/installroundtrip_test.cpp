@@ -47,6 +47,27 @@ int RunProgram(const char* program, const char* arguments)
     return child.WaitExit(kRunWaitMs);
 }
 
+bool IsGone(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// The installed uninstaller, silently; its batch deletes the file it runs
+// from and that file's folder, and is waited for. The exit code, or -1 when
+// nothing is installed in the folder.
+int RunInstalledUninstaller(const std::string& dir)
+{
+    std::string uninstaller = dir + "\\Uninstall.exe";
+    if (IsGone(uninstaller))
+        return -1;
+    ChildProcess child(uninstaller, "/silent");
+    int code = child.WaitExit(kRunWaitMs);
+    std::string batchFolder = Folder(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
+    for (int i = 0; i < 1200 && !(IsGone(dir) && IsGone(batchFolder)); ++i)
+        Sleep(50);
+    return code;
+}
+
 // --- what a prefix holds: the file tree and the registry ----------------
 
 using Snapshot = std::map<std::string, std::string>;
@@ -281,13 +302,13 @@ protected:
     void TearDown() override
     {
         // Whatever a failed test left installed.
-        RunProgram("Uninstall.exe", "/silent");
+        RunInstalledUninstaller(DefaultInstallDir());
         RemoveTestTree(DefaultInstallDir());
     }
 };
 
 // First in this program: the snapshot is of the fresh prefix.
-TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesOnlyTheUninstaller)
+TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesThePrefixAsItWas)
 {
     Snapshot before = TakeSnapshot();
     ASSERT_EQ(RunProgram("Install.exe", "/silent"), 0);
@@ -314,15 +335,13 @@ TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesOnlyTheUninstaller)
     }
     EXPECT_EQ(IniLang(), "ENG");
 
-    ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0);
-    // A silent uninstallation keeps the uninstaller and its folder. The
-    // parent of the uninstall entries, which every Windows has and a fresh
-    // prefix lacks, stays as well (seen once per registry view).
-    const std::set<std::string> kept = { dir, dir + "\\Uninstall.exe",
-        "HKLM32\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+    ASSERT_EQ(RunInstalledUninstaller(dir), 0);
+    // The batch took the uninstaller, its folder and itself. The parent of
+    // the uninstall entries, which every Windows has and a fresh prefix
+    // lacks, stays (seen once per registry view).
+    const std::set<std::string> kept = { "HKLM32\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
         "HKLM64\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall" };
     EXPECT_EQ(Differences(before, TakeSnapshot(), kept), "");
-    EXPECT_TRUE(FileExists(dir + "\\Uninstall.exe"));
 }
 
 TEST_F(RoundTrip, SwitchInAnyLetterCaseInstalls)
@@ -330,7 +349,7 @@ TEST_F(RoundTrip, SwitchInAnyLetterCaseInstalls)
     for (const char* silent : { "/SILENT", "/Silent" }) {
         ASSERT_EQ(RunProgram("Install.exe", silent), 0) << silent;
         EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << silent;
-        ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0) << silent;
+        ASSERT_EQ(RunInstalledUninstaller(DefaultInstallDir()), 0) << silent;
         EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << silent;
     }
 }
@@ -344,8 +363,9 @@ TEST_F(RoundTrip, AnEntryPointingElsewhereSendsTheFilesThere)
     ExpectPayloadIn(elsewhere);
     ExpectEntry(elsewhere);
     EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe"));
-    ASSERT_EQ(RunProgram("Uninstall.exe", "/silent"), 0);
+    ASSERT_EQ(RunInstalledUninstaller(elsewhere), 0);
     EXPECT_FALSE(FileExists(elsewhere + "\\RIMO.exe"));
+    EXPECT_TRUE(IsGone(elsewhere)) << "the batch removes the uninstaller that ran, and its folder";
     RemoveTestTree("C:\\Elsewhere");
 }
 
