@@ -189,7 +189,8 @@ TEST_F(UninstallProgram, BlanksAroundTheSilentSwitchKeepItSilent)
     for (const char* silent : { "/silent ", " /silent", "\t/silent \t" }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        ChildProcess program("Uninstall.exe", silent);
+        // The installed copy: a silent run's batch removes the uninstaller it ran and its folder.
+        ChildProcess program(product.Uninstaller, silent);
         EXPECT_EQ(program.WaitExit(kRunWaitMs), 0) << '[' << silent << ']';
         EXPECT_FALSE(FileExists(product.ProgramFile)) << '[' << silent << ']';
     }
@@ -214,7 +215,7 @@ TEST_F(UninstallProgram, ASilentCopyHandsOverToAnOpenUninstallerAndSaysSo)
     ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
     HWND window = WaitForAppWindow(kUninstallTitle);
     ASSERT_NE(window, nullptr);
-    ChildProcess program("Uninstall.exe", "/silent");
+    ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), kExitOtherUninstallerOpen);
     EXPECT_TRUE(FileExists(product.ProgramFile));
     PostMessageW(window, WM_APP, 0, 0);

@@ -322,7 +322,7 @@ TEST_F(UninstallWizard, ALinkInTheSettingsFolderIsRefusedAndItsTargetStays)
     TestLink link(outside.Path("target.ini"), product.TerminalIni);
     if (!link.Made())
         GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
-    ChildProcess wizard("Uninstall.exe", "");
+    ChildProcess wizard(product.Uninstaller, "");
     ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
     ClickButton(280); // Yes
     HWND box = nullptr;
