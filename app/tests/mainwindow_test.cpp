@@ -291,6 +291,7 @@ TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
 // (each nudge shows and closes a window on its monitor).
 TEST_F(MainWindow, ARefreshWithoutATerminalOutsideAnEditOpensNoWindow)
 {
+    ASSERT_TRUE(Unplug(0, 0));
     ASSERT_EQ(TerminalMenu_CountTerminals(), 0);
     ASSERT_FALSE(LedStrip_Editing);
     TopLevelCreations::Count = 0;
