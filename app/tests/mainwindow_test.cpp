@@ -141,10 +141,12 @@ protected:
             IrelCom_Release = {false, 0};
             IrelCom_SetLinked(false);
         }
-        if (Plugged[1])
+        if (Plugged[1]) {
             ASSERT_TRUE(Unplug(1, Plugged[0] ? 1 : 0));
-        if (!Plugged[0])
+        }
+        if (!Plugged[0]) {
             ASSERT_TRUE(Plug(0, 1));
+        }
         if (TerminalMenu_Selected() != 0)
             ClickOn(TerminalMenu_Tab(0));
         const LangCode* language = WinMsgList_GetCurrentCode();
