@@ -145,7 +145,16 @@ TEST(DllPlanting, TheTrayApplicationRunsNoPlantedDll)
     NativeFirst order("RIMO.exe");
     PlantedFolder folder({ "RIMO.exe", "IrelRimoCom.dll" });
     ASSERT_TRUE(folder.Copied);
-    RunUntilItShows(folder, "RIMO.exe", "");
+    ChildProcess run(folder.Path("RIMO.exe"), "");
+    ASSERT_TRUE(run.Started());
+    EXPECT_NE(WaitForShownWindowOf(run, kWindowWaitMs), nullptr) << "RIMO.exe showed no window";
+    Sleep(kSettleMs);
+    // Ended as the setup programs end it: a terminated RIMO.exe leaves the
+    // lighting service it started running, holding this test's output streams.
+    HWND application = WaitForAppWindow("RIMO ");
+    ASSERT_NE(application, nullptr);
+    PostMessageW(application, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run.WaitExit(kRunWaitMs), 0) << "RIMO.exe ended by its close message";
     EXPECT_EQ(Joined(folder.Ran()), "");
 }
 
