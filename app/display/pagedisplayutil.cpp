@@ -3,13 +3,9 @@
 #include "application.h"
 #include "bcimageutil.h"
 #include "checkbuttons.h"
-#include "clmainpagelist.h"
 #include "clpagedisplay.h"
 #include "displaylayoututil.h"
 #include "displayratioutil.h"
-#include "editmodefun.h"
-#include "formmainutil.h"
-#include "frmmain.h"
 #include "imagebuttons.h"
 #include "irelterminallist.h"
 #include "labelcontrol.h"
@@ -18,6 +14,7 @@
 #include "ledstripcontroller.h"
 #include "ledstripkernelfun.h"
 #include "maincomponentutil.h"
+#include "mainwindowcalls.h"
 #include "pagedisplayautoutil.h"
 #include "pagedisplaybrightnessutil.h"
 #include "scopedwin.h"
@@ -26,7 +23,6 @@
 #include "tclratiobutton.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
-#include "terminalmenuutil.h"
 
 #include <atomic>
 #include <new>
@@ -374,13 +370,15 @@ DisplayPageState* PageDisplay_State()
 bool PageDisplay_New()
 {
     PageDisplay = new (std::nothrow) clPageDisplay();
-    return PageDisplay && MainPageList && MainPageList->AddPage(PageDisplay);
+    clCustomPageList* pages = MainUi_Pages();
+    return PageDisplay && pages && pages->AddPage(PageDisplay);
 }
 
 void PageDisplay_Activate()
 {
-    if (MainPageList && PageDisplay)
-        MainPageList->SetActivePage(PageDisplay);
+    clCustomPageList* pages = MainUi_Pages();
+    if (pages && PageDisplay)
+        pages->SetActivePage(PageDisplay);
 }
 
 clLedStripController* PageDisplay_CurrentTerminal()
@@ -390,7 +388,7 @@ clLedStripController* PageDisplay_CurrentTerminal()
 
 bool PageDisplay_CreateOnce(clPageDisplay* page)
 {
-    return PageDisplay_CreateOn(page, MainPageList ? MainPageList->Form : nullptr);
+    return PageDisplay_CreateOn(page, MainUi_Form());
 }
 
 bool PageDisplay_CreateOn(clPageDisplay* page, TForm* form)

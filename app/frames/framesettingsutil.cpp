@@ -2,13 +2,13 @@
 
 #include "kovaframeutil.h"
 #include "mainhelputil.h"
+#include "mainwindowcalls.h"
 #include "popupframeutil.h"
 #include "tclframesettings.h"
 
 #include "application.h"
 #include "appsetupiniutil.h"
 #include "bcimageutil.h"
-#include "clmainpagelist.h"
 #include "combobox.h"
 #include "forms.h"
 #include "imagebuttons.h"
@@ -17,7 +17,6 @@
 #include "strutil.h"
 #include "syslangutil.h"
 #include "winmsglistutil.h"
-#include "titlebuttonsutil.h"
 
 #include <shellapi.h>
 
@@ -448,8 +447,8 @@ void FrameSettings_OnLanguageChange()
 {
     if (!FrameSettings_ApplyLanguageChoice())
         return;
-    if (MainPageList)
-        MainPageList->UpdateTexts();
+    if (clCustomPageList* pages = MainUi_Pages())
+        pages->UpdateTexts();
     FrameSettings_UpdateTexts();
     AppSetupIni_WriteLang();
 }

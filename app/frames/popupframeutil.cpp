@@ -1,10 +1,9 @@
 #include "popupframeutil.h"
 
-#include "clmainpagelist.h"
-
 #include "forms.h"
 #include "imagebuttons.h"
 #include "labelcontrol.h"
+#include "mainwindowcalls.h"
 #include "tclcustomframe.h"
 #include "winmsglistutil.h"
 
@@ -99,12 +98,12 @@ void PopupFrame_SetButtonText(TclCustomButton* button, const TForm* form, int32_
 
 void PopupFrame_LockPages()
 {
-    if (MainPageList)
-        MainPageList->Lock();
+    if (clCustomPageList* pages = MainUi_Pages())
+        pages->Lock();
 }
 
 void PopupFrame_UnlockPages()
 {
-    if (MainPageList)
-        MainPageList->Unlock();
+    if (clCustomPageList* pages = MainUi_Pages())
+        pages->Unlock();
 }

@@ -1,11 +1,11 @@
 #include "tclframemessage.h"
 
-#include "clmainpagelist.h"
-#include "frmmain.h"
 #include "labelcontrol.h"
 #include "maintextutil.h"
 #include "mainpopupmaskutil.h"
+#include "mainwindowcalls.h"
 #include "msglangcreateutil.h"
+#include "popupframeutil.h"
 
 #include <new>
 
@@ -28,7 +28,7 @@ bool Shown()
 
 bool TclFrameMessage_Create()
 {
-    TFormMain* form = MainPageList->Form;
+    TForm* form = MainUi_Form();
     RECT mask;
     if (!MainPopupMask_Bounds(mask))
         return false;
@@ -85,7 +85,7 @@ void TclFrameMessage_Show()
         return;
     TclFrameMessage_UpdateText();
     if (!Shown()) {
-        MainPageList->Lock();
+        PopupFrame_LockPages();
         FrameMessage->SetVisible(true);
     }
     FrameMessage->TextLabel->Show();
@@ -107,7 +107,7 @@ void TclFrameMessage_Hide()
     if (FrameMessage->TextLabel)
         FrameMessage->TextLabel->Hide();
     FrameMessage->SetVisible(false);
-    MainPageList->Unlock();
+    PopupFrame_UnlockPages();
 }
 
 void TclFrameMessage_RefreshText()

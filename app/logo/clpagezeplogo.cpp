@@ -1,14 +1,14 @@
 #include "clpagezeplogo.h"
 
-#include "clmainpagelist.h"
-#include "frmmain.h"
+#include "forms.h"
+#include "mainwindowcalls.h"
 #include "pagezeplogoutil.h"
 
 clPageZepLogo* PageZepLogo = nullptr;
 
 bool clPageZepLogo::Create()
 {
-    return MainPageList && PageZepLogo_CreateOnce(this, MainPageList->Form);
+    return MainUi_Pages() && PageZepLogo_CreateOnce(this, MainUi_Form());
 }
 
 void clPageZepLogo::Show() { PageZepLogo_Show(); }

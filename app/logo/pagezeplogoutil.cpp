@@ -2,16 +2,14 @@
 
 #include "bcimageutil.h"
 #include "checkbuttons.h"
-#include "clmainpagelist.h"
 #include "clpagezeplogo.h"
-#include "editmodefun.h"
 #include "imagecontrol.h"
 #include "irelterminallist.h"
 #include "labelcontrol.h"
 #include "ledstripcontroller.h"
 #include "maincomponentutil.h"
+#include "mainwindowcalls.h"
 #include "winmsglistutil.h"
-#include "terminalmenuutil.h"
 
 #include <new>
 
@@ -295,8 +293,8 @@ void PageZepLogo_UpdateTexts()
 
 void PageZepLogo_Activate()
 {
-    if (MainPageList)
-        MainPageList->SetActivePage(PageZepLogo);
+    if (clCustomPageList* pages = MainUi_Pages())
+        pages->SetActivePage(PageZepLogo);
 }
 
 void PageZepLogo_RefreshTerminal() { PageZepLogo_Refresh(); }

@@ -1,6 +1,7 @@
 #include "clmainpagelist.h"
 
 #include "editmodefun.h"
+#include "frmmain.h"
 #include "formmainutil.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
@@ -9,6 +10,16 @@
 #include "terminalmenuutil.h"
 
 clMainPageList* MainPageList = nullptr;
+
+clCustomPageList* MainUi_Pages()
+{
+    return MainPageList;
+}
+
+TForm* MainUi_Form()
+{
+    return MainPageList ? MainPageList->Form : nullptr;
+}
 
 clMainPageList::clMainPageList()
 {

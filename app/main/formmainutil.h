@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mainwindowcalls.h"
+
 class TForm;
-class TImage;
 
 // The main window's one client size.
 constexpr int FormMain_ClientWidth = 920;
@@ -10,8 +11,6 @@ constexpr int FormMain_ClientHeight = 743;
 // The main window's frame: look and size, background, drag bar; the pages.
 bool FormMain_Setup();
 bool FormMain_CreateBackground(TForm* form);
-// The window's background picture, whose click the shown page may take.
-TImage* FormMain_Background();
 void FormMain_ExtendGlass(TForm* form);
 void FormMain_CreateDragBar(TForm* form, int width, int height);
 // Title buttons, page tabs, terminal tabs, RESET and SAVE, in this order;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindowcalls.h"
+
 #include <windows.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindowcalls.h"
+
 #include <cstdint>
 
 class TObject;
@@ -9,10 +11,7 @@ class clLedStripController;
 
 // The terminal tabs under the page tabs: one per connected terminal (at most
 // eight), shown only when there are several; the chosen tab's terminal is
-// the one the pages show and edit. Main thread only.
-
-// The chosen tab's terminal; null when no tab is chosen.
-extern clLedStripController* CurrentTerminal;
+// the one the pages show and edit (CurrentTerminal). Main thread only.
 
 TclTerminalButton* TerminalMenu_NewButton(TWinControl* owner);
 bool TerminalMenu_Create();

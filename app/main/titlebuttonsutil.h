@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindowcalls.h"
+
 class TForm;
 class TWinControl;
 class TclImageButton;
@@ -13,9 +15,6 @@ TclImageButton* FormMain_NewTitleButton(TWinControl* owner, int firstImage);
 bool FormMain_CreateTitleButtons(TForm* form);
 void FormMain_ClearTitleButtons();
 void FormMain_UpdateTitleTexts();
-// Pressed: the Settings button shows its pressed picture and ignores clicks
-// while the settings frame is open.
-void FormMain_SetSettingsPressed(bool pressed);
 
 TclImageButton* FormMain_CloseButton();
 TclImageButton* FormMain_MinimizeButton();
