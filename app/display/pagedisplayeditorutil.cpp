@@ -213,20 +213,9 @@ TclIntEdit* NewCountEdit() {
 }
 
 TclImageButton* NewMapButton(int base, int left, const TNotifyEvent& onClick) {
-    auto* button = new (std::nothrow) TclImageButton(Context.Form);
+    TclImageButton* button = MainComponent_NewImageButton(Context.Form, base);
     if (!button)
         return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = base;
-    button->HoverImageId = base + 1;
-    button->DisabledImageId = base + 2;
-    button->PressedImageId = base + 3;
-    button->Stretch = true;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(Context.Form);
     button->SetEnabled(true);
     button->SetVisible(false);
     button->SetWidth(MapButtonSize);

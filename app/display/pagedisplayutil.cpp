@@ -1,7 +1,6 @@
 #include "pagedisplayutil.h"
 
 #include "application.h"
-#include "bcimageutil.h"
 #include "checkbuttons.h"
 #include "clpagedisplay.h"
 #include "displaylayoututil.h"
@@ -99,20 +98,9 @@ void Settle()
 
 TclImageButton* NewSwitchButton(TForm* form, int base, const TNotifyEvent& onClick)
 {
-    auto* button = new (std::nothrow) TclImageButton(form);
+    TclImageButton* button = MainComponent_NewImageButton(form, base);
     if (!button)
         return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = base;
-    button->HoverImageId = base + 1;
-    button->DisabledImageId = base + 2;
-    button->PressedImageId = base + 3;
-    button->Stretch = true;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(form);
     button->SetVisible(false);
     button->SetWidth(kSwitchWidth);
     button->SetHeight(kSwitchHeight);

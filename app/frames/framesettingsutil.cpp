@@ -1,6 +1,7 @@
 #include "framesettingsutil.h"
 
 #include "kovaframeutil.h"
+#include "maincomponentutil.h"
 #include "mainhelputil.h"
 #include "mainwindowcalls.h"
 #include "popupframeutil.h"
@@ -30,10 +31,8 @@ constexpr int DividerPicture = 21478;
 constexpr int DividerLeft = 177;
 constexpr int DividerTop = 47;
 
+// Normal, then hover, disabled and pressed.
 constexpr int CloseNormal = 21410;
-constexpr int CloseHover = 21411;
-constexpr int CloseDisabled = 21412;
-constexpr int ClosePressed = 21413;
 constexpr int CloseLeft = 320;
 constexpr int CloseTop = 4;
 constexpr int CloseWidth = 32;
@@ -238,20 +237,9 @@ bool FrameSettings_CreateDivider(TWinControl* frame)
 
 TclImageButton* FrameSettings_NewCloseButton(TWinControl* owner)
 {
-    auto* button = new (std::nothrow) TclImageButton(owner);
+    TclImageButton* button = MainComponent_NewImageButton(owner, CloseNormal);
     if (!button)
         return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = CloseNormal;
-    button->HoverImageId = CloseHover;
-    button->DisabledImageId = CloseDisabled;
-    button->PressedImageId = ClosePressed;
-    button->Stretch = true;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(owner);
     button->SetEnabled(true);
     button->SetWidth(CloseWidth);
     button->SetHeight(CloseHeight);

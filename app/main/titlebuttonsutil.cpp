@@ -1,12 +1,10 @@
 #include "titlebuttonsutil.h"
 
-#include "bcimageutil.h"
 #include "clmainpagelist.h"
 #include "forms.h"
 #include "imagebuttons.h"
+#include "maincomponentutil.h"
 #include "maintextutil.h"
-
-#include <new>
 
 namespace {
 
@@ -48,20 +46,9 @@ TclImageButton* PlaceTitleButton(TForm* form, int image, int left, const TNotify
 
 TclImageButton* FormMain_NewTitleButton(TWinControl* owner, int firstImage)
 {
-    auto* button = new (std::nothrow) TclImageButton(owner);
+    TclImageButton* button = MainComponent_NewImageButton(owner, firstImage);
     if (!button)
         return nullptr;
-    button->NormalImageId = firstImage;
-    button->HoverImageId = firstImage + 1;
-    button->DisabledImageId = firstImage + 2;
-    button->PressedImageId = firstImage + 3;
-    button->ImageKind = kBcImagePng;
-    button->Stretch = true;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(owner);
     button->SetEnabled(true);
     button->SetWidth(TitleWidth);
     button->SetHeight(TitleHeight);

@@ -4,6 +4,7 @@
 #include "tclcustomframe.h"
 #include "tclmenubutton.h"
 
+#include "imagebuttons.h"
 #include "imagecontrol.h"
 #include "shapecontrol.h"
 #include "uitestutil.h"
@@ -194,6 +195,32 @@ TEST_F(PartMakers, HiddenImageIsSizedToItsPicture)
     EXPECT_FALSE(image->GetVisible());
     EXPECT_EQ(image->GetWidth(), 8);
     EXPECT_EQ(image->GetHeight(), 8);
+}
+
+// The switch's, the editor's and the title bar's first pictures: each state
+// shows its own of the four, stretched to the size the caller gives.
+TEST_F(PartMakers, ImageButtonShowsItsFourPicturesByStateStretched)
+{
+    for (int first : {21510, 21564, 21410}) {
+        SCOPED_TRACE("first picture " + std::to_string(first));
+        std::unique_ptr<TclImageButton> button(MainComponent_NewImageButton(Form, first));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->Image, nullptr);
+        EXPECT_EQ(button->Image->GetParent(), Form);
+        EXPECT_EQ(button->CurrentImageId, first) << "normal";
+        button->MouseEnter();
+        EXPECT_EQ(button->CurrentImageId, first + 1) << "hover";
+        button->MouseDown(mbLeft, ssLeft, 1, 1);
+        EXPECT_EQ(button->CurrentImageId, first + 3) << "pressed";
+        button->MouseUp(mbLeft, 0, 1, 1);
+        button->MouseLeave();
+        button->SetEnabled(false);
+        EXPECT_EQ(button->CurrentImageId, first + 2) << "disabled";
+        button->SetWidth(57);
+        button->SetHeight(23);
+        EXPECT_EQ(button->Image->GetWidth(), 57);
+        EXPECT_EQ(button->Image->GetHeight(), 23);
+    }
 }
 
 } // namespace
