@@ -1,11 +1,9 @@
 // RIMO.exe ended as a user and the setup programs end it, against the
 // simulated terminal: whatever lit the terminal last, every LED of every
 // header is dark once the process has ended.
-#include "rimoprocess.h"
+#include "rimoprocesstest.h"
 
 #include "dxgistandin.h"
-#include "switchedonterminal.h"
-#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,92 +11,24 @@
 
 namespace {
 
-const std::wstring BinDir = L"" RIMO_BIN_DIR;
-
-constexpr UINT TrayIconMessage = WM_USER + 1;
 // Places on the main form: the Display page's top strip button (header 2)
 // and the editor's direction check button.
 constexpr POINT kTopStripCaption = {21 + 868 / 2 - 20, 185};
 constexpr POINT kDirectionCheck = {773 + 10, 495 + 10};
 
-template <typename Pred>
-bool WaitFor(Pred pred, DWORD ms = 20000)
-{
-    return PumpUntil(pred, ms);
-}
-
 // One simulated terminal switched on for monitor 1, and RIMO.exe lighting it.
-class ShutDown : public SwitchedOnTerminal {
+class ShutDown : public RimoProcessTest {
 protected:
-    void TearDown() override
-    {
-        if (Rimo.Running())
-            CloseAsSetupDoes();
-        Rimo.Kill();
-    }
-
-    bool StartRimo()
-    {
-        return Rimo.Start(BinDir, L"") &&
-               WaitFor([&] { return Form() && IsWindowVisible(Form()) && AllDirect(); }, 30000);
-    }
-    HWND Form() const
-    {
-        std::vector<HWND> forms = Rimo.Windows(L"TForm", L"RIMO");
-        return forms.empty() ? nullptr : forms.front();
-    }
-    HWND ApplicationWindow() const
-    {
-        std::vector<HWND> app = Rimo.Windows(L"TApplication", L"RIMO ");
-        return app.empty() ? nullptr : app.front();
-    }
-    // As Install and Uninstall end it.
-    void CloseAsSetupDoes()
-    {
-        PostMessageW(ApplicationWindow(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(Rimo.WaitForExit(20000), 0u) << "ended by WM_CLOSE with code 0";
-    }
     // The tray icon's menu by a right click, its last entry by the keyboard.
     void QuitFromTrayMenu()
     {
-        HWND form = Form();
-        SetForegroundWindow(form);
-        PostMessageW(form, TrayIconMessage, TrayIconMessage, WM_RBUTTONDOWN);
-        PostMessageW(form, TrayIconMessage, TrayIconMessage, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitFor([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 10000)) << "the menu opened";
+        SetForegroundWindow(Form());
+        ASSERT_NE(OpenTrayMenu(), nullptr) << "the menu opened";
         Pump(200);
         PressKey(VK_UP);
         PressKey(VK_RETURN);
         EXPECT_EQ(Rimo.WaitForExit(20000), 0u) << "Quit ended the program with code 0";
     }
-    bool Click(POINT client)
-    {
-        HWND form = Form();
-        if (!form)
-            return false;
-        const POINT screen = ClientToScreenPoint(form, client.x, client.y);
-        SetForegroundWindow(form);
-        if (!WaitFor([&] { return GetForegroundWindow() == form && GetAncestor(WindowFromPoint(screen), GA_ROOT) == form; }))
-            return false;
-        ClickAt(screen);
-        return true;
-    }
-    template <typename Pred>
-    bool ClickUntil(POINT client, Pred pred)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt)
-            if (Click(client) && WaitFor(pred, 6000))
-                return true;
-        return false;
-    }
-
-    bool AllDirect() const
-    {
-        TerminalProtocolState s = Shown();
-        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
-    }
-
-    RimoProcess Rimo;
 };
 
 TEST_F(ShutDown, QuitDuringAnEditLeavesEveryLedDark)

@@ -14,29 +14,57 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
+
+inline std::string UpperText(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return char(toupper(c)); });
+    return text;
+}
 
 class SwitchedOnTerminal : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Sim.Start());
-        Device = Sim.AddDevice(TerminalSimulator::TerminalSpec());
-        ASSERT_TRUE(Sim.Plug(Device));
         AppSetupIni_CreateFolders();
         DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
-        std::string section = DeviceManager_StripPathPrefix(Sim.InterfacePath(Device).c_str());
-        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
-        WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
-        WritePrivateProfileStringA(section.c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
+        Device = AddTerminal();
+        ASSERT_GE(Device, 0) << "the terminal plugged in";
     }
 
-    TerminalProtocolState Shown() const
+    // A terminal plugged in, switched on for monitor 1; its index, -1 when it could not be plugged.
+    int AddTerminal()
+    {
+        const int device = Sim.AddDevice(TerminalSimulator::TerminalSpec());
+        if (!Sim.Plug(device))
+            return -1;
+        const std::string section = SectionOf(device);
+        WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
+        WritePrivateProfileStringA(section.c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
+        return device;
+    }
+    std::string SectionOf(int device) const
+    {
+        return UpperText(DeviceManager_StripPathPrefix(Sim.InterfacePath(device).c_str()));
+    }
+
+    // What a terminal shows after its reports from index from on.
+    TerminalProtocolState Shown(int device, size_t from = 0) const
     {
         TerminalProtocolState state;
-        for (const TerminalSimulator::Report& r : Sim.ReportsOf(Device))
-            state.Apply(r.Bytes.data(), r.Bytes.size());
+        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(device);
+        for (size_t i = from; i < reports.size(); ++i)
+            state.Apply(reports[i].Bytes.data(), reports[i].Bytes.size());
         return state;
     }
+    TerminalProtocolState Shown() const { return Shown(Device); }
+    bool AllDirect(int device) const
+    {
+        const TerminalProtocolState s = Shown(device);
+        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
+    }
+    bool AllDirect() const { return AllDirect(Device); }
     // Of a header's first count LEDs.
     int LitLeds(int header, int count = 30) const
     {
