@@ -1,8 +1,8 @@
 #include "clmainpagelist.h"
 
 #include "editmodefun.h"
-#include "frmmain.h"
 #include "formmainutil.h"
+#include "frmmain.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
 #include "menubuttonsutil.h"
