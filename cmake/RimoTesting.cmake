@@ -93,11 +93,17 @@ file(WRITE ${RIMO_WINE_ROOT}/flavour.env
 # run outside the presets needs --resource-spec-file ROOT/resources.json, or
 # every test runs in slot 0 and screen tests meet.
 set(RIMO_WINE_SLOT_SHARES 4)
-cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# The cores this process may run on, as tools/test.sh counts them for CTest's
+# jobs (nproc honours an affinity such as taskset's); the machine's count if
+# nproc is missing.
+execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT cores MATCHES "^[1-9][0-9]*$")
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 set(RIMO_WINE_SLOTS "" CACHE STRING "Slots of the Wine test harness (empty: from the core count)")
 set(slots ${RIMO_WINE_SLOTS})
 if(slots AND NOT slots MATCHES "^[1-9][0-9]*$")
-  message(FATAL_ERROR "RIMO_WINE_SLOTS is '${slots}': a number of slots (1 or more), or empty for one per core")
+  message(FATAL_ERROR "RIMO_WINE_SLOTS is '${slots}': a number of slots (1 or more), or empty for one per two cores")
 endif()
 if(NOT slots)
   math(EXPR slots "${cores} / 2")
