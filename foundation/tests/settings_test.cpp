@@ -153,10 +153,28 @@ protected:
     const std::string MainIni = Folder.Path("RIMO.ini");
 };
 
+// Removes a folder at its end unless it was there at its start.
+class FolderRemovedUnlessFound {
+public:
+    explicit FolderRemovedUnlessFound(const std::string& path) : Path(path), Found(IsFolder(path)) {}
+    ~FolderRemovedUnlessFound()
+    {
+        if (!Found)
+            RemoveTestTree(Path);
+    }
+    FolderRemovedUnlessFound(const FolderRemovedUnlessFound&) = delete;
+    FolderRemovedUnlessFound& operator=(const FolderRemovedUnlessFound&) = delete;
+
+private:
+    std::string Path;
+    bool Found;
+};
+
 TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     ASSERT_FALSE(common.empty());
+    FolderRemovedUnlessFound made(common + "\\QUON");
     EXPECT_EQ(AppSetupIni_GetQuonFolder(), common + "\\QUON");
     EXPECT_EQ(AppSetupIni_GetProductFolder("RIMO"), common + "\\QUON\\RIMO");
     EXPECT_EQ(AppSetupIni_GetMainIniPath(), common + "\\QUON\\RIMO\\RIMO.ini");
