@@ -153,23 +153,6 @@ protected:
     const std::string MainIni = Folder.Path("RIMO.ini");
 };
 
-// Removes a folder at its end unless it was there at its start.
-class FolderRemovedUnlessFound {
-public:
-    explicit FolderRemovedUnlessFound(const std::string& path) : Path(path), Found(IsFolder(path)) {}
-    ~FolderRemovedUnlessFound()
-    {
-        if (!Found)
-            RemoveTestTree(Path);
-    }
-    FolderRemovedUnlessFound(const FolderRemovedUnlessFound&) = delete;
-    FolderRemovedUnlessFound& operator=(const FolderRemovedUnlessFound&) = delete;
-
-private:
-    std::string Path;
-    bool Found;
-};
-
 TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
