@@ -296,7 +296,8 @@ protected:
     }
 };
 
-// First in this program: the snapshot is of the fresh prefix.
+// Against the prefix as the test finds it (fresh for each run of the program;
+// the tests before it leave it as they found it), so it holds in any order.
 TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesThePrefixAsItWas)
 {
     Snapshot before = TakeSnapshot();
