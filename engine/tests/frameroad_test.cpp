@@ -9,6 +9,7 @@
 #include "terminalprotocolsim.h"
 #include "terminalreportutil.h"
 #include "terminalsim.h"
+#include "testfolder.h"
 #include "paintedscreen.h"
 
 #include <gtest/gtest.h>
@@ -239,9 +240,11 @@ LRESULT CALLBACK ForwardDeviceChange(HWND window, UINT message, WPARAM wParam, L
 }
 
 // The real terminal road: the simulated terminal found by the device manager,
-// driven by its controller, and what it shows read from its reports.
+// driven by its controller, and what it shows read from its reports. The
+// terminal's settings go to the prefix's own settings folder, which goes again.
 class FrameRoadTerminal : public FrameRoad {
 protected:
+    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
     void SetUp() override
     {
         FrameRoad::SetUp();

@@ -7,6 +7,7 @@
 #include "sysfileutil.h"
 #include "irelcomclient.h"
 #include "irelterminalini.h"
+#include "testfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,11 @@
 
 namespace {
 
-using TerminalList = EngineLists;
+// Tests that store settings write the prefix's own settings folder: it goes again.
+class TerminalList : public EngineLists {
+protected:
+    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
+};
 
 TEST_F(TerminalList, UnplugRemovesTheTabThenDropsDarkThenCloses)
 {

@@ -157,6 +157,7 @@ TEST_F(AppSettings, FolderLiesUnderCommonApplicationData)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     ASSERT_FALSE(common.empty());
+    FolderRemovedUnlessFound made(common + "\\QUON");
     EXPECT_EQ(AppSetupIni_GetQuonFolder(), common + "\\QUON");
     EXPECT_EQ(AppSetupIni_GetProductFolder("RIMO"), common + "\\QUON\\RIMO");
     EXPECT_EQ(AppSetupIni_GetMainIniPath(), common + "\\QUON\\RIMO\\RIMO.ini");

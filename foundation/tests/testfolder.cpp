@@ -25,6 +25,17 @@ void RemoveTestTree(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
+FolderRemovedUnlessFound::FolderRemovedUnlessFound(const std::string& path)
+    : Path(path)
+    , Found(IsFolder(path))
+{
+}
+
+FolderRemovedUnlessFound::~FolderRemovedUnlessFound()
+{
+    if (!Found)
+        RemoveTestTree(Path);
+}
 
 TestFolder::TestFolder()
 {

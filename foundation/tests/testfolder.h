@@ -21,6 +21,20 @@ private:
 
 // Removes the folder with everything below it; links are removed, not followed.
 void RemoveTestTree(const std::string& path);
+
+// A folder of the prefix that a test may make (the product's settings
+// folder): removed with its content at the end unless it was there at the start.
+class FolderRemovedUnlessFound {
+public:
+    explicit FolderRemovedUnlessFound(const std::string& path);
+    ~FolderRemovedUnlessFound();
+    FolderRemovedUnlessFound(const FolderRemovedUnlessFound&) = delete;
+    FolderRemovedUnlessFound& operator=(const FolderRemovedUnlessFound&) = delete;
+
+private:
+    std::string Path;
+    bool Found;
+};
 bool WriteTestFile(const std::string& path, const std::string& content);
 std::string ReadTestFile(const std::string& path);
 bool IsFolder(const std::string& path);

@@ -1,6 +1,7 @@
 // The shipped programs started from a folder that also holds DLLs named like
 // the system DLLs they use, with Wine told to prefer such files (native, then
 // builtin): none of the planted DLLs may run.
+#include "appsetupiniutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
 
@@ -119,7 +120,13 @@ void RunUntilItShows(const PlantedFolder& folder, const char* program, const std
     run.Terminate();
 }
 
-TEST(DllPlanting, TheInstallersWizardRunsNoPlantedDll)
+// The tray application makes the prefix's settings folder at its start.
+class DllPlanting : public testing::Test {
+protected:
+    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
+};
+
+TEST_F(DllPlanting, TheInstallersWizardRunsNoPlantedDll)
 {
     NativeFirst order("Install.exe");
     PlantedFolder folder({ "Install.exe" });
@@ -128,7 +135,7 @@ TEST(DllPlanting, TheInstallersWizardRunsNoPlantedDll)
     EXPECT_EQ(Joined(folder.Ran()), "");
 }
 
-TEST(DllPlanting, TheUninstallerRunsNoPlantedDllNeitherAsWizardNorClosing)
+TEST_F(DllPlanting, TheUninstallerRunsNoPlantedDllNeitherAsWizardNorClosing)
 {
     NativeFirst order("Uninstall.exe");
     PlantedFolder folder({ "Uninstall.exe" });
@@ -140,7 +147,7 @@ TEST(DllPlanting, TheUninstallerRunsNoPlantedDllNeitherAsWizardNorClosing)
     EXPECT_EQ(Joined(folder.Ran()), "") << "the wizard";
 }
 
-TEST(DllPlanting, TheTrayApplicationRunsNoPlantedDll)
+TEST_F(DllPlanting, TheTrayApplicationRunsNoPlantedDll)
 {
     NativeFirst order("RIMO.exe");
     PlantedFolder folder({ "RIMO.exe", "IrelRimoCom.dll" });

@@ -13,7 +13,7 @@ HANDLE NamedEvent(const std::string& name)
     return CreateEventA(nullptr, TRUE, FALSE, name.c_str());
 }
 
-void AddTree(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>* tree)
+void VisitBelow(const std::string& folder, const std::string& prefix, bool enterLinks, const TreeVisit& visit)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -23,12 +23,11 @@ void AddTree(const std::string& folder, const std::string& prefix, std::map<std:
         std::string name = found.cFileName;
         if (name == "." || name == "..")
             continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            (*tree)[prefix + name + "\\"] = "";
-            AddTree(folder + "\\" + name, prefix + name + "\\", tree);
-        } else {
-            (*tree)[prefix + name] = ReadTestFile(folder + "\\" + name);
-        }
+        visit(prefix + name, found);
+        bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        bool isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (isFolder && (enterLinks || !isLink))
+            VisitBelow(folder + "\\" + name, prefix + name + "\\", enterLinks, visit);
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
@@ -75,10 +74,20 @@ int FolderSwapRace::Finish()
     return swaps;
 }
 
+void VisitTree(const std::string& folder, bool enterLinks, const TreeVisit& visit)
+{
+    VisitBelow(folder, "", enterLinks, visit);
+}
+
 std::map<std::string, std::string> SnapshotTree(const std::string& folder)
 {
     std::map<std::string, std::string> tree;
-    AddTree(folder, "", &tree);
+    VisitTree(folder, true, [&](const std::string& relative, const WIN32_FIND_DATAA& entry) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            tree[relative + "\\"] = "";
+        else
+            tree[relative] = ReadTestFile(folder + "\\" + relative);
+    });
     return tree;
 }
 

@@ -3,6 +3,7 @@
 #include "scopedwin.h"
 #include "setuptestkit.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ private:
     std::unique_ptr<ChildProcess> Child;
 };
 
+// Calls visit with the path relative to the folder and the entry, for every
+// entry below the folder, a folder before what it holds; a folder link is
+// entered only when enterLinks.
+using TreeVisit = std::function<void(const std::string& relative, const WIN32_FIND_DATAA& entry)>;
+void VisitTree(const std::string& folder, bool enterLinks, const TreeVisit& visit);
 // Every file below the folder with its content, folders as names ending in a backslash.
 std::map<std::string, std::string> SnapshotTree(const std::string& folder);
 // Can this test program make a link (TestLink) here?

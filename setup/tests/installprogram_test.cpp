@@ -6,6 +6,7 @@
 #include "sysfolderutil.h"
 #include "syslibutil.h"
 #include "uitestutil.h"
+#include "uninstallfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,12 @@ int PressDoneUntilExit(HWND wizard, ChildProcess& install)
     return code;
 }
 
-TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstallsByClicks)
+class InstallProgram : public testing::Test {
+protected:
+    ProductTracesRemoved Traces;
+};
+
+TEST_F(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstallsByClicks)
 {
     RemoveEarlierInstallation();
     DeleteFileA((SysUtil_GetStartupFolder() + "\\RIMO.LNK").c_str());
@@ -194,9 +200,13 @@ TEST(InstallProgram, WizardClosesTheRunningTrayApplicationBeforeWritingAndInstal
         [] { return GetFileAttributesA(InstallDir().c_str()) == INVALID_FILE_ATTRIBUTES; }, kRunWaitMs))
         << "the batch removes the uninstaller and its folder";
     EXPECT_FALSE(FileExists(Installed("IrelRimoCom.dll")));
+    // Its own folder goes last, seconds later: a silent removal started
+    // meanwhile kept its uninstaller (measured: the next test's clean-up then
+    // waited its whole 90 s for the folder).
+    EXPECT_TRUE(WaitForBatchGone()) << "the batch's folder stays";
 }
 
-TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
+TEST_F(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
 {
     RemoveEarlierInstallation();
     CreateDirectoryA(InstallDir().c_str(), nullptr);
@@ -220,7 +230,7 @@ TEST(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
 
 // Only the whole switch is silent: with a blank or a second argument the
 // wizard opens, and a second installer, silent or not, hands over to it.
-TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
+TEST_F(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
 {
     RemoveEarlierInstallation();
     for (const char* arguments : { "\"/silent \"", "/silent x" }) {
@@ -243,7 +253,7 @@ TEST(InstallProgram, NearSwitchesOpenTheWizardAndASecondStartInstallsNothing)
 
 // On Windows 7 the wizard shows its error box instead of the pages and ends
 // with 0 once the box is closed.
-TEST(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
+TEST_F(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
 {
     RemoveEarlierInstallation();
     const std::string appDefaults = "Software\\Wine\\AppDefaults\\Install.exe";

@@ -14,6 +14,7 @@
 #include "strutil.h"
 #include "syserrortextutil.h"
 #include "uitestutil.h"
+#include "uninstallfixture.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
 
@@ -46,8 +47,6 @@ protected:
         ReturnToEnglishStart();
     }
 
-    static void TearDownTestSuite() { RemoveInstallation(); }
-
     // Install pressed with the licence accepted; the run's boxes answered with OK.
     BoxAnswer Install()
     {
@@ -55,6 +54,8 @@ protected:
         return ClickAndAnswer(Form, F->MiddleButton, true);
     }
 
+    // Made before the wizard's first build: each run installs into the prefix.
+    ProductTracesRemoved Traces;
     TFormInstall* Form = nullptr;
     clInstallPageList* List = nullptr;
     SetupFrame* F = nullptr;
@@ -110,10 +111,24 @@ TEST_F(InstallWizard, OptionsAreKeptAcrossBack)
     ClickOn(Form, F->LeftButton);
 }
 
+// The link keeps its visited colour for the rest of the run: only a wizard
+// whose link no test clicked yet, a fresh copy of the program's (a death
+// test's child), shows the colour before the visit.
+[[noreturn]] void ExitAfterCheckingTheUnvisitedLink()
+{
+    ChildChecks c;
+    c.Check(PageInstallStart()->LicenseLink->GetFont()->GetColor() == clBlue, "the unvisited link is not blue");
+    c.Exit();
+}
+
+TEST_F(InstallWizard, LicenceLinkIsBlueUntilVisited)
+{
+    EXPECT_EXIT(ExitAfterCheckingTheUnvisitedLink(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(InstallWizard, LicenceLinkShowsTheLicenceOfTheLanguage)
 {
     clPageInstallStart* start = PageInstallStart();
-    EXPECT_EQ(clBlue, start->LicenseLink->GetFont()->GetColor());
     ClickOn(Form, start->LicenseLink);
     ASSERT_EQ(PageLisence(), List->ActivePage);
     EXPECT_EQ(L"Licensing Agreement of RIMO  ", F->TitleLabel->GetCaption());
@@ -198,7 +213,6 @@ TEST_F(InstallWizard, CloseIsRefusedDuringTheRunAndCancelReturnsToStart)
 // the wizard returns to the Start page; Install then repeats the whole run.
 TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
 {
-    RemoveInstallation();
     std::string why;
     std::unique_ptr<ChildProcess> holder = HoldProgramFile(&why);
     ASSERT_TRUE(holder) << why;
@@ -220,7 +234,6 @@ TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
 
 TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)
 {
-    RemoveInstallation();
     ClickOn(Form, F->LeftButton);
     SetOption(PageInstallOptions()->DesktopCheckBox, false);
     SetOption(PageInstallOptions()->AutoLaunchCheckBox, false);

@@ -1,7 +1,5 @@
 #include "installwizardtestkit.h"
 
-#include "bcsetupregutil.h"
-#include "bcshortcututil.h"
 #include "clpageinstallstart.h"
 #include "clpagelisence.h"
 #include "installcomponentutil.h"
@@ -233,20 +231,6 @@ std::string InstalledShortcuts()
     std::string startup = SysUtil_GetStartupFolder() + "\\RIMO.LNK";
     return std::string(FileExists(programs) ? "programs" : "-") + " "
         + (FileExists(desktop) ? "desktop" : "-") + " " + (FileExists(startup) ? "startup" : "-");
-}
-
-void RemoveInstallation()
-{
-    std::string folder = SetupProcess_GetInstallDir();
-    for (const char* name : { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll", "ZEP_IREL_TERMINAL_QSG.pdf" })
-        SetupProcess_DeleteFile(folder.c_str(), name);
-    SysUtil_RemoveDirectoryForced(folder.c_str());
-    BcSetupReg_DeleteUninstallKey("RIMO");
-    BcSetupReg_DeleteProductKey("RIMO");
-    SetupProcess_DeleteProgramsShortcut(nullptr, "KOVA", "RIMO");
-    SetupProcess_RemoveProgramsFolder(nullptr, "KOVA");
-    SetupProcess_DeleteDesktopShortcut("RIMO");
-    BcShortcut_DeleteFromStartup("RIMO");
 }
 
 std::unique_ptr<ChildProcess> HoldProgramFile(std::string* why)

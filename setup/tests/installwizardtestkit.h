@@ -83,9 +83,6 @@ RunScript CloseThenCancelDuringTheRun(TForm* form);
 
 // "programs desktop startup": which of the product's shortcuts exist (a name, or "-").
 std::string InstalledShortcuts();
-// Removes what a run of the wizard left: files, uninstall entry, product
-// key, shortcuts.
-void RemoveInstallation();
 // The installation folder's RIMO.exe held open without sharing, as a running
 // program holds its file.
 std::unique_ptr<ChildProcess> HoldProgramFile(std::string* why);

@@ -23,6 +23,8 @@ set_source_files_properties(${wizard_rc} PROPERTIES OBJECT_DEPENDS "${wizard_out
 rimo_add_test(installwizard_tests SCREEN
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/setuptestkit.cpp
+    ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+    ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizardtestkit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizardrules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizard_test.cpp
@@ -33,6 +35,7 @@ rimo_add_test(installwizard_tests SCREEN
 if(TARGET installwizard_tests)
   rimo_use_art(installwizard_tests Install)
   target_include_directories(installwizard_tests PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/setup/lang)
+    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests
+    ${CMAKE_SOURCE_DIR}/setup/lang)
   add_dependencies(installwizard_tests Install Uninstall RimoAppWindowStandin RimoFileHolder)
 endif()

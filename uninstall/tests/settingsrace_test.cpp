@@ -32,7 +32,7 @@ TEST(SettingsRace, TheSettingsDeleteNeverActsOutsideTheSettingsFolder)
     std::string why;
     if (!CanMakeTestLinks(&why))
         GTEST_SKIP() << why;
-    RemoveProductTraces();
+    ProductTracesRemoved traces;
     const std::string settings = AppSetupIni_GetProductFolder("RIMO");
     TestFolder elsewhere;
     for (const char* name : kSettingsFiles)
@@ -53,7 +53,6 @@ TEST(SettingsRace, TheSettingsDeleteNeverActsOutsideTheSettingsFolder)
         (files || folders ? refused : done) += 1;
     }
     int swaps = race.Finish();
-    RemoveProductTraces();
     EXPECT_GT(swaps, 0) << "the swapper never put its link in place";
     std::printf("%d runs: %d done, %d refused a link; %d swaps put the link in place\n", kRuns, done, refused, swaps);
 }

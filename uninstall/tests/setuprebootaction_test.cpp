@@ -97,8 +97,7 @@ TEST(Batch, GoesToAFolderOfItsOwnInTheCommonDataFolder)
 
 class BatchFile : public testing::Test {
 protected:
-    void SetUp() override { RemoveProductTraces(); }
-    void TearDown() override { RemoveProductTraces(); }
+    ProductTracesRemoved Traces;
     std::string Expected() const
     {
         std::string text;

@@ -56,6 +56,16 @@ void RemoveHostLink(const std::string& link);
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();
 
+// Removes every trace of the product when made and again when it ends: a
+// test that installs leaves the prefix as it found it, whatever failed.
+class ProductTracesRemoved {
+public:
+    ProductTracesRemoved() { RemoveProductTraces(); }
+    ~ProductTracesRemoved() { RemoveProductTraces(); }
+    ProductTracesRemoved(const ProductTracesRemoved&) = delete;
+    ProductTracesRemoved& operator=(const ProductTracesRemoved&) = delete;
+};
+
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO";
 constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";

@@ -74,21 +74,10 @@ using Snapshot = std::map<std::string, std::string>;
 
 void AddFiles(const std::string& folder, Snapshot* into)
 {
-    WIN32_FIND_DATAA found {};
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string path = folder + "\\" + name;
-        bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        (*into)[path] = isFolder ? "<folder>" : std::to_string(found.nFileSizeLow);
-        if (isFolder && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            AddFiles(path, into);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    VisitTree(folder, false, [&](const std::string& relative, const WIN32_FIND_DATAA& entry) {
+        bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        (*into)[folder + "\\" + relative] = isFolder ? "<folder>" : std::to_string(entry.nFileSizeLow);
+    });
 }
 
 std::string Hex(const BYTE* data, DWORD size)
@@ -307,7 +296,8 @@ protected:
     }
 };
 
-// First in this program: the snapshot is of the fresh prefix.
+// Against the prefix as the test finds it (fresh for each run of the program;
+// the tests before it leave it as they found it), so it holds in any order.
 TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesThePrefixAsItWas)
 {
     Snapshot before = TakeSnapshot();

@@ -37,7 +37,7 @@ TEST(SettingsRace, TheSettingsWriteNeverActsOutsideTheSettingsFolder)
     ASSERT_TRUE(tables && tables->First() && tables->First()->Next) << "two language tables";
     clMsgObject* languages[] = { static_cast<clMsgObject*>(tables->First()),
                                  static_cast<clMsgObject*>(tables->First()->Next) };
-    RemoveProductTraces();
+    ProductTracesRemoved traces;
     ASSERT_EQ(InstallProcess_WriteSettings(), 0u);
     const std::string settings = AppSetupIni_GetProductFolder(kInstallProductName);
     TestFolder elsewhere;
@@ -62,7 +62,6 @@ TEST(SettingsRace, TheSettingsWriteNeverActsOutsideTheSettingsFolder)
         }
     }
     int swaps = race.Finish();
-    RemoveProductTraces();
     WinMsgList_SetCurrent(current);
     EXPECT_GT(swaps, 0) << "the swapper never put its link in place";
     std::printf("%d runs: %d wrote, %d refused; %d swaps put the link in place\n", kRuns, written, kRuns - written,
