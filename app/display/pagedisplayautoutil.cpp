@@ -31,6 +31,14 @@ void LetHideSettle()
     FlushCompositor();
     Sleep(kHideSettleMs);
     Application->ProcessMessages();
+    // Wine copies this process's windows to the X screen when a thread waits
+    // for messages, and a pump takes in the X events (the uncovering) only
+    // after its own copy: a window of ours that the hide uncovered reaches the
+    // screen at the next wait. Measured on a loaded machine: the hidden window
+    // still showed where it stood after 7 of 763 hides without this wait, and
+    // after every one when the uncovering came only to the last pump; after
+    // none of 636 with it.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 void DetectMonitor(clLedMonitor* monitor)

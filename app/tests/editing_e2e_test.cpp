@@ -74,7 +74,9 @@ TEST_F(Editing, TheLedCountTypedWithTheKeyboardLightsThatManyLeds) {
         PressKey(VK_END);
         for (size_t digits = TextOf(count).size(); digits > 0; --digits)
             PressKey(VK_BACK);
-        ASSERT_EQ(TextOf(count), L"0") << "the emptied count shows 0";
+        // The keys reach RIMO.exe in its own time: wait for it to take the last.
+        ASSERT_TRUE(WaitFor([&] { return TextOf(count) == L"0"; }, 5000))
+            << "the emptied count shows 0, not " << std::string(TextOf(count).begin(), TextOf(count).end());
         TypeChars(typed);
         const int n = _wtoi(typed);
         EXPECT_TRUE(WaitFor([&] { return TextOf(count) == typed; }, 5000))

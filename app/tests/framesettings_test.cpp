@@ -92,6 +92,10 @@ protected:
             ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
             MainPageList->UpdateTexts();
         }
+        // The list and the combo's text on English too: only a choice in the
+        // list moves them, and the frame is closed, so this chooses nothing.
+        List()->SetItemIndex(RowOf("ENG"));
+        Parts().LanguageCombo->ListChange(nullptr);
     }
 
     static const FrameSettingsParts& Parts() { return FrameSettings_Parts(); }
@@ -209,7 +213,6 @@ TEST_F(SettingsFrame, EachScriptsRowDrawsLettersNotBoxes)
         EXPECT_FALSE(AllAlike(runs)) << code << ": every glyph holds the same ink, the missing-glyph box";
         FrameSettings_Close();
     }
-    List()->SetItemIndex(RowOf("ENG"));
 }
 
 TEST_F(SettingsFrame, OpenDimsAndLocksAndTheCloseButtonUnlocks)
@@ -294,9 +297,6 @@ TEST_F(SettingsFrame, AChoiceCountsOnlyWhileTheFrameIsOpen)
     Parts().LanguageCombo->ListChange(nullptr);
     EXPECT_EQ(CurrentCode(), "ENG");
     EXPECT_NE(SavedLang(), "DEU");
-    // The combo shows its list's row: English again for the tests that follow.
-    List()->SetItemIndex(RowOf("ENG"));
-    Parts().LanguageCombo->ListChange(nullptr);
 }
 
 TEST_F(SettingsFrame, ManualCopiesTheGuideIntoTheSettingsFolder)

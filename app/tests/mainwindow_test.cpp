@@ -50,6 +50,8 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 constexpr DWORD Long = 30000;
+// Below the centred window, on no control: no hover look.
+constexpr POINT OffTheWindow = {5, 1000};
 
 // Groups of the lighting service: one that holds the terminal, one that does not.
 const wchar_t HoldingGroup[] =
@@ -132,9 +134,11 @@ protected:
 
     // Every test starts from the same session, whatever ran before it: the
     // first terminal plugged in and chosen, the second one out, the service
-    // holding nothing, no edit, the Display page in English.
+    // holding nothing, no edit, the Display page in English, the pointer off
+    // the window (a tab shown under it where an earlier click left it shows hovered).
     void SetUp() override
     {
+        MoveCursor(OffTheWindow);
         if (LedStrip_Editing)
             MainUi_EndEdit();
         if (IrelCom_Linked || IrelCom_Release.Running) {
@@ -403,7 +407,7 @@ std::vector<TColor> SettingsButtonPicture(TFormMain* form)
 TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
 {
     TclImageButton* settings = FormMain_SettingsButton();
-    MoveCursor(POINT{5, 1000}); // off the window: no hover picture
+    MoveCursor(OffTheWindow);
     Pump(100);
     const std::vector<TColor> normal = SettingsButtonPicture(Form);
     ASSERT_FALSE(normal.empty());
@@ -411,7 +415,7 @@ TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
     ClickOn(settings);
     ASSERT_TRUE(PumpUntil([] { return FrameSettings_IsOpen() && FrameSettings_Parts().Frame->GetVisible(); }, Long))
         << "a click on Settings opens the frame";
-    MoveCursor(POINT{5, 1000});
+    MoveCursor(OffTheWindow);
     Pump(100);
     const std::vector<TColor> open = SettingsButtonPicture(Form);
     EXPECT_FALSE(settings->GetEnabled()) << "it ignores clicks";
@@ -422,7 +426,7 @@ TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
     const TclFrameSettings* frame = FrameSettings_Parts().Frame;
     ClickClient(Form->GetHandle(), frame->GetLeft() + 320 + 16, frame->GetTop() + 4 + 9);
     ASSERT_TRUE(PumpUntil([] { return !FrameSettings_Parts().Frame->GetVisible(); }, Long)) << "Close closes the frame";
-    MoveCursor(POINT{5, 1000});
+    MoveCursor(OffTheWindow);
     Pump(100);
     EXPECT_TRUE(settings->GetEnabled());
     EXPECT_EQ(settings->CurrentImageId, 21418) << "its normal picture again";

@@ -8,6 +8,7 @@
 #include "forms.h"
 #include "paintedscreen.h"
 #include "renderhook.h"
+#include "screenpixels.h"
 #include "timers.h"
 
 #include <windows.h>
@@ -288,38 +289,6 @@ struct SystemBoxAnswerer {
     int Boxes = 0;
     std::wstring Text;
 };
-
-// A screen rectangle's pixels, row by row (0x00RRGGBB); empty when unreadable.
-inline std::vector<uint32_t> ScreenPixels(POINT origin, int width, int height) {
-    std::vector<uint32_t> pixels;
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return pixels;
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (memory && bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY)) {
-            GdiFlush();
-            const auto* p = static_cast<const uint32_t*>(bits);
-            pixels.assign(p, p + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (memory)
-        DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
 
 // The ink of each glyph-like run of columns (columns with ink, between blank
 // ones) of a picture of text: pixels far from its top left pixel, the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dxgistandin.h"
+#include "screenpixels.h"
 #include "standinpng.h"
 
 namespace {
@@ -119,32 +120,8 @@ void KeepWindowsBesideTheOutputs(const RECT& area)
 bool SaveScreen(const std::string& path)
 {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        GdiFlush();
-        const auto* px = static_cast<const uint32_t*>(bits);
-        std::vector<uint32_t> pixels(px, px + size_t(w) * size_t(h));
-        for (uint32_t& p : pixels)
-            p &= 0xFFFFFF;
-        ok = StandinPng_Write(path, w, h, pixels);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
+    const std::vector<uint32_t> pixels = ScreenPixels(POINT{0, 0}, w, h);
+    return !pixels.empty() && StandinPng_Write(path, w, h, pixels);
 }
 
 int Paint(const std::string& folder)
