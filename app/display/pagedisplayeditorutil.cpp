@@ -30,10 +30,7 @@ constexpr int32_t MsgHeader = 20054;
 constexpr int32_t MsgSelectAll = 20057;
 constexpr int32_t MsgReverse = 20058;
 
-constexpr int StripNormal = 21549;
-constexpr int StripHover = 21550;
-constexpr int StripDisabled = 21551;
-constexpr int StripPressed = 21552;
+constexpr int StripPictures = 21549;
 constexpr TColor StripCaptionColor = 0xCECECE;
 constexpr TColor StripDisabledColor = 0x303030;
 constexpr int StripFontHeight = -13;
@@ -112,24 +109,14 @@ void TakeFormFont(TLabel* label) {
 }
 
 TclStripButton* NewStripButton(int strip) {
-    auto* button = new (std::nothrow) TclStripButton(Context.Form);
+    auto* button = MainComponent_NewPngButton<TclStripButton>(Context.Form, StripPictures, [](TclStripButton* b) {
+        b->NormalColor = StripCaptionColor;
+        b->DisabledColor = StripDisabledColor;
+        b->HoverColor = StripCaptionColor;
+        b->PressedColor = StripCaptionColor;
+    });
     if (!button)
         return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = StripNormal;
-    button->HoverImageId = StripHover;
-    button->DisabledImageId = StripDisabled;
-    button->PressedImageId = StripPressed;
-    button->Stretch = true;
-    button->NormalColor = StripCaptionColor;
-    button->DisabledColor = StripDisabledColor;
-    button->HoverColor = StripCaptionColor;
-    button->PressedColor = StripCaptionColor;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(Context.Form);
     button->SetFontHeight(StripFontHeight);
     button->SetEnabled(true);
     button->SetVisible(false);

@@ -3,20 +3,14 @@
 #include "forms.h"
 #include "imagebuttons.h"
 #include "labelcontrol.h"
+#include "maincomponentutil.h"
 #include "mainwindowcalls.h"
 #include "tclcustomframe.h"
 #include "winmsglistutil.h"
 
-#include "bcimageutil.h"
-
-#include <new>
-
 namespace {
 
-constexpr int WideButtonNormal = 21474;
-constexpr int WideButtonHover = 21475;
-constexpr int WideButtonDisabled = 21476;
-constexpr int WideButtonPressed = 21477;
+constexpr int WideButtonPictures = 21474;
 constexpr TColor WideCaptionNormal = 0xCECECE;
 constexpr TColor WideCaptionDisabled = 0x303030;
 constexpr TColor WideCaptionHover = 0xFFFFFF;
@@ -51,26 +45,17 @@ void PopupFrame_CenterOnForm(TclCustomFrame* frame, const TForm* form)
 
 TclImageCaptionButton* PopupFrame_NewWideButton(TWinControl* owner)
 {
-    auto* button = new (std::nothrow) TclImageCaptionButton(owner);
+    auto* button = MainComponent_NewPngButton<TclImageCaptionButton>(
+        owner, WideButtonPictures, [](TclImageCaptionButton* b) {
+            b->FillCaption = true;
+            b->NormalColor = WideCaptionNormal;
+            b->DisabledColor = WideCaptionDisabled;
+            b->HoverColor = WideCaptionHover;
+            b->PressedColor = WideCaptionPressed;
+            b->ActiveCursor = crDefault;
+        });
     if (!button)
         return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = WideButtonNormal;
-    button->HoverImageId = WideButtonHover;
-    button->DisabledImageId = WideButtonDisabled;
-    button->PressedImageId = WideButtonPressed;
-    button->Stretch = true;
-    button->FillCaption = true;
-    button->NormalColor = WideCaptionNormal;
-    button->DisabledColor = WideCaptionDisabled;
-    button->HoverColor = WideCaptionHover;
-    button->PressedColor = WideCaptionPressed;
-    button->ActiveCursor = crDefault;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(owner);
     button->SetFontHeight(WideCaptionFontHeight);
     button->SetEnabled(true);
     button->SetWidth(WideButtonWidth);

@@ -1,18 +1,13 @@
 #include "resetsaveutil.h"
 
-#include "bcimageutil.h"
 #include "forms.h"
 #include "imagebuttons.h"
+#include "maincomponentutil.h"
 #include "maintextutil.h"
-
-#include <new>
 
 namespace {
 
-constexpr int kBottomNormal = 21518;
-constexpr int kBottomHover = 21519;
-constexpr int kBottomDisabled = 21520;
-constexpr int kBottomPressed = 21521;
+constexpr int kBottomPictures = 21518;
 constexpr TColor kCaptionColor = 0xFFFFFF;
 constexpr TColor kCaptionDisabledColor = 0x303030;
 constexpr int kBottomWidth = 140;
@@ -31,24 +26,15 @@ TclImageCaptionButton* g_save = nullptr;
 
 TclImageCaptionButton* FormMain_NewBottomButton(TForm* owner)
 {
-    auto* button = new (std::nothrow) TclImageCaptionButton(owner);
+    auto* button = MainComponent_NewPngButton<TclImageCaptionButton>(
+        owner, kBottomPictures, [](TclImageCaptionButton* b) {
+            b->NormalColor = kCaptionColor;
+            b->DisabledColor = kCaptionDisabledColor;
+            b->HoverColor = kCaptionColor;
+            b->PressedColor = kCaptionColor;
+        });
     if (!button)
         return nullptr;
-    button->NormalImageId = kBottomNormal;
-    button->HoverImageId = kBottomHover;
-    button->DisabledImageId = kBottomDisabled;
-    button->PressedImageId = kBottomPressed;
-    button->ImageKind = kBcImagePng;
-    button->Stretch = true;
-    button->NormalColor = kCaptionColor;
-    button->DisabledColor = kCaptionDisabledColor;
-    button->HoverColor = kCaptionColor;
-    button->PressedColor = kCaptionColor;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(owner);
     button->SetWidth(kBottomWidth);
     button->SetHeight(kBottomHeight);
     button->SetFontHeight(kCaptionFontHeight);

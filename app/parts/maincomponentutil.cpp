@@ -1,7 +1,5 @@
 #include "maincomponentutil.h"
 
-#include "bcimageutil.h"
-#include "imagebuttons.h"
 #include "imagecontrol.h"
 #include "mainmsgdialogutil.h"
 #include "shapecontrol.h"
@@ -88,19 +86,5 @@ TShape* MainComponent_NewDialogTitleBar(TWinControl* owner)
 
 TclImageButton* MainComponent_NewImageButton(TWinControl* owner, int firstPng)
 {
-    auto* button = new (std::nothrow) TclImageButton(owner);
-    if (!button)
-        return nullptr;
-    button->ImageKind = kBcImagePng;
-    button->NormalImageId = firstPng;
-    button->HoverImageId = firstPng + 1;
-    button->DisabledImageId = firstPng + 2;
-    button->PressedImageId = firstPng + 3;
-    button->Stretch = true;
-    if (!button->CreateParts()) {
-        delete button;
-        return nullptr;
-    }
-    button->SetParent(owner);
-    return button;
+    return MainComponent_NewPngButton<TclImageButton>(owner, firstPng, [](TclImageButton*) {});
 }
