@@ -84,6 +84,18 @@ long TestLink_Remove(const std::string& link)
     return UnixCall2(87, 10, at.c_str(), nullptr);
 }
 
+long TestLink_Rename(const std::string& from, const std::string& to)
+{
+    UnixNameFunction unixName = UnixNameOf();
+    if (!unixName)
+        return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), 0) ? 0 : static_cast<long>(GetLastError());
+    std::string source = UnixName(unixName, from);
+    std::string target = UnixName(unixName, to);
+    if (source.empty() || target.empty())
+        return -2;
+    return UnixCall2(82, 38, source.c_str(), target.c_str());
+}
+
 TestLink::TestLink(const std::string& target, const std::string& link) : Error(TestLink_Make(target, link)), Link(link)
 {
 }

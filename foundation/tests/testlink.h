@@ -14,6 +14,11 @@ long TestLink_Make(const std::string& target, const std::string& link);
 // RemoveDirectoryW act on the target of a Unix link).
 long TestLink_Remove(const std::string& link);
 
+// Renames a file or folder as a Linux process would: under Wine no share
+// mode of a Wine handle holds it back, so a test can move a folder that a
+// program holds open and leave a link at its name. Elsewhere MoveFileExW.
+long TestLink_Rename(const std::string& from, const std::string& to);
+
 // A link that is removed with the object.
 class TestLink {
 public:
