@@ -4,6 +4,7 @@
 #include "sysaccessutil.h"
 
 #include <aclapi.h>
+#include <winternl.h>
 
 #include <memory>
 
@@ -17,9 +18,15 @@ namespace {
 // recorded at the open, then deletes the same-named file the link leads to
 // (measured). Windows has no such actor.
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kNoFollow = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES
     | READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE | SYNCHRONIZE;
+// The root is only ever traversed; folders below may be secured and deleted.
+constexpr DWORD kRootAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// A named pipe or other server at a name in the settings folder may identify
+// the elevated caller but never act as it.
+constexpr DWORD kSqos = SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
+// One name component as NTFS takes it.
+constexpr size_t kMaxName = 255;
 
 std::wstring WithoutPrefix(const std::wstring& path)
 {
@@ -67,16 +74,22 @@ DWORD ReadFacts(HANDLE handle, HandleFacts* facts)
 // its own); Wine 8 ignores the flag and follows every Unix link, and then
 // shows neither FILE_ATTRIBUTE_REPARSE_POINT nor a reparse tag on the handle,
 // only the target in the final path (measured for file and folder links).
+// A child made below a held folder that a Linux process renamed and linked
+// over since its open has no final path under Wine 8 (measured: the call
+// fails with ERROR_INVALID_HANDLE); a place that cannot be confirmed is
+// refused like a link.
 DWORD CheckNames(HANDLE handle, const std::wstring& expected)
 {
     std::wstring final = PinnedFolder_FinalPath(handle);
-    if (final.empty())
-        return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_INVALID_HANDLE);
-    return PinnedFolder_SamePath(final, expected) ? 0 : kPinnedFolderLinkRefused;
+    return !final.empty() && PinnedFolder_SamePath(final, expected) ? 0 : kPinnedFolderLinkRefused;
 }
 
+// The name first: under Wine 8 a handle of a place that cannot be confirmed
+// fails GetFileInformationByHandle too (measured).
 DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
 {
+    if (DWORD error = CheckNames(handle, expected))
+        return error;
     HandleFacts facts;
     if (DWORD error = ReadFacts(handle, &facts))
         return error;
@@ -84,12 +97,93 @@ DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
         return kPinnedFolderLinkRefused;
     if (!(facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;
-    return CheckNames(handle, expected);
+    return 0;
 }
 
-HANDLE OpenNoFollow(const std::wstring& path, DWORD access, DWORD disposition, DWORD flags)
+// A file of its own name. A link is the link itself where the platform
+// opens it so (*isLink); its target is never looked at.
+DWORD CheckFile(HANDLE handle, const std::wstring& expected, bool* isLink)
 {
-    return CreateFileW(path.c_str(), access, kShare, nullptr, disposition, flags, nullptr);
+    if (DWORD error = CheckNames(handle, expected))
+        return error;
+    HandleFacts facts;
+    if (DWORD error = ReadFacts(handle, &facts))
+        return error;
+    bool link = (facts.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (isLink)
+        *isLink = link;
+    if (!link && (facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    if (!link && facts.Links > 1)
+        return ERROR_TOO_MANY_LINKS;
+    return 0;
+}
+
+// One plain name: no separator, stream (':'), wildcard or control
+// character, no "." or "..", and no trailing dot or space, which the NT call
+// keeps but every path-based call drops (Wine 8 makes "x." under NT, measured).
+bool IsPlainName(const std::wstring& name)
+{
+    if (name.empty() || name.size() > kMaxName || name == L"." || name == L"..")
+        return false;
+    if (name.back() == L'.' || name.back() == L' ')
+        return false;
+    for (wchar_t c : name) {
+        if (c < 32 || wcschr(L"\\/:*?\"<>|", c))
+            return false;
+    }
+    return true;
+}
+
+// 0, or the Win32 code of a failed NT status.
+DWORD ErrorOf(NTSTATUS status)
+{
+    return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
+// NtCreateFile relative to the parent's handle: the parent is the folder the
+// handle holds, whatever stands at its path now (a mount point set on it, or
+// under Wine a link put at its name, measured); FILE_OPEN_REPARSE_POINT opens
+// a link at the child's name as the link where the platform can (Wine 8
+// follows Unix links regardless, measured, so the final path check stays).
+DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG disposition, ULONG options,
+                   ScopedHandle* child)
+{
+    UNICODE_STRING text;
+    text.Buffer = const_cast<wchar_t*>(name.c_str());
+    text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    text.MaximumLength = text.Length;
+    SECURITY_QUALITY_OF_SERVICE quality{ sizeof(quality), SecurityIdentification, SECURITY_STATIC_TRACKING, FALSE };
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    // What kSqos asks of CreateFileW.
+    attributes.SecurityQualityOfService = &quality;
+    IO_STATUS_BLOCK io{};
+    HANDLE raw = nullptr;
+    NTSTATUS status = NtCreateFile(&raw, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &io, nullptr,
+                                   FILE_ATTRIBUTE_NORMAL, kShare, disposition,
+                                   options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (DWORD error = ErrorOf(status))
+        return error;
+    *child->Receive() = raw;
+    return 0;
+}
+
+DWORD OpenFolderChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child)
+{
+    return OpenRelative(parent, name, access, create ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, child);
+}
+
+// The open takes whatever stands at the name, so a link to a folder is
+// refused as a link by the checks rather than mistaken for a folder;
+// FILE_CREATE fails on any name that is taken, a link that leads nowhere
+// included.
+DWORD OpenFileChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child)
+{
+    DWORD error = OpenRelative(parent, name, access, FILE_OPEN, 0, child);
+    if (error && create && IsMissing(error))
+        error = OpenRelative(parent, name, access, FILE_CREATE, FILE_NON_DIRECTORY_FILE, child);
+    return error;
 }
 
 DWORD MarkDeleted(HANDLE handle)
@@ -110,21 +204,45 @@ DWORD ClearReadOnly(HANDLE file, DWORD attributes)
     return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
 }
 
+DWORD Rewind(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ? 0 : GetLastError();
+}
+
+DWORD ReadFromStart(HANDLE file, unsigned long long count, std::string* content)
+{
+    if (DWORD error = Rewind(file))
+        return error;
+    content->assign(static_cast<size_t>(count), '\0');
+    DWORD done = 0;
+    if (!content->empty() && !ReadFile(file, &(*content)[0], static_cast<DWORD>(content->size()), &done, nullptr))
+        return GetLastError();
+    content->resize(done);
+    return 0;
+}
+
 } // namespace
 
-DWORD PinnedFolderChain::Add(const std::wstring& path, bool create)
+// Users cannot change the root, and an administrator may have moved it
+// through a link: it is opened as it resolves, and its final path is where
+// the checks of the folders below begin.
+DWORD PinnedFolderChain::PinRoot(const std::wstring& path)
 {
-    if (create && !CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return GetLastError();
-    // The root is only ever traversed; folders below may be secured and deleted.
-    DWORD access = Levels.empty() ? FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE
-                                  : kFolderAccess;
-    auto handle = std::make_unique<ScopedHandle>(OpenNoFollow(path, access, OPEN_EXISTING, kNoFollow));
+    auto handle = std::make_unique<ScopedHandle>(CreateFileW(path.c_str(), kRootAccess, kShare, nullptr,
+                                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kSqos,
+                                                             nullptr));
     if (!handle->IsValid())
         return GetLastError();
-    if (DWORD error = CheckFolder(handle->Get(), path))
+    HandleFacts facts;
+    if (DWORD error = ReadFacts(handle->Get(), &facts))
         return error;
-    Levels.push_back({ std::move(handle), path });
+    if (!(facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    std::wstring final = PinnedFolder_FinalPath(handle->Get());
+    if (final.empty())
+        return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_INVALID_HANDLE);
+    Levels.push_back({ std::move(handle), WithoutTrailingSlash(WithoutPrefix(final)) });
     return 0;
 }
 
@@ -133,7 +251,7 @@ DWORD PinnedFolderChain::Open(const std::string& root, const std::vector<std::st
     Release();
     if (root.empty())
         return ERROR_PATH_NOT_FOUND;
-    if (DWORD error = Add(WithoutTrailingSlash(StrUtil_AnsiToWide(root)), false))
+    if (DWORD error = PinRoot(WithoutTrailingSlash(StrUtil_AnsiToWide(root))))
         return error;
     for (const std::string& name : names) {
         if (DWORD error = Descend(name, create))
@@ -144,12 +262,12 @@ DWORD PinnedFolderChain::Open(const std::string& root, const std::vector<std::st
 
 DWORD PinnedFolderChain::Descend(const std::string& name, bool create)
 {
-    if (Levels.empty())
-        return ERROR_INVALID_HANDLE;
-    if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name == "." || name == "..")
-        return ERROR_INVALID_NAME;
-    // The name goes below the place the parent's handle showed, not below the given text.
-    return Add(Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name), create);
+    auto handle = std::make_unique<ScopedHandle>();
+    if (DWORD error = PinnedFolder_OpenChild(*this, name, PinnedChildKind::Folder, kFolderAccess, create,
+                                             handle.get(), nullptr))
+        return error;
+    Levels.push_back({ std::move(handle), Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name) });
+    return 0;
 }
 
 DWORD PinnedFolderChain::DeleteDeepest()
@@ -204,34 +322,38 @@ bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& ex
         == CSTR_EQUAL;
 }
 
+DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
+                             DWORD access, bool create, ScopedHandle* child, bool* isLink)
+{
+    if (isLink)
+        *isLink = false;
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    HANDLE parent = chain.Folder(chain.Depth() - 1);
+    // The name goes below the place the parent's handle showed, not below the given text.
+    std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
+    ScopedHandle opened;
+    DWORD error = kind == PinnedChildKind::Folder ? OpenFolderChild(parent, wide, access, create, &opened)
+                                                  : OpenFileChild(parent, wide, access, create, &opened);
+    if (error)
+        return error;
+    if (kind == PinnedChildKind::Folder)
+        error = CheckFolder(opened.Get(), path);
+    else
+        error = CheckFile(opened.Get(), path, isLink);
+    if (error)
+        return error;
+    std::swap(*child->Receive(), *opened.Receive());
+    return 0;
+}
+
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
                             ScopedHandle* file, bool* isLink)
 {
-    *isLink = false;
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    if (name.empty() || name.find_first_of("\\/:") != std::string::npos)
-        return ERROR_INVALID_NAME;
-    std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + StrUtil_AnsiToWide(name);
-    HANDLE raw = OpenNoFollow(path, access | FILE_READ_ATTRIBUTES, OPEN_EXISTING, kNoFollow);
-    // CREATE_NEW fails on any name that is taken, a link that leads nowhere included.
-    if (raw == INVALID_HANDLE_VALUE && create && IsMissing(GetLastError()))
-        raw = OpenNoFollow(path, access | FILE_READ_ATTRIBUTES, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
-    ScopedHandle opened(raw);
-    if (!opened.IsValid())
-        return GetLastError();
-    HandleFacts facts;
-    if (DWORD error = ReadFacts(opened.Get(), &facts))
-        return error;
-    if (DWORD error = CheckNames(opened.Get(), path))
-        return error;
-    *isLink = (facts.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (!*isLink && (facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ERROR_DIRECTORY;
-    if (!*isLink && facts.Links > 1)
-        return ERROR_TOO_MANY_LINKS;
-    std::swap(*file->Receive(), *opened.Receive());
-    return 0;
+    return PinnedFolder_OpenChild(chain, name, PinnedChildKind::File, access, create, file, isLink);
 }
 
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name)
@@ -261,22 +383,13 @@ DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit)
         return GetLastError();
     if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit)
         return ERROR_FILE_TOO_LARGE;
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return GetLastError();
-    content->assign(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD done = 0;
-    if (!content->empty() && !ReadFile(file, &(*content)[0], static_cast<DWORD>(content->size()), &done, nullptr))
-        return GetLastError();
-    content->resize(done);
-    return 0;
+    return ReadFromStart(file, size.QuadPart, content);
 }
 
 DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content)
 {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return GetLastError();
+    if (DWORD error = Rewind(file))
+        return error;
     DWORD done = 0;
     if (!content.empty() && !WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr))
         return GetLastError();

@@ -9,11 +9,13 @@
 #include <vector>
 
 // A chain of folders held open from a root down, for an elevated program that
-// works in folders other users can write to. Each folder is opened without
-// following links and without FILE_SHARE_DELETE, so while the chain is held
-// no folder of it can be renamed, removed or replaced by a link; each handle
-// is checked to be the folder its path names. Files of the deepest folder are
-// opened the same way and acted on through their handles only.
+// works in folders other users can write to. Each folder below the root is
+// opened (or made) relative to the handle of the one above, by one name,
+// without following links and without FILE_SHARE_DELETE, so while the chain
+// is held no folder of it can be renamed, removed or replaced by a link, and
+// a mount point set on a held folder leads nowhere; each handle is checked to
+// be the folder its path names. Files of the deepest folder are opened the
+// same way and acted on through their handles only.
 // Results are Win32 error codes, 0 for success.
 
 // A link (or a handle that names another place) where a plain folder or file
@@ -29,11 +31,13 @@ public:
     PinnedFolderChain& operator=(const PinnedFolderChain&) = delete;
 
     // Opens the root, then each name below the one before; with create, a
-    // missing folder is made first. kPinnedFolderLinkRefused when a
-    // folder is a link or its handle names another place. Releases what an
-    // earlier call held.
+    // missing folder is made. The root is taken as it resolves (users cannot
+    // change it, and it may have been moved through a link): Path(0) is its
+    // final path, and the checks begin with the first name below it.
+    // kPinnedFolderLinkRefused when a folder below the root is a link or its
+    // handle names another place. Releases what an earlier call held.
     DWORD Open(const std::string& root, const std::vector<std::string>& names, bool create);
-    // Adds one folder below the deepest, as Open does.
+    // Adds one folder below the deepest, as Open does (PinnedFolder_OpenChild).
     DWORD Descend(const std::string& name, bool create);
     size_t Depth() const { return Levels.size(); }
     // Level 0 is the root.
@@ -49,18 +53,30 @@ private:
         std::unique_ptr<ScopedHandle> Handle;
         std::wstring Path;
     };
-    DWORD Add(const std::wstring& path, bool create);
+    DWORD PinRoot(const std::wstring& path);
     std::vector<Level> Levels;
 };
 
-// Opens a file of the chain's deepest folder without following links
-// (FILE_FLAG_OPEN_REPARSE_POINT) and checks it through the handle. create:
-// OPEN_EXISTING is tried first, then CREATE_NEW, which never follows a link
-// left at the name. ERROR_FILE_NOT_FOUND without create when nothing is there,
-// ERROR_DIRECTORY for a folder, ERROR_TOO_MANY_LINKS for a file with other
-// names (hard links), whose shared content and access would change with it.
-// *isLink is set when the handle is a link itself (never under Wine 8, which
-// always follows: there the handle names the target and the open is refused).
+enum class PinnedChildKind { Folder, File };
+
+// Opens one child of the chain's deepest folder relative to that folder's
+// handle (NtCreateFile with it as the root directory), by one plain name,
+// without following a link at the name, with an identification-only quality
+// of service, and checks that the handle names the folder's path and the
+// name. create: a missing folder is made (FILE_OPEN_IF), a missing file too
+// (FILE_CREATE once FILE_OPEN found nothing, so a link left at the name is
+// never followed). ERROR_INVALID_NAME for anything but one plain name
+// (separators, streams, wildcards, ".", "..", a trailing dot or space);
+// ERROR_FILE_NOT_FOUND without create when nothing is there; ERROR_DIRECTORY
+// when the other kind stands there; kPinnedFolderLinkRefused for a link,
+// except a file link that the platform opens as itself (*isLink, which may
+// be null, is then set); ERROR_TOO_MANY_LINKS for a file with other names
+// (hard links), whose shared content and access would change with it.
+DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
+                             DWORD access, bool create, ScopedHandle* child, bool* isLink);
+// PinnedFolder_OpenChild for a file. *isLink is set when the handle is a link
+// itself (never under Wine 8, which always follows: there the handle names
+// the target and the open is refused).
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
                             ScopedHandle* file, bool* isLink);
 // Deletes a file (or a link, as a link) of the deepest folder through its

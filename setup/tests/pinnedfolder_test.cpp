@@ -2,6 +2,7 @@
 #include "settingsfolderutil.h"
 #include "folderswaprace.h"
 #include "setuptestkit.h"
+#include "strutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 
@@ -61,27 +62,157 @@ TEST_F(PinnedFolder, AHeldFolderCannotBeRenamedOrRemoved)
     EXPECT_TRUE(MoveFileA(Folder.Path("a").c_str(), Folder.Path("moved").c_str()));
 }
 
-TEST_F(PinnedFolder, ALinkedFolderAnywhereInTheChainIsRefused)
+TEST_F(PinnedFolder, ALinkedFolderAnywhereBelowTheRootIsRefused)
 {
-    std::unique_ptr<TestLink> asRoot, asMiddle, asLeaf;
-    if (!LinkFolder(&asRoot, Folder.Path("root-link")))
-        GTEST_SKIP() << "no link can be made here (" << asRoot->Error << ")";
-    ASSERT_TRUE(LinkFolder(&asMiddle, Folder.Path("a\\middle")));
+    std::unique_ptr<TestLink> asMiddle, asLeaf;
+    if (!LinkFolder(&asMiddle, Folder.Path("a\\middle")))
+        GTEST_SKIP() << "no link can be made here (" << asMiddle->Error << ")";
     ASSERT_TRUE(LinkFolder(&asLeaf, Folder.Path("a\\b\\leaf")));
-    struct Case {
-        std::string root;
-        std::vector<std::string> names;
-    };
-    const Case cases[] = {
-        { Folder.Path("root-link"), {} },
-        { Folder.Path(), { "a", "middle", "x" } },
-        { Folder.Path(), { "a", "b", "leaf" } },
-    };
-    for (const Case& c : cases) {
+    const std::vector<std::string> cases[] = { { "a", "middle", "x" }, { "a", "b", "leaf" } };
+    for (const auto& names : cases) {
         PinnedFolderChain chain;
-        EXPECT_EQ(chain.Open(c.root, c.names, true), kLinkRefused) << c.root << " " << c.names.size();
+        EXPECT_EQ(chain.Open(Folder.Path(), names, true), kLinkRefused) << names.back();
     }
     EXPECT_TRUE(SnapshotTree(Outside.Path("dir")).empty()) << "nothing was made through a link";
+}
+
+// An administrator may have moved the root through a link; users cannot change it.
+TEST_F(PinnedFolder, ARelocatedRootIsFollowedAndTheFoldersBelowItAreChecked)
+{
+    std::unique_ptr<TestLink> root;
+    if (!LinkFolder(&root, Folder.Path("moved-root")))
+        GTEST_SKIP() << "no link can be made here (" << root->Error << ")";
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path("moved-root"), { "QUON", "RIMO" }, true), 0u);
+    EXPECT_TRUE(PinnedFolder_SamePath(chain.Path(0), StrUtil_AnsiToWide(Outside.Path("dir"))));
+    EXPECT_TRUE(PinnedFolder_SamePath(chain.Path(2), StrUtil_AnsiToWide(Outside.Path("dir\\QUON\\RIMO"))));
+    {
+        ScopedHandle file;
+        bool isLink = false;
+        ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, true, &file, &isLink), 0u);
+        EXPECT_EQ(PinnedFolder_WriteAll(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
+    }
+    chain.Release();
+    EXPECT_EQ(ReadTestFile(Outside.Path("dir\\QUON\\RIMO\\RIMO.ini")), "[General]\r\nLang=ENG\r\n");
+
+    TestLink below(Folder.Path("a"), Outside.Path("dir\\QUON\\linked"));
+    ASSERT_TRUE(below.Made()) << below.Error;
+    EXPECT_EQ(chain.Open(Folder.Path("moved-root"), { "QUON", "linked", "RIMO" }, true), kLinkRefused);
+    EXPECT_FALSE(IsFolder(Folder.Path("a\\RIMO"))) << "nothing was made through the link below the root";
+}
+
+TEST_F(PinnedFolder, ChildrenAreOpenedAndMadeByOnePlainNameBelowTheHeldFolder)
+{
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\plain.ini"), "x"));
+    using Kind = PinnedChildKind;
+    struct Case {
+        std::string name;
+        Kind kind;
+        bool create;
+        DWORD error;
+    };
+    const DWORD kBadName = ERROR_INVALID_NAME;
+    const Case cases[] = {
+        { "new-folder", Kind::Folder, true, 0 },
+        { "b", Kind::Folder, false, 0 },
+        { "b", Kind::Folder, true, 0 },
+        { "missing", Kind::Folder, false, ERROR_FILE_NOT_FOUND },
+        { "plain.ini", Kind::Folder, true, ERROR_DIRECTORY },
+        { "plain.ini", Kind::File, false, 0 },
+        { "plain.ini", Kind::File, true, 0 },
+        { "new.ini", Kind::File, true, 0 },
+        { "missing.ini", Kind::File, false, ERROR_FILE_NOT_FOUND },
+        { "b", Kind::File, true, ERROR_DIRECTORY },
+        { "", Kind::Folder, true, kBadName },
+        { ".", Kind::Folder, true, kBadName },
+        { "..", Kind::Folder, true, kBadName },
+        { "b\\c", Kind::Folder, true, kBadName },
+        { "b/c", Kind::Folder, true, kBadName },
+        { "new.ini:stream", Kind::File, true, kBadName },
+        { "dot.", Kind::File, true, kBadName },
+        { "space ", Kind::Folder, true, kBadName },
+        { "wild*", Kind::File, true, kBadName },
+        { "what?", Kind::Folder, true, kBadName },
+        { std::string(256, 'n'), Kind::File, true, kBadName },
+    };
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    for (const Case& c : cases) {
+        const auto before = SnapshotTree(Folder.Path());
+        ScopedHandle child;
+        DWORD error = PinnedFolder_OpenChild(chain, c.name, c.kind, GENERIC_READ, c.create, &child, nullptr);
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(child.IsValid(), c.error == 0) << c.name;
+        if (error) {
+            EXPECT_EQ(SnapshotTree(Folder.Path()), before) << c.name << ": nothing is made on a failure";
+            continue;
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        ASSERT_TRUE(GetFileInformationByHandle(child.Get(), &info)) << c.name;
+        EXPECT_EQ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, c.kind == Kind::Folder) << c.name;
+        const std::string path = Folder.Path("a\\" + c.name);
+        EXPECT_EQ(IsFolder(path), c.kind == Kind::Folder) << c.name;
+        EXPECT_TRUE(FileExists(path)) << c.name;
+    }
+}
+
+// Under Wine a Linux process (standing in for a user) may move the held
+// folder aside and leave a link at its name, or put a link at the child's
+// name: neither leads the elevated program anywhere.
+TEST_F(PinnedFolder, ALinkPutInPlaceWhileTheFolderIsHeldIsRefusedAndNothingIsMadeBehindIt)
+{
+    std::string why;
+    if (!CanMakeTestLinks(&why))
+        GTEST_SKIP() << why;
+    enum class At { ChildName, HeldFolder };
+    using Kind = PinnedChildKind;
+    struct Case {
+        At at;
+        Kind kind;
+        const char* name;
+        const char* target; // in Outside; for the held folder, what its link leads to
+        bool asLink;        // refused as a link, rather than with whatever a name in use gives
+    };
+    // The held folder's cases last: only a Linux process can move a held folder.
+    const Case cases[] = {
+        { At::ChildName, Kind::Folder, "linked-folder", "dir", true },
+        { At::ChildName, Kind::Folder, "dangling-folder", "made-folder", false },
+        { At::ChildName, Kind::File, "linked.ini", "secret.ini", true },
+        { At::ChildName, Kind::File, "dangling.ini", "made.ini", false },
+        { At::HeldFolder, Kind::Folder, "below-folder", "dir", true },
+        { At::HeldFolder, Kind::File, "below.ini", "dir", true },
+    };
+    const std::string held = Folder.Path("a");
+    const std::string aside = Folder.Path("a.aside");
+    for (const Case& c : cases) {
+        PinnedFolderChain chain;
+        ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+        const auto before = SnapshotTree(Outside.Path());
+        std::unique_ptr<TestLink> link;
+        if (c.at == At::ChildName) {
+            link = std::make_unique<TestLink>(Outside.Path(c.target), held + "\\" + c.name);
+        } else {
+            if (long error = TestLink_Rename(held, aside))
+                GTEST_SKIP() << "the held folder cannot be moved here (" << error << ")";
+            link = std::make_unique<TestLink>(Outside.Path(c.target), held);
+        }
+        ASSERT_TRUE(link->Made()) << c.name << ": " << link->Error;
+        ScopedHandle child;
+        bool isLink = false;
+        DWORD error = PinnedFolder_OpenChild(chain, c.name, c.kind, GENERIC_READ, true, &child, &isLink);
+        if (c.asLink) {
+            EXPECT_EQ(error, kLinkRefused) << c.name;
+        } else {
+            EXPECT_NE(error, 0u) << c.name;
+        }
+        EXPECT_FALSE(child.IsValid()) << c.name;
+        EXPECT_EQ(SnapshotTree(Outside.Path()), before) << c.name << ": nothing was made behind the link";
+        chain.Release();
+        link.reset();
+        if (c.at == At::HeldFolder) {
+            ASSERT_EQ(TestLink_Rename(aside, held), 0) << c.name;
+        }
+    }
 }
 
 TEST_F(PinnedFolder, AFileLinkIsNeitherReadWrittenNorDeletedThroughItsTarget)
