@@ -6,6 +6,7 @@
 #include <aclapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -222,6 +223,31 @@ DWORD ReadFromStart(HANDLE file, unsigned long long count, std::string* content)
     return 0;
 }
 
+// The first bytes of the file, as many as a rewrite of count bytes covers,
+// and its size: all that a failed rewrite needs to put the file back.
+DWORD ReadCovered(HANDLE file, size_t count, std::string* kept, LARGE_INTEGER* size)
+{
+    if (!GetFileSizeEx(file, size))
+        return GetLastError();
+    return ReadFromStart(file, std::min<unsigned long long>(count, size->QuadPart), kept);
+}
+
+DWORD WriteFromStart(HANDLE file, const std::string& content)
+{
+    if (DWORD error = Rewind(file))
+        return error;
+    DWORD done = 0;
+    if (!content.empty() && !WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr))
+        return GetLastError();
+    return done == content.size() ? 0 : static_cast<DWORD>(ERROR_WRITE_FAULT);
+}
+
+DWORD SetSize(HANDLE file, LARGE_INTEGER size)
+{
+    FILE_END_OF_FILE_INFO end{ size };
+    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof(end)) ? 0 : GetLastError();
+}
+
 } // namespace
 
 // Users cannot change the root, and an administrator may have moved it
@@ -388,16 +414,22 @@ DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit)
 
 DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content)
 {
-    if (DWORD error = Rewind(file))
+    std::string kept;
+    LARGE_INTEGER oldSize{};
+    if (DWORD error = ReadCovered(file, content.size(), &kept, &oldSize))
         return error;
-    DWORD done = 0;
-    if (!content.empty() && !WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr))
-        return GetLastError();
-    if (done != content.size())
-        return ERROR_WRITE_FAULT;
-    if (!SetEndOfFile(file) || !FlushFileBuffers(file))
-        return GetLastError();
-    return 0;
+    DWORD error = WriteFromStart(file, content);
+    if (!error && !SetEndOfFile(file))
+        error = GetLastError();
+    if (error) {
+        // Policy: the old bytes back are the best that can be left (they fit
+        // where the new ones went); the write's own error is the one
+        // reported, whatever the restore gives.
+        if (!WriteFromStart(file, kept))
+            SetSize(file, oldSize);
+        return error;
+    }
+    return FlushFileBuffers(file) ? 0 : GetLastError();
 }
 
 DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object)

@@ -84,7 +84,10 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
 // The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
 DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit);
-// Replaces the content of an open file in place.
+// Replaces the content of an open file (read and write access) in place.
+// When the write or the new end fails part way, the bytes it covered are put
+// back as they were and the error is returned: never new bytes followed by
+// old ones.
 DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content);
 // Adds one full-access entry for the local Users group to the DACL of what
 // the handle (opened with READ_CONTROL | WRITE_DAC) names.

@@ -257,6 +257,35 @@ TEST_F(PinnedFolder, AHardLinkedFileIsRefused)
     EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
 }
 
+// A reader that holds the file mapped (a viewer, an indexer) makes the new,
+// shorter end fail after the new bytes are written (ERROR_USER_MAPPED_FILE,
+// on Windows and under Wine 8, measured).
+TEST_F(PinnedFolder, ARewriteCutShortLeavesTheOldContent)
+{
+    const std::string old = "[General]\r\nLang=FRA\r\n[Terminal]\r\nLeds=90\r\n";
+    const std::string shorter = "[General]\r\nLang=ENG\r\n";
+    ASSERT_TRUE(WriteTestFile(Folder.Path("a\\RIMO.ini"), old));
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    ScopedHandle file;
+    bool isLink = false;
+    ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, false, &file, &isLink), 0u);
+    {
+        ScopedHandle reader(CreateFileA(Folder.Path("a\\RIMO.ini").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.IsValid()) << GetLastError();
+        ScopedHandle mapping(CreateFileMappingA(reader.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+        ASSERT_TRUE(mapping.IsValid()) << GetLastError();
+        std::unique_ptr<void, decltype(&UnmapViewOfFile)> view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0),
+                                                               &UnmapViewOfFile);
+        ASSERT_TRUE(view) << GetLastError();
+        EXPECT_EQ(PinnedFolder_WriteAll(file.Get(), shorter), static_cast<DWORD>(ERROR_USER_MAPPED_FILE));
+        EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), old) << "the old content, not new bytes before old ones";
+    }
+    EXPECT_EQ(PinnedFolder_WriteAll(file.Get(), shorter), 0u) << "once the reader let go";
+    EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), shorter);
+}
+
 TEST_F(PinnedFolder, FilesAreDeletedThroughTheirHandles)
 {
     ASSERT_TRUE(WriteTestFile(Folder.Path("a\\b\\plain.ini"), "x"));
