@@ -193,6 +193,9 @@ bool SameAcl(PACL current, const SysUtilBuffer& wanted)
 
 // Gives the folder the rule's DACL through its handle, and a folder owned by
 // someone else to the administrators; a folder already so is left alone.
+// Wine shows every file with one made-up descriptor (owner the user; the
+// system and the user full, Everyone read) and keeps nothing written, the
+// calls returning 0 (measured): there each run writes again.
 DWORD SecureFolder(HANDLE folder, const DaclRule& rule)
 {
     PSID owner = nullptr;
