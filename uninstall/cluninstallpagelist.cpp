@@ -1,8 +1,8 @@
 #include "cluninstallpagelist.h"
 
-#include "appsetupiniutil.h"
 #include "appuninstallutil.h"
 #include "msglangcreateutil.h"
+#include "settingsfolderutil.h"
 #include "setupcomponentutil.h"
 #include "setupmsgdialogutil.h"
 #include "sysaccessutil.h"
@@ -34,7 +34,13 @@ bool AddStepPage(clUninstallPageList* list, Page*& variable, int32_t step)
 
 void SelectLanguageOfSettings()
 {
-    std::string code = AppSetupIni_ReadLang();
+    // Elevated, in a folder users may write: read through the held folders,
+    // and a refused link or any failure keeps the system's language.
+    PinnedFolderChain chain;
+    std::string code;
+    if (SettingsFolder_Pin(chain, false)
+        || SettingsFolder_ReadIniString(chain, kSettingsFolderMainIni, "General", "Lang", &code))
+        return;
     // No table of that code keeps the one chosen by the system language.
     if (!code.empty())
         WinMsgList_SelectByCode(code.c_str());

@@ -1,10 +1,12 @@
 // Install.exe end to end: its wizard clicked through from this process.
+#include "appsetupiniutil.h"
 #include "bcsetuputil.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
 #include "syslibutil.h"
+#include "testfolder.h"
 #include "uitestutil.h"
 #include "uninstallfixture.h"
 
@@ -268,6 +270,30 @@ TEST_F(InstallProgram, OnWindows7TheWizardShowsItsErrorAndEnds)
     PostMessageW(box, WM_CLOSE, 0, 0);
     EXPECT_EQ(0, install.WaitExit(kExitWaitMs)) << "the wizard ends with 0";
     EXPECT_FALSE(FileExists(Installed("Uninstall.exe")));
+}
+
+// The tray application keeps every terminal's settings in RIMO.ini: a file of
+// megabytes is edited like any other, one value changed, every other byte kept.
+TEST_F(InstallProgram, ASilentInstallOverALargeSettingsFileStoresItsLanguageAndKeepsTheRest)
+{
+    RemoveEarlierInstallation();
+    const std::string settings = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    std::string before = "[General]\r\nLang=XXX\r\nBrightness=80\r\n";
+    for (int terminal = 0; before.size() < (10u << 20); ++terminal)
+        before += "[Terminal" + std::to_string(terminal) + "]\r\nLeds=90\r\nZones=L1,T2,R3,B4\r\n\r\n";
+    const std::string ini = settings + "\\RIMO.ini";
+    ASSERT_TRUE(WriteTestFile(ini, before));
+    ChildProcess install("Install.exe", "/silent");
+    EXPECT_EQ(0, install.WaitExit(kRunWaitMs)) << "the silent run's exit code";
+    // The system's language: a silent run keeps the table it chose.
+    std::string expected = before;
+    expected.replace(expected.find("Lang=XXX"), 8, "Lang=ENG");
+    std::string after = ReadTestFile(ini);
+    EXPECT_EQ(AppSetupIni_ReadLangFile(ini), "ENG");
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected) << "the file changed beyond its language";
+    RemoveEarlierInstallation();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
+#include "testlink.h"
 #include "uitestutil.h"
 #include "uninstallfixture.h"
 #include "uninstallpages.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,13 +51,29 @@ void CheckNumber(ChildChecks& c, int value, int expected, const char* what)
     c.Check(value == expected, (std::string(what) + " is " + std::to_string(value)).c_str());
 }
 
+// How the settings file that asks for French is there: a file of the
+// settings folder, or a user's link to a file elsewhere.
+enum class FrenchSettings { File, Link, HardLink };
+
 // The wizard as Uninstall.exe builds it, over an installed product whose
 // settings ask for French; a restart goes to RecordRestart meanwhile.
 struct FreshWizard {
-    FreshWizard()
+    explicit FreshWizard(FrenchSettings settings = FrenchSettings::File)
     {
         UninstallExitWindowsCall = RecordRestart;
-        WriteTestFile(Product.MainIni, "[General]\r\nLang=FRA\r\n");
+        const std::string french = "[General]\r\nLang=FRA\r\n";
+        const std::string elsewhere = Outside.Path("french.ini");
+        DeleteFileA(Product.MainIni.c_str());
+        if (settings == FrenchSettings::File) {
+            Planted = WriteTestFile(Product.MainIni, french);
+        } else if (WriteTestFile(elsewhere, french)) {
+            if (settings == FrenchSettings::Link) {
+                Link = std::make_unique<TestLink>(elsewhere, Product.MainIni);
+                Planted = Link->Made();
+            } else {
+                Planted = CreateHardLinkA(Product.MainIni.c_str(), elsewhere.c_str(), nullptr) != FALSE;
+            }
+        }
         Form = new TFormUninstall(nullptr);
         Form->Show();
         SetForegroundWindow(Form->GetHandle());
@@ -70,6 +88,9 @@ struct FreshWizard {
     FreshWizard& operator=(const FreshWizard&) = delete;
 
     InstalledProduct Product;
+    TestFolder Outside;
+    std::unique_ptr<TestLink> Link;
+    bool Planted = false;
     TFormUninstall* Form = nullptr;
 };
 
@@ -91,12 +112,13 @@ void ShowFinalPage(uint8_t restart)
 // and shows that box modally, with nobody to answer it (measured: the test
 // then waits until its time-out). The parent removes what a crashed child left.
 template <typename Checks>
-[[noreturn]] void ExitAfterChecksOnAFreshWizard(Checks checks)
+[[noreturn]] void ExitAfterChecksOnAFreshWizard(Checks checks, FrenchSettings settings = FrenchSettings::File)
 {
     ChildChecks c;
     {
-        FreshWizard wizard;
+        FreshWizard wizard(settings);
         c.Check(wizard.Product.Made, "the installed product was not made");
+        c.Check(wizard.Planted, "the settings file was not made");
         c.Check(UninstallPageList != nullptr, "the wizard was not built");
         if (UninstallPageList)
             checks(c, wizard);
@@ -125,6 +147,27 @@ void CheckStartPage(ChildChecks& c, FreshWizard&)
 TEST_F(WizardForm, StartsOnTheStartPageInTheLanguageOfTheSettings)
 {
     EXPECT_EXIT(ExitAfterChecksOnAFreshWizard(CheckStartPage), ::testing::ExitedWithCode(0), "");
+}
+
+void CheckSystemLanguage(ChildChecks& c, FreshWizard&)
+{
+    c.Check(UninstallPageList->ActivePage == PageUninstallStart, "another page is active");
+    CheckText(c, Frame().TitleLabel->GetCaption(), L"Uninstall RIMO ", "the title");
+}
+
+// The elevated wizard reads the settings through the held folder and, as
+// every settings step, reads no file through a user's link: the language
+// stays the system's.
+TEST_F(WizardForm, ALinkedSettingsFileIsNotReadForTheLanguage)
+{
+    TestFolder probe;
+    TestLink link(probe.Path("target"), probe.Path("link"));
+    if (!link.Made())
+        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
+    for (FrenchSettings settings : { FrenchSettings::Link, FrenchSettings::HardLink }) {
+        EXPECT_EXIT(ExitAfterChecksOnAFreshWizard(CheckSystemLanguage, settings), ::testing::ExitedWithCode(0), "")
+            << (settings == FrenchSettings::Link ? "symbolic link" : "hard link");
+    }
 }
 
 void CheckFinalPages(ChildChecks& c, FreshWizard&)

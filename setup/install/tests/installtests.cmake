@@ -9,6 +9,7 @@ rimo_add_test(install_tests SCREEN
     tests/appinstall_test.cpp
     tests/installprocess_test.cpp
     tests/installsettingsrace_test.cpp
+    tests/installsettings_test.cpp
     ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
     tests/installresources_test.cpp
