@@ -148,7 +148,7 @@ DWORD ErrorOf(NTSTATUS status)
 // a link at the child's name as the link where the platform can (Wine 8
 // follows Unix links regardless, measured, so the final path check stays).
 DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG disposition, ULONG options,
-                   ScopedHandle* child)
+                   ScopedHandle* child, PSECURITY_DESCRIPTOR madeWith = nullptr)
 {
     UNICODE_STRING text;
     text.Buffer = const_cast<wchar_t*>(name.c_str());
@@ -156,7 +156,7 @@ DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG 
     text.MaximumLength = text.Length;
     SECURITY_QUALITY_OF_SERVICE quality{ sizeof(quality), SecurityIdentification, SECURITY_STATIC_TRACKING, FALSE };
     OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, madeWith);
     // What kSqos asks of CreateFileW.
     attributes.SecurityQualityOfService = &quality;
     IO_STATUS_BLOCK io{};
@@ -170,9 +170,11 @@ DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG 
     return 0;
 }
 
-DWORD OpenFolderChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child)
+DWORD OpenFolderChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child,
+                      PSECURITY_DESCRIPTOR madeWith)
 {
-    return OpenRelative(parent, name, access, create ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, child);
+    return OpenRelative(parent, name, access, create ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, child,
+                        madeWith);
 }
 
 // The open takes whatever stands at the name, so a link to a folder is
@@ -286,11 +288,11 @@ DWORD PinnedFolderChain::Open(const std::string& root, const std::vector<std::st
     return 0;
 }
 
-DWORD PinnedFolderChain::Descend(const std::string& name, bool create)
+DWORD PinnedFolderChain::Descend(const std::string& name, bool create, PSECURITY_DESCRIPTOR madeWith)
 {
     auto handle = std::make_unique<ScopedHandle>();
     if (DWORD error = PinnedFolder_OpenChild(*this, name, PinnedChildKind::Folder, kFolderAccess, create,
-                                             handle.get(), nullptr))
+                                             handle.get(), nullptr, madeWith))
         return error;
     Levels.push_back({ std::move(handle), Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name) });
     return 0;
@@ -349,7 +351,8 @@ bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& ex
 }
 
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-                             DWORD access, bool create, ScopedHandle* child, bool* isLink)
+                             DWORD access, bool create, ScopedHandle* child, bool* isLink,
+                             PSECURITY_DESCRIPTOR madeWith)
 {
     if (isLink)
         *isLink = false;
@@ -362,7 +365,7 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
     // The name goes below the place the parent's handle showed, not below the given text.
     std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
     ScopedHandle opened;
-    DWORD error = kind == PinnedChildKind::Folder ? OpenFolderChild(parent, wide, access, create, &opened)
+    DWORD error = kind == PinnedChildKind::Folder ? OpenFolderChild(parent, wide, access, create, &opened, madeWith)
                                                   : OpenFileChild(parent, wide, access, create, &opened);
     if (error)
         return error;

@@ -37,8 +37,9 @@ public:
     // kPinnedFolderLinkRefused when a folder below the root is a link or its
     // handle names another place. Releases what an earlier call held.
     DWORD Open(const std::string& root, const std::vector<std::string>& names, bool create);
-    // Adds one folder below the deepest, as Open does (PinnedFolder_OpenChild).
-    DWORD Descend(const std::string& name, bool create);
+    // Adds one folder below the deepest, as Open does (PinnedFolder_OpenChild);
+    // a folder it makes gets madeWith as its descriptor from the start.
+    DWORD Descend(const std::string& name, bool create, PSECURITY_DESCRIPTOR madeWith = nullptr);
     size_t Depth() const { return Levels.size(); }
     // Level 0 is the root.
     HANDLE Folder(size_t level) const { return Levels[level].Handle->Get(); }
@@ -73,7 +74,8 @@ enum class PinnedChildKind { Folder, File };
 // be null, is then set); ERROR_TOO_MANY_LINKS for a file with other names
 // (hard links), whose shared content and access would change with it.
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-                             DWORD access, bool create, ScopedHandle* child, bool* isLink);
+                             DWORD access, bool create, ScopedHandle* child, bool* isLink,
+                             PSECURITY_DESCRIPTOR madeWith = nullptr);
 // PinnedFolder_OpenChild for a file. *isLink is set when the handle is a link
 // itself (never under Wine 8, which always follows: there the handle names
 // the target and the open is refused).

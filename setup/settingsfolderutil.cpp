@@ -243,12 +243,23 @@ DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, DWORD
     }
 }
 
+// A maker folder made here has the administrators' descriptor from the
+// start: made with what {CommonAppData} hands down, users could create in it
+// before it is secured.
 DWORD PinMaker(PinnedFolderChain& chain, bool create)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     if (common.empty())
         return ERROR_PATH_NOT_FOUND;
-    return chain.Open(common, { kMaker }, create);
+    if (DWORD error = chain.Open(common, {}, false))
+        return error;
+    PSECURITY_DESCRIPTOR secured = nullptr;
+    if (create
+        && !ConvertStringSecurityDescriptorToSecurityDescriptorA(kSettingsFolderAdminSddl, SDDL_REVISION_1, &secured,
+                                                                 nullptr))
+        return GetLastError();
+    LocalPointer owned(secured, &LocalFree);
+    return chain.Descend(kMaker, create, secured);
 }
 
 } // namespace
