@@ -32,8 +32,8 @@ public:
         TerminalMenu_Refresh();
         IrelTerminal_ApplyLinked();
         // Opening the released terminals reset their headers, the one under
-        // edit too; the direction check's own pattern is left to it.
-        if (!IrelCom_Linked && !FrameVerifyDirection_IsOpen())
+        // edit too (or under the direction check, which shows its own pattern).
+        if (!IrelCom_Linked)
             PageDisplay_RelightEditedHeader();
     }
     void OnTerminalArrived(clLedStripController* terminal) override
