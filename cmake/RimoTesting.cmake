@@ -31,6 +31,7 @@
 #   rimo_wine_standin(TARGET)
 #     a stand-in DLL the harness puts into the prefix's system folder, where the
 #     programs load system DLLs from; only programs whose overrides name it get it.
+#     The target rimo_run (what tools/run.sh builds) builds it too.
 #
 #   rimo_wine_setup_command(NAME program [args...])
 #     a program run in the prefix at every harness start (registrations).
@@ -53,6 +54,9 @@ endfunction()
 
 function(rimo_wine_standin target)
   file(GENERATE OUTPUT ${RIMO_WINE_ROOT}/standins/${target}.txt CONTENT "$<TARGET_FILE:${target}>\n")
+  if(TARGET rimo_run)
+    add_dependencies(rimo_run ${target})
+  endif()
 endfunction()
 
 function(rimo_wine_setup_command name)
@@ -69,6 +73,11 @@ if(NOT RIMO_BUILD_TESTS)
   endfunction()
   return()
 endif()
+
+# What tools/run.sh needs to run RIMO.exe here and nothing more (no test
+# program): the units that make the pieces add them. The harness's overrides/
+# and setup.d/ files are written when CMake configures the tree.
+add_custom_target(rimo_run)
 
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine-exec ${RIMO_WINE_ROOT})

@@ -24,8 +24,15 @@ while (($#)); do
 done
 
 bash tools/setup.sh
+# Through the compiler cache as tools/test.sh builds, so that either reuses what
+# the other compiled.
+export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+# Only what the run needs (rimo_run): no test program. Configuring writes the
+# harness's overrides/ and setup.d/ that the demo prefix takes.
 cmake --preset x64 >/dev/null
-cmake --build --preset x64 -j"$(nproc)"
+cmake --build --preset x64 -j"$(nproc)" --target rimo_run
 
 bin="$top/build/x64/bin"
 for program in RIMO.exe IrelRimoCom.dll termsim.exe rimodemo.exe; do

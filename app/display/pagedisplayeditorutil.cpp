@@ -301,10 +301,26 @@ void SetEditorVisible(bool visible) {
     e.LedMapFrame->SetVisible(visible);
 }
 
-// While edit mode lasts the terminal shows the map under edit; -1 sends every header dark.
+// While edit mode lasts the terminal shows the map under edit; -1 sends every
+// header dark. An open direction check keeps its own pattern instead.
 void ShowTestPattern(int header) {
-    if (LedStrip_Editing)
+    if (LedStrip_Editing && !FrameVerifyDirection_ShowPatternAgain())
         IrelTerminal_ShowHeaderWhiteAll(Terminal(), header);
+}
+
+// The edge whose header the open direction check asks about, so that its
+// editor comes back under the check when the buttons are placed anew (the
+// page left and entered on a display change); -1 for none.
+int StripUnderCheck(const TerminalSettings& settings) {
+    if (!FrameVerifyDirection_IsOpen())
+        return -1;
+    const HeaderSettings* header = FrameVerifyDirection_Parts().HeaderInTest;
+    for (int strip = 0; strip < PageDisplay_StripCount; ++strip) {
+        const int h = PageDisplay_StripButton(strip)->Header;
+        if (h >= 0 && h < IrelTerminal_HeaderCount && header == &settings.Headers[h])
+            return strip;
+    }
+    return -1;
 }
 
 void ShowLedChecks(const HeaderSettings& header, int headerIndex) {
@@ -398,7 +414,7 @@ void PageDisplay_PlaceStripsOn(const RECT* selection) {
     for (int strip = 0; strip < PageDisplay_StripCount; ++strip)
         PageDisplay_StripButton(strip)->SetLeft(lefts[strip]);
     Buttons_SetVisible(s.StripButtons, true);
-    PageDisplay_SelectStrip(-1);
+    PageDisplay_SelectStrip(StripUnderCheck(terminal->Settings));
 }
 
 void PageDisplay_PlaceStrips() {

@@ -714,6 +714,10 @@ void PageDisplay_PollAutoRequest()
 {
     if (!Keys.AutoRatioRequest.exchange(false))
         return;
+    // Dropped, not kept for later: Auto would hide the window under the box
+    // or frame that waits for an answer (its timer ticks in the box's loop).
+    if (MainUi_ModalOpen())
+        return;
     if (State)
         PageDisplay_OnRatio(State->RatioButtons.Controls[kRatioAuto]);
     ++Keys.Served;

@@ -276,6 +276,14 @@ bool FrameVerifyDirection_IsOpen()
     return Parts.Frame && Parts.Frame->GetVisible();
 }
 
+bool FrameVerifyDirection_ShowPatternAgain()
+{
+    if (!FrameVerifyDirection_IsOpen())
+        return false;
+    ShowOnTerminals(Parts.HeaderInTest, IrelTerminal_ShowHeaderHalfRedAll);
+    return true;
+}
+
 void FrameVerifyDirection_Confirm()
 {
     HeaderSettings* header = Parts.HeaderInTest;

@@ -51,6 +51,11 @@ void FrameVerifyDirection_PreselectFromReverse(const HeaderSettings* header);
 void FrameVerifyDirection_OpenHorizontal(HeaderSettings* header);
 void FrameVerifyDirection_OpenVertical(HeaderSettings* header);
 bool FrameVerifyDirection_IsOpen();
+// While the check asks, its pattern stands on the terminals: whatever reset
+// or darkened their headers (a release by the lighting service, the page
+// left and entered again) shows it again through this. False, and nothing
+// sent, while the check is closed.
+bool FrameVerifyDirection_ShowPatternAgain();
 // OK: the first option stores Reverse 0, the second 1; the header then shows
 // its active LEDs white.
 void FrameVerifyDirection_Confirm();

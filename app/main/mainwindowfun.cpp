@@ -12,6 +12,8 @@
 #include "mainuihooks.h"
 #include "terminalmenuutil.h"
 #include "traypopmenuutil.h"
+#include "tclmsgdialog.h"
+#include "winmsgdialogfun.h"
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
 #include "pagedisplayeditorutil.h"
@@ -32,8 +34,8 @@ public:
         TerminalMenu_Refresh();
         IrelTerminal_ApplyLinked();
         // Opening the released terminals reset their headers, the one under
-        // edit too; the direction check's own pattern is left to it.
-        if (!IrelCom_Linked && !FrameVerifyDirection_IsOpen())
+        // edit too (or under the direction check, which shows its own pattern).
+        if (!IrelCom_Linked)
             PageDisplay_RelightEditedHeader();
     }
     void OnTerminalArrived(clLedStripController* terminal) override
@@ -75,6 +77,21 @@ void MainUi_Minimize()
     WindowShown = false;
     Application->Minimize();
     Application->ProcessMessages();
+}
+
+bool MainUi_ModalOpen()
+{
+    if (MainPageList && MainPageList->ModalDepth > 0)
+        return true;
+    const tclMsgDialog* box = WinMsgDialog_Dialog();
+    if (box && box->Shown)
+        return true;
+    // Any other modal loop (a form's, the system's box) disables its owner.
+    TForm* form = MainPageList ? MainPageList->Form : nullptr;
+    if (form && form->HandleAllocated() && !IsWindowEnabled(form->GetHandle()))
+        return true;
+    const HWND application = Application->GetHandle();
+    return application && !IsWindowEnabled(application);
 }
 
 void MainUi_PopupTrayMenu()

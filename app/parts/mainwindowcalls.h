@@ -19,6 +19,10 @@ class clLedStripController;
 clCustomPageList* MainUi_Pages();
 TForm* MainUi_Form();
 
+// A pop-up frame or a modal box is open over the main window: what it asks
+// must be answered before anything else runs on the window.
+bool MainUi_ModalOpen();
+
 // Every change on a page starts edit mode; SAVE or RESET ends it.
 void MainUi_BeginEdit();
 // "The system's text" for an error code, without the trailing line break.

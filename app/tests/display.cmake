@@ -41,10 +41,11 @@ endif()
 # separate process, clicked with the real mouse, against the simulated terminal.
 rimo_add_process_test(app_strips_e2e_tests 300 stripediting_e2e_test.cpp)
 
-# Editing in RIMO.exe run as a separate process, with the real keyboard and
-# mouse, against the simulated terminals and the lighting service stand-in.
-rimo_add_test(app_editing_e2e_tests SCREEN TIMEOUT 300
-  SOURCES rimoprocess.cpp editing_e2e_test.cpp
+# Editing and the direction check in RIMO.exe run as a separate process, with
+# the real keyboard and mouse, against the simulated terminals and the
+# lighting service stand-in.
+rimo_add_test(app_editing_e2e_tests SCREEN TIMEOUT 450
+  SOURCES rimoprocess.cpp editing_e2e_test.cpp directioncheck_e2e_test.cpp
   LIBS terminalsim terminalprotocolsim devices classlib uitestsupport irelservice_control ole32 oleaut32)
 if(TARGET app_editing_e2e_tests)
   add_dependencies(app_editing_e2e_tests RIMO IrelRimoCom IrelServiceStandin standin_setupapi standin_hid standin_dxgi

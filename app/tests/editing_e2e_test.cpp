@@ -2,46 +2,16 @@
 // keyboard, the lighting service taking and giving back the terminal during
 // an edit, and a second terminal taking the monitor an unplugged one leaves.
 #include "rimoeditinge2e.h"
+#include "servicestandinclient.h"
 
 #include "dxgistandin.h"
-#include "irelservice.h"
-
-#include <wrl/client.h>
 
 namespace {
-
-using Microsoft::WRL::ComPtr;
-
-// Events of the service about the terminal: taken into a group, let go.
-const wchar_t TerminalHeld[] = L"<device key=\"Terminal\"><ingroup>1</ingroup></device>";
-const wchar_t TerminalReleased[] = L"<device key=\"Terminal\"><ingroup>0</ingroup></device>";
 
 // The monitor checks stand in this row of the form (check top 325, 20 high).
 constexpr int kCheckRow = 335;
 
 std::string Lit(int count, int of) { return std::string(size_t(count), '#') + std::string(size_t(of - count), '.'); }
-
-struct ChildQuery {
-    const wchar_t* Class;
-    HWND Found;
-};
-
-BOOL CALLBACK TakeVisibleChild(HWND child, LPARAM data) {
-    auto* q = reinterpret_cast<ChildQuery*>(data);
-    wchar_t name[32] = {};
-    GetClassNameW(child, name, 32);
-    if (lstrcmpiW(name, q->Class) != 0 || !IsWindowVisible(child))
-        return TRUE;
-    q->Found = child;
-    return FALSE;
-}
-
-// The form's visible child window of a class (the LED count is the only visible edit).
-HWND VisibleChild(HWND form, const wchar_t* cls) {
-    ChildQuery query = {cls, nullptr};
-    EnumChildWindows(form, TakeVisibleChild, reinterpret_cast<LPARAM>(&query));
-    return query.Found;
-}
 
 // Asked of the edit itself: GetWindowText does not ask another process's window.
 std::wstring TextOf(HWND window) {
@@ -90,44 +60,20 @@ TEST_F(Editing, TheLedCountTypedWithTheKeyboardLightsThatManyLeds) {
 // go, the terminal is opened again (its headers reset) and the header under
 // edit lights white again.
 TEST_F(Editing, AServiceLinkAndReleaseDuringAnEditBringsTheWhitePatternBack) {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    ComPtr<IServiceStandinControl> service;
-    ASSERT_EQ(CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&service)), S_OK)
-        << "the service stand-in is not registered in the prefix";
-    auto raise = [&](const wchar_t* document) {
-        LONG before = 0;
-        service->EventsDone(&before);
-        BSTR text = SysAllocString(document);
-        const HRESULT hr = service->RaiseText(text);
-        SysFreeString(text);
-        return hr == S_OK && WaitFor([&] {
-                   LONG done = 0;
-                   service->EventsDone(&done);
-                   return done > before;
-               });
-    };
+    ServiceStandinClient service;
+    ASSERT_TRUE(service.Connect()) << "the service stand-in is not registered in the prefix";
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
-    ASSERT_TRUE(WaitFor([&] {
-        LONG sinks = 0;
-        service->SinkCount(&sinks);
-        return sinks > 0;
-    })) << "RIMO.exe's bridge listens to the service";
+    ASSERT_TRUE(service.WaitForListener()) << "RIMO.exe's bridge listens to the service";
     ASSERT_TRUE(SelectTopEdge()) << Shown().Describe();
 
-    ASSERT_TRUE(raise(TerminalHeld));
-    Pump(1000);
+    ASSERT_TRUE(service.HoldForASecond());
     const size_t releasedAt = ReportCount(Device);
-    ASSERT_TRUE(raise(TerminalReleased));
+    ASSERT_TRUE(service.Raise(ServiceTerminalReleased));
     // After the release's countdown the terminal's headers are reset: what the
     // reports from here on show is what came after.
-    EXPECT_TRUE(WaitFor([&] {
-        const TerminalProtocolState s = Shown(Device, releasedAt);
-        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
-    })) << "the release opened the terminal again";
+    EXPECT_TRUE(WaitFor([&] { return ReopenedSince(releasedAt); })) << "the release opened the terminal again";
     EXPECT_TRUE(WaitFor([&] { return LitPattern(1, 15, Device, releasedAt) == Lit(15, 15); }, 10000))
         << "the header under edit is white again: " << Shown(Device, releasedAt).Describe();
-    service.Reset();
-    CoUninitialize();
 }
 
 // Two terminals for monitor 1: the first one plugged drives it, and the page

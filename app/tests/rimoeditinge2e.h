@@ -17,7 +17,18 @@ constexpr POINT kSave = {749 + 70, 678 + 16};
 
 class RimoEditing : public RimoProcessTest {
 protected:
+    // The form's visible child window of a class (the LED count is the only visible edit).
+    static HWND VisibleChild(HWND form, const wchar_t* cls) {
+        ChildQuery query = {cls, nullptr};
+        EnumChildWindows(form, TakeVisibleChild, reinterpret_cast<LPARAM>(&query));
+        return query.Found;
+    }
     size_t ReportCount(int device) const { return Sim.ReportsOf(device).size(); }
+    // The reports from index from on set every header to direct mode: the terminal was opened again.
+    bool ReopenedSince(size_t from) const {
+        const TerminalProtocolState s = Shown(Device, from);
+        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
+    }
     // Which of a header's first count LEDs are lit.
     std::string LitPattern(int header, int count, int device = -1, size_t from = 0) const {
         std::string pattern;
@@ -30,5 +41,20 @@ protected:
         GetPrivateProfileStringA(SectionOf(Device).c_str(), key, "", text, sizeof text,
                                  AppSetupIni_GetTerminalIniPath().c_str());
         return text;
+    }
+
+private:
+    struct ChildQuery {
+        const wchar_t* Class;
+        HWND Found;
+    };
+    static BOOL CALLBACK TakeVisibleChild(HWND child, LPARAM data) {
+        auto* q = reinterpret_cast<ChildQuery*>(data);
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, q->Class) != 0 || !IsWindowVisible(child))
+            return TRUE;
+        q->Found = child;
+        return FALSE;
     }
 };
