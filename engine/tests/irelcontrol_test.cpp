@@ -275,14 +275,6 @@ TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
             EXPECT_FALSE(Terminal->Open()) << "every pipe instance taken by " << taken.size() << " handles";
             for (HANDLE h : taken)
                 CloseHandle(h);
-            // The simulator listens again on the pipes the handles left.
-            ASSERT_TRUE(WaitFor([&] {
-                HANDLE h = DeviceManager_CreateFile(Hid->Path, false);
-                if (h == INVALID_HANDLE_VALUE)
-                    return false;
-                CloseHandle(h);
-                return true;
-            }));
         } else {
             ASSERT_TRUE(Terminal->Open());
             ASSERT_TRUE(Sim.WaitForReports(8, 5000)) << "the open's own mode commands";
@@ -290,7 +282,9 @@ TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
         }
         Sim.ClearReports();
         const LedColor one = 0x00FF00;
-        EXPECT_TRUE(Terminal->SendColors(2, 7, &one, 1));
+        // Until the simulator listens again on the pipes the handles left, a
+        // send finds the device busy and sends nothing.
+        EXPECT_TRUE(WaitFor([&] { return Terminal->SendColors(2, 7, &one, 1); }));
         ASSERT_TRUE(Sim.WaitForReports(9, 5000)) << Sim.ReportCount() << " reports";
         const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
         for (int header = 0; header < 4; ++header) {
