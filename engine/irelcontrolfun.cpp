@@ -153,7 +153,25 @@ bool clIrelLedStripController::Open()
     LedStripControllerLock lock(*this);
     if (!Device->Open())
         return false;
-    ResetAllHeaders();
+    // Every header is reset even after a failed one; the first colours try again.
+    bool direct = true;
+    for (int header = 0; header < HeaderCount; ++header)
+        direct = ResetHeader(header) && direct;
+    HeadersDirect = direct;
+    return true;
+}
+
+bool clIrelLedStripController::ReadyForColors()
+{
+    if (HeadersDirect)
+        return true;
+    // A send on a closed handle opens it; the headers go to direct mode first.
+    if (!Device->Open())
+        return false;
+    for (int header = 0; header < HeaderCount; ++header)
+        if (!ResetHeader(header))
+            return false; // colours now would show in the terminal's own mode
+    HeadersDirect = true;
     return true;
 }
 
@@ -162,6 +180,7 @@ void clIrelLedStripController::Close()
     if (!Device)
         return;
     LedStripControllerLock lock(*this);
+    HeadersDirect = false;
     Device->Close();
 }
 
@@ -170,7 +189,7 @@ bool clIrelLedStripController::SendColors(int header, int start, const LedColor*
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return IrelControl_SendColors(Device, header, start, colors, count);
+    return ReadyForColors() && IrelControl_SendColors(Device, header, start, colors, count);
 }
 
 bool clIrelLedStripController::SendColorsReversed(int header, int start, const LedColor* colors, int count)
@@ -178,7 +197,7 @@ bool clIrelLedStripController::SendColorsReversed(int header, int start, const L
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return IrelControl_SendColorsReversed(Device, header, start, colors, count);
+    return ReadyForColors() && IrelControl_SendColorsReversed(Device, header, start, colors, count);
 }
 
 void IrelTerminal_SendLogoEffect(clIrelLedStripController* terminal)

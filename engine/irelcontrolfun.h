@@ -20,6 +20,16 @@ public:
     bool SendColorsReversed(int header, int start, const LedColor* colors, int count) override;
 
     clWinHid* Device;
+
+private:
+    // Under the lock: the headers are known to be in direct mode on the
+    // handle now open, so colours may go.
+    bool ReadyForColors();
+
+    // Set once every header of the open handle took its mode commands;
+    // cleared by Close. A terminal plugged in again, or one that did not
+    // take them in time, would otherwise show colours in its power-on mode.
+    bool HeadersDirect = false;
 };
 
 bool IrelControl_Init();

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -360,6 +362,83 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
         EXPECT_EQ(m->Terminal, nullptr);
+}
+
+// Where the first colour report since a plug stands among the reports, and
+// whether every header had its direct mode before it; a text of the reports up to it.
+struct PlugOrder {
+    bool Lit = false;
+    bool ModesFirst = false;
+    std::string Sequence;
+};
+
+PlugOrder OrderSincePlug(const std::vector<TerminalSimulator::Report>& reports, size_t from)
+{
+    PlugOrder order;
+    bool direct[4] = {false, false, false, false};
+    bool onlyModes = true;
+    for (size_t i = from; i < reports.size(); ++i) {
+        const std::vector<uint8_t>& r = reports[i].Bytes;
+        char text[16];
+        snprintf(text, sizeof text, "%02X/%d/%02X ", r[1], r[2] & 0x0F, r[4]);
+        order.Sequence += text;
+        if (r[1] == TerminalCmd_SetMode) {
+            if (r[2] < 4 && r[4] == TerminalMode_Direct)
+                direct[r[2]] = true;
+            continue;
+        }
+        if (r[1] != TerminalCmd_DirectColors) {
+            onlyModes = false;
+            continue;
+        }
+        order.Lit = true;
+        order.ModesFirst = onlyModes && direct[0] && direct[1] && direct[2] && direct[3];
+        return order;
+    }
+    return order;
+}
+
+// A terminal unplugged and plugged in again after gaps of 0.01 s to 1.3 s
+// (device ticks of 100 ms: plugged before the removal's rescan, around it and
+// after it) comes back slow to take its first reports, so that the watch on
+// the writes gives up on the open's mode commands. Whatever the gap, the
+// first colours reach it only after all four headers took direct mode.
+TEST_F(FrameRoadTerminal, EveryReplugPutsTheHeadersInDirectModeBeforeAnyColour)
+{
+    ASSERT_TRUE(Sim.Plug(Device));
+    StartEngine("a");
+    ASSERT_TRUE(WaitUntil([&] {
+        Poll(1);
+        return IrelTerminal_First() != nullptr;
+    }));
+    const std::string name = IrelTerminal_First()->Name;
+    const std::string terminalIni = AppSetupIni_GetTerminalIniPath();
+    WritePrivateProfileStringA(name.c_str(), "Monitor", "1", terminalIni.c_str());
+    IrelTerminal_First()->Settings.Monitor = 1;
+    ASSERT_EQ(IrelTerminal_Start(IrelTerminal_First()), 0u);
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
+    ASSERT_TRUE(TerminalShows(1, Repeat({{15, 0xFFB259}}))) << Shown().Describe();
+
+    // Longer than the open's eight mode commands take to be given up (1 s for
+    // the first, 0.1 s for each after it).
+    constexpr DWORD SlowStartMs = 3000;
+    for (int gapTicks : {0, 1, 3, 6, 9, 10, 11, 13}) {
+        SCOPED_TRACE("plugged again " + std::to_string(gapTicks) + " device ticks after the unplug");
+        ASSERT_TRUE(Sim.Unplug(Device));
+        Poll(gapTicks);
+        const size_t from = Sim.ReportsOf(Device).size();
+        ASSERT_TRUE(Sim.Plug(Device));
+        ASSERT_TRUE(Sim.StallWrites(Device, SlowStartMs));
+        PlugOrder order;
+        EXPECT_TRUE(WaitUntil([&] {
+            Poll(1);
+            order = OrderSincePlug(Sim.ReportsOf(Device), from);
+            return order.Lit;
+        }, 30000)) << "lit again: " << order.Sequence;
+        EXPECT_TRUE(order.ModesFirst) << "reports since the plug: " << order.Sequence;
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, terminalIni.c_str());
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)

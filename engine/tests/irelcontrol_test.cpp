@@ -1,5 +1,7 @@
 #include "irelcontrolfun.h"
 
+#include "devicemanager.h"
+
 #include "irelterminalid.h"
 #include "ledmonitor.h"
 #include "ledstriputil.h"
@@ -38,6 +40,18 @@ std::vector<LedColor> Ramp(int n, LedColor base)
     for (int i = 0; i < n; ++i)
         colors.push_back(base + static_cast<LedColor>(i));
     return colors;
+}
+
+template <typename Pred>
+bool WaitFor(Pred pred, DWORD ms = 5000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!pred()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(5);
+    }
+    return true;
 }
 
 class TerminalController : public ::testing::Test {
@@ -235,8 +249,58 @@ TEST_F(TerminalController, ClosedTerminalOpensAgainOnTheNextSend)
     EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE);
     const LedColor one = 0x00FF00;
     EXPECT_TRUE(Terminal->SendColors(0, 7, &one, 1));
-    ASSERT_TRUE(Sim.WaitForReports(9, 5000));
+    // The open's eight mode commands, the reopened handle's eight, the colour.
+    ASSERT_TRUE(Sim.WaitForReports(17, 5000));
     EXPECT_EQ(Shown().Led(0, 7), one);
+}
+
+// A colour send on a handle whose headers were not put in direct mode (closed
+// since, or the open failed while every pipe of the device was taken) opens
+// it and sends the eight mode commands before the colours.
+TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
+{
+    const struct {
+        const char* Name;
+        bool Busy;
+    } cases[] = {
+        { "closed after an open", false },
+        { "open failed while the device was busy", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Busy) {
+            std::vector<HANDLE> taken;
+            for (HANDLE h; (h = DeviceManager_CreateFile(Hid->Path, false)) != INVALID_HANDLE_VALUE;)
+                taken.push_back(h);
+            EXPECT_FALSE(Terminal->Open()) << "every pipe instance taken by " << taken.size() << " handles";
+            for (HANDLE h : taken)
+                CloseHandle(h);
+        } else {
+            ASSERT_TRUE(Terminal->Open());
+            ASSERT_TRUE(Sim.WaitForReports(8, 5000)) << "the open's own mode commands";
+            Terminal->Close();
+        }
+        Sim.ClearReports();
+        const LedColor one = 0x00FF00;
+        // Until the simulator listens again on the pipes the handles left, a
+        // send finds the device busy and sends nothing.
+        EXPECT_TRUE(WaitFor([&] { return Terminal->SendColors(2, 7, &one, 1); }));
+        ASSERT_TRUE(Sim.WaitForReports(9, 5000)) << Sim.ReportCount() << " reports";
+        const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
+        for (int header = 0; header < 4; ++header) {
+            const std::vector<uint8_t>& off = reports.at(2 * header).Bytes;
+            const std::vector<uint8_t>& direct = reports.at(2 * header + 1).Bytes;
+            EXPECT_EQ(off[1], TerminalCmd_SetMode) << "report " << 2 * header;
+            EXPECT_EQ(off[2], header);
+            EXPECT_EQ(off[4], TerminalMode_Off);
+            EXPECT_EQ(direct[1], TerminalCmd_SetMode) << "report " << 2 * header + 1;
+            EXPECT_EQ(direct[2], header);
+            EXPECT_EQ(direct[4], TerminalMode_Direct);
+        }
+        EXPECT_EQ(reports.at(8).Bytes[1], TerminalCmd_DirectColors) << "the colours come last";
+        EXPECT_EQ(Shown().Led(2, 7), one);
+        Terminal->Close();
+    }
 }
 
 TEST_F(TerminalController, LogoPacketUsesItsOwnHandleAndBuffer)
