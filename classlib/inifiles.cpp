@@ -39,79 +39,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(),
-                        static_cast<int>(a.size()), b.data(),
-                        static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
-constexpr DWORD kListLimit = 64u << 20;
-
-// A list from the profile API holds at most the file's bytes: room for them
-// at once, since every call parses the whole file.
-DWORD ListRoomFor(const std::string& file) {
-  WIN32_FILE_ATTRIBUTE_DATA data = {};
-  if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) ||
-      data.nFileSizeHigh || data.nFileSizeLow >= kListLimit - 16)
-    return 4096;
-  return std::max<DWORD>(4096, data.nFileSizeLow + 16);
-}
-
-// A double-NUL list from the profile API, asked again with more room while
-// it comes back cut (size - 2).
-template <typename Fetch>
-std::vector<std::string> FetchList(DWORD room, Fetch fetch) {
-  std::vector<char> buffer(room);
-  for (;;) {
-    DWORD size = static_cast<DWORD>(buffer.size());
-    DWORD length = fetch(buffer.data(), size);
-    if (length + 2 < size || size >= kListLimit) {
-      std::vector<std::string> items;
-      for (const char* p = buffer.data(); p < buffer.data() + length && *p;
-           p += items.back().size() + 1)
-        items.emplace_back(p);
-      return items;
-    }
-    buffer.resize(size * 2);
-  }
-}
-
-std::vector<std::string> SectionNames(const std::string& file) {
-  return FetchList(ListRoomFor(file), [&](char* out, DWORD size) {
-    return GetPrivateProfileSectionNamesA(out, size, file.c_str());
-  });
-}
-
-std::vector<std::string> SectionLines(const std::string& file,
-                                      const std::string& section) {
-  return FetchList(ListRoomFor(file), [&](char* out, DWORD size) {
-    return GetPrivateProfileSectionA(section.c_str(), out, size, file.c_str());
-  });
-}
-
-std::string KeyOf(const std::string& line) {
-  std::string key = line.substr(0, line.find('='));
-  size_t first = key.find_first_not_of(" \t");
-  size_t last = key.find_last_not_of(" \t");
-  return first == std::string::npos ? std::string()
-                                    : key.substr(first, last - first + 1);
-}
-
-using Lines = std::vector<std::string>;
-
-Lines Without(Lines items,
-              bool (*matches)(const std::string&, const std::string&),
-              const std::string& name) {
-  Lines kept;
-  for (std::string& item : items)
-    if (!matches(item, name)) kept.push_back(std::move(item));
-  return kept;
-}
-
-bool KeyMatches(const std::string& line, const std::string& key) {
-  return SameText(KeyOf(line), key);
-}
-
 // A key the profile API would take for another line, or a value it reads
 // back otherwise (it drops one pair of enclosing quotes).
 bool Storable(const TIniValue& v) {
@@ -123,156 +50,55 @@ bool Storable(const TIniValue& v) {
            (text.front() == '"' || text.front() == '\''));
 }
 
-// One section of the write: its lines before, and after the values are set
-// (each on the first line of its key, in that line's spelling, or added).
-struct SectionEdit {
-  std::string Name;
-  std::vector<const TIniValue*> Values;
-  Lines Before, After;
-};
-
-std::vector<SectionEdit> EditsOf(const std::vector<TIniValue>& values) {
-  std::vector<SectionEdit> edits;
-  for (const TIniValue& v : values) {
-    auto same = [&](const SectionEdit& e) { return SameText(e.Name, v.Section); };
-    auto found = std::find_if(edits.begin(), edits.end(), same);
-    if (found == edits.end()) found = edits.insert(edits.end(), {v.Section, {}, {}, {}});
-    found->Values.push_back(&v);
-  }
-  return edits;
-}
-
-void SetValues(SectionEdit& edit) {
-  edit.After = edit.Before;
-  for (const TIniValue* v : edit.Values) {
-    auto line = std::find_if(edit.After.begin(), edit.After.end(),
-                             [&](const std::string& l) { return KeyMatches(l, v->Key); });
-    if (line == edit.After.end())
-      edit.After.push_back(v->Key + "=" + v->Value);
-    else
-      *line = KeyOf(*line) + "=" + v->Value;
-  }
-}
-
-class OpenFile {
+class OwnedHandle {
  public:
-  explicit OpenFile(const std::string& path)
-      : handle_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, 0, nullptr)) {}
-  ~OpenFile() {
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  ~OwnedHandle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
   HANDLE Get() const { return handle_; }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
 
  private:
   HANDLE handle_;
 };
 
-std::string FileText(const std::string& path) {
-  OpenFile file(path);
+constexpr LONGLONG kLargestFile = 256 << 20;
+
+// The whole file in one read. A missing file is an empty text (exists false);
+// any other failure is false with the reason as the last error, so a file
+// that cannot be read is never taken for an empty one and overwritten.
+bool ReadWhole(const std::string& path, std::string* text, bool* exists) {
+  text->clear();
+  *exists = false;
+  OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND;
+  }
+  *exists = true;
   LARGE_INTEGER size = {};
-  if (file.Get() == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.Get(), &size) ||
-      size.QuadPart >= (256 << 20))
-    return std::string();
-  std::string text(static_cast<size_t>(size.QuadPart), '\0');
-  DWORD got = 0;
-  if (!text.empty() &&
-      !ReadFile(file.Get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr))
-    got = 0;
-  text.resize(got);
-  return text;
-}
-
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  size_t last = text.find_last_not_of(" \t\r");
-  return first == std::string::npos ? std::string()
-                                    : text.substr(first, last - first + 1);
-}
-
-// Whether the profile API shows every line of the section: no comment and no
-// line without "=" in it, and one header. Wine hides comments from
-// GetPrivateProfileSection yet keeps them in the file (measured), so only
-// such a section may be written whole without losing lines.
-bool ShowsEveryLine(const std::string& text, const SectionEdit& edit) {
-  size_t headers = 0, lines = 0;
-  bool inside = false;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = std::min(text.find('\n', at), text.size());
-    const std::string line = Trimmed(text.substr(at, end - at));
-    at = end + 1;
-    if (line.empty()) continue;
-    const size_t close = line.find(']');
-    if (line[0] == '[' && close != std::string::npos) {
-      inside = SameText(line.substr(1, close - 1), edit.Name);
-      headers += inside ? 1 : 0;
-      continue;
-    }
-    if (!inside) continue;
-    if (line[0] == ';' || line.find('=') == std::string::npos) return false;
-    ++lines;
+  if (!GetFileSizeEx(file.Get(), &size)) return false;
+  if (size.QuadPart >= kLargestFile) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return false;
   }
-  return headers <= 1 && lines == edit.Before.size();
-}
-
-std::vector<char> DoubleNulList(const Lines& lines) {
-  std::vector<char> list;
-  for (const std::string& line : lines) {
-    list.insert(list.end(), line.begin(), line.end());
-    list.push_back(0);
-  }
-  list.push_back(0);
-  list.push_back(0);
-  return list;
-}
-
-// The profile API parses the whole file on every call (measured under Wine
-// on 10 MB: 60-200 ms a call), so the write makes a fixed number of calls:
-// a section whose lines all show is written whole, any other key by key.
-bool WriteSection(const std::string& file, const std::string& text,
-                  const SectionEdit& edit) {
-  if (ShowsEveryLine(text, edit))
-    return WritePrivateProfileSectionA(edit.Name.c_str(),
-                                       DoubleNulList(edit.After).data(),
-                                       file.c_str()) != FALSE;
-  for (const TIniValue* v : edit.Values)
-    if (!WritePrivateProfileStringA(v->Section.c_str(), v->Key.c_str(),
-                                    v->Value.c_str(), file.c_str()))
+  text->resize(static_cast<size_t>(size.QuadPart));
+  size_t done = 0;
+  while (done < text->size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), &(*text)[done], static_cast<DWORD>(text->size() - done), &got,
+                  nullptr))
       return false;
+    if (got == 0) break;
+    done += got;
+  }
+  text->resize(done);
   return true;
-}
-
-bool HoldsValues(const Lines& lines, const SectionEdit& edit) {
-  for (const TIniValue* v : edit.Values) {
-    auto line = std::find_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return KeyMatches(l, v->Key); });
-    if (line == lines.end() || line->substr(line->find('=') + 1) != v->Value)
-      return false;
-  }
-  return true;
-}
-
-// The copy holds the values, every other line of their sections, the same
-// other sections and the original's last section unchanged. A write cut
-// short (a full disk) loses the file's end, which the last two show;
-// comparing every section would cost a pass per section.
-bool CopyHoldsEverything(const std::string& original, const std::string& copy,
-                         bool existed, const std::vector<SectionEdit>& edits) {
-  for (const SectionEdit& edit : edits) {
-    const Lines lines = SectionLines(copy, edit.Name);
-    if (lines != edit.After || !HoldsValues(lines, edit)) return false;
-  }
-  if (!existed) return true;
-  Lines before = SectionNames(original), after = SectionNames(copy);
-  for (const SectionEdit& edit : edits) {
-    before = Without(std::move(before), SameText, edit.Name);
-    after = Without(std::move(after), SameText, edit.Name);
-  }
-  if (before != after) return false;
-  return before.empty() ||
-         SectionLines(original, before.back()) == SectionLines(copy, before.back());
 }
 
 // A file of the folder that is deleted unless it is moved away.
@@ -293,6 +119,23 @@ class ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The whole text through one handle, flushed to the disk; a short write
+  // (a full disk) is a failure.
+  bool Write(const std::string& text) {
+    // Not through a link planted in the folder's place of the new name.
+    OwnedHandle file(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.Valid()) return false;
+    DWORD written = 0;
+    if (!text.empty() &&
+        !WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+      return false;
+    if (written != text.size()) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    return FlushFileBuffers(file.Get()) != FALSE;
+  }
   bool MoveOnto(const std::string& target) {
     // A rename within the folder: the file is either the old one or the new
     // one, never half of either.
@@ -343,41 +186,55 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
   return WriteValues({{section, key, value}});
 }
 
-// The profile API reports success for writes it cut short (a full disk
-// leaves the file truncated) or could not store (a line break in the value),
-// so the values go into a copy, which replaces the file only when it holds
-// the values and everything else the file held.
+// Not through the profile API, which parses the whole file on every call
+// (measured under Wine on 10 MB: 60-200 ms a call) and, under Wine, writes
+// the whole file anew in its own layout (blank lines and blanks around "="
+// dropped: measured), nor reports the writes it cut short.
 bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
   if (!FitsTheApi(file_name_) || values.empty()) return false;
   if (!std::all_of(values.begin(), values.end(), Storable)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const bool exists = GetFileAttributesA(file_name_.c_str()) != INVALID_FILE_ATTRIBUTES;
-  std::vector<SectionEdit> edits = EditsOf(values);
-  bool changes = !exists;
-  for (SectionEdit& edit : edits) {
-    if (exists) edit.Before = SectionLines(file_name_, edit.Name);
-    SetValues(edit);
-    changes = changes || edit.After != edit.Before;
+  std::string before;
+  bool exists = false;
+  if (!ReadWhole(file_name_, &before, &exists)) return false;
+  if (before.find('\0') != std::string::npos) {
+    SetLastError(ERROR_INVALID_DATA);
+    return false;
   }
-  if (!changes) return true;
+  TIniText text(before);
+  text.SetValues(values);
+  if (!text.Holds(values)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (exists && text.Text() == before) return true;
   ScratchFile copy(FolderOf(file_name_));
-  if (copy.Path().empty()) return false;
-  if (exists && !CopyFileA(file_name_.c_str(), copy.Path().c_str(), FALSE))
-    return false;
-  const std::string text = exists ? FileText(copy.Path()) : std::string();
-  for (const SectionEdit& edit : edits)
-    if (edit.After != edit.Before && !WriteSection(copy.Path(), text, edit))
-      return false;
-  // Wine keeps the file it wrote in a cache and would answer from memory:
-  // the documented flush makes the check below read what reached the disk.
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, copy.Path().c_str());
-  if (!CopyHoldsEverything(file_name_, copy.Path(), exists, edits)) {
-    SetLastError(ERROR_WRITE_FAULT);
-    return false;
-  }
+  if (copy.Path().empty() || !copy.Write(text.Text())) return false;
   return copy.MoveOnto(file_name_);
+}
+
+TIniPairs TIniFile::ReadSection(const std::string& section) const {
+  std::string text;
+  bool exists = false;
+  if (!FitsTheApi(file_name_) || !ReadWhole(file_name_, &text, &exists)) return TIniPairs();
+  return TIniText(std::move(text)).Section(section);
+}
+
+std::string IniPairs_ReadString(const TIniPairs& pairs, const std::string& key,
+                                const std::string& default_value) {
+  for (const auto& kv : pairs)
+    if (IniText_SameName(kv.first, key)) return kv.second;
+  return default_value;
+}
+
+int IniPairs_ReadInteger(const TIniPairs& pairs, const std::string& key,
+                         int default_value) {
+  int value = 0;
+  if (!ParseInteger(IniPairs_ReadString(pairs, key, std::string()), &value))
+    return default_value;
+  return value;
 }
 
 bool TIniFile::WriteInteger(const std::string& section, const std::string& key,

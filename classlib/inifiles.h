@@ -1,11 +1,17 @@
 #pragma once
 
+#include "initext.h"
+
 #include <string>
 #include <vector>
 
-struct TIniValue {
-  std::string Section, Key, Value;
-};
+// A key of a section read by TIniFile::ReadSection, as ReadString and
+// ReadInteger give it: the default when the key is missing (or, for the
+// integer, holds no 32-bit decimal number).
+std::string IniPairs_ReadString(const TIniPairs& pairs, const std::string& key,
+                                const std::string& default_value);
+int IniPairs_ReadInteger(const TIniPairs& pairs, const std::string& key,
+                         int default_value);
 
 // A Windows private-profile file: "[Section]" lines open sections, values are
 // "key=value" lines. Every call opens the file anew; nothing is cached here.
@@ -34,12 +40,17 @@ class TIniFile {
                    const std::string& value);
   bool WriteInteger(const std::string& section, const std::string& key,
                     int value);
-  // Several values in one pass over the file: one copy takes them all, is
-  // checked once and replaces the file once, whatever the file's size and
-  // number of sections. True only when the file holds every value
-  // afterwards; otherwise it stays as it was. A file that holds them all
-  // already is left untouched.
+  // Several values in one pass: the file is read once, changed in memory
+  // (only the lines of those keys; every other byte stays), written once into
+  // a copy in the same folder and put in its place, whatever its size. True
+  // only when the file holds every value afterwards; otherwise it stays as it
+  // was, the reason the last error. A file that holds them all already is
+  // left untouched; one holding NUL bytes, which the profile API does not
+  // read as text, is refused.
   bool WriteValues(const std::vector<TIniValue>& values);
+  // The first section of that name from one read of the file: empty when
+  // the file or the section is missing.
+  TIniPairs ReadSection(const std::string& section) const;
 
  private:
   std::string file_name_;

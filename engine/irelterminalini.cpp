@@ -126,12 +126,21 @@ DWORD IrelTerminal_WriteIsStart(const TerminalSettings& settings, const char* na
     return IrelTerminal_WriteIsStartFile(AppSetupIni_GetMainIniPath().c_str(), settings, name);
 }
 
+namespace {
+
+void ReadHeaderKeys(const TIniPairs& keys, HeaderSettings& header, int i)
+{
+    header.LedCount = BcIniFile_SectionInteger(keys, HeaderKey("LedCount", i), 15);
+    header.Reverse = BcIniFile_SectionBool(keys, HeaderKey("LedReverse", i), false);
+    const std::string map = BcIniFile_SectionString(keys, HeaderKey("LedMap", i), MissingMap);
+    IrelTerminal_LedMapFromText(header, map.c_str());
+}
+
+} // namespace
+
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name)
 {
-    header.LedCount = BcIniFile_ReadInteger(file, name, HeaderKey("LedCount", i).c_str(), 15);
-    header.Reverse = BcIniFile_ReadBool(file, name, HeaderKey("LedReverse", i).c_str(), false);
-    const std::string map = BcIniFile_ReadString(file, name, HeaderKey("LedMap", i).c_str(), MissingMap);
-    IrelTerminal_LedMapFromText(header, map.c_str());
+    ReadHeaderKeys(BcIniFile_ReadSection(file, name), header, i);
 }
 
 void IrelTerminal_AddHeaderValues(std::vector<TIniValue>& values, const HeaderSettings& header, int i,
@@ -151,14 +160,17 @@ DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, i
     return IrelTerminal_WriteValuesFile(file, values);
 }
 
+// One read of the file for all the keys: Terminal.ini holds a section for
+// every terminal ever plugged in and may grow large.
 void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings, const char* name)
 {
     TerminalSettings defaults;
     IrelTerminal_SettingsInit(defaults);
+    const TIniPairs keys = BcIniFile_ReadSection(file, name);
     for (const IntegerKey& key : IntegerKeys)
-        settings.*key.Field = BcIniFile_ReadInteger(file, name, key.Key, defaults.*key.Field);
+        settings.*key.Field = BcIniFile_SectionInteger(keys, key.Key, defaults.*key.Field);
     for (int i = 1; i <= IrelTerminal_HeaderCount; ++i)
-        IrelTerminal_ReadHeader(file, settings.Headers[i - 1], i, name);
+        ReadHeaderKeys(keys, settings.Headers[i - 1], i);
     IrelTerminal_CorrectSettings(settings);
 }
 

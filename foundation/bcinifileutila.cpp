@@ -27,6 +27,16 @@ bool MayWrite(const std::string& path)
     return error == 0;
 }
 
+bool IsTrueText(const std::string& text)
+{
+    return BcIniFile_UpperCase(text) == "TRUE";
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "TRUE" : "FALSE";
+}
+
 void GrantWritten(const std::string& path)
 {
     // The settings must stay writable for the unelevated program; a failed grant is ignored.
@@ -46,8 +56,7 @@ std::string BcIniFile_ReadString(const std::string& path, const std::string& sec
 bool BcIniFile_ReadBool(const std::string& path, const std::string& section, const std::string& key,
                         bool defaultValue)
 {
-    std::string text = BcIniFile_ReadString(path, section, key, defaultValue ? "TRUE" : "FALSE");
-    return BcIniFile_UpperCase(text) == "TRUE";
+    return IsTrueText(BcIniFile_ReadString(path, section, key, BoolText(defaultValue)));
 }
 
 int32_t BcIniFile_ReadInteger(const std::string& path, const std::string& section, const std::string& key,
@@ -74,7 +83,7 @@ bool BcIniFile_WriteString(const std::string& path, const std::string& section, 
 
 bool BcIniFile_WriteBool(const std::string& path, const std::string& section, const std::string& key, bool value)
 {
-    return BcIniFile_WriteString(path, section, key, value ? "TRUE" : "FALSE");
+    return BcIniFile_WriteString(path, section, key, BoolText(value));
 }
 
 bool BcIniFile_WriteInteger(const std::string& path, const std::string& section, const std::string& key,
@@ -100,6 +109,31 @@ bool BcIniFile_WriteValues(const std::string& path, const std::vector<TIniValue>
         return false;
     GrantWritten(path);
     return true;
+}
+
+TIniPairs BcIniFile_ReadSection(const std::string& path, const std::string& section)
+{
+    if (!FileExists(path))
+        return TIniPairs();
+    return TIniFile(path).ReadSection(section);
+}
+
+std::string BcIniFile_SectionString(const TIniPairs& pairs, const std::string& key,
+                                    const std::string& defaultValue)
+{
+    if (key.empty())
+        return defaultValue;
+    return IniPairs_ReadString(pairs, key, defaultValue);
+}
+
+bool BcIniFile_SectionBool(const TIniPairs& pairs, const std::string& key, bool defaultValue)
+{
+    return IsTrueText(BcIniFile_SectionString(pairs, key, BoolText(defaultValue)));
+}
+
+int32_t BcIniFile_SectionInteger(const TIniPairs& pairs, const std::string& key, int32_t defaultValue)
+{
+    return IniPairs_ReadInteger(pairs, key, defaultValue);
 }
 
 std::string BcIniFile_UpperCase(const std::string& text)

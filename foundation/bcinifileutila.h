@@ -26,5 +26,14 @@ bool BcIniFile_WriteInteger(const std::string& path, const std::string& section,
 // Several values of the file in one pass (TIniFile::WriteValues): true when
 // it holds them all afterwards; the reason stays the last error otherwise.
 bool BcIniFile_WriteValues(const std::string& path, const std::vector<TIniValue>& values);
+// One section from one read of the file, for a caller that reads many of its
+// keys: a large file is parsed once, not once a key. Empty when the file or
+// section is missing.
+TIniPairs BcIniFile_ReadSection(const std::string& path, const std::string& section);
+// Keys of such a section, with the defaults and rules of the reads above.
+std::string BcIniFile_SectionString(const TIniPairs& pairs, const std::string& key,
+                                    const std::string& defaultValue);
+bool BcIniFile_SectionBool(const TIniPairs& pairs, const std::string& key, bool defaultValue);
+int32_t BcIniFile_SectionInteger(const TIniPairs& pairs, const std::string& key, int32_t defaultValue);
 // Upper case by the system's ANSI rules.
 std::string BcIniFile_UpperCase(const std::string& text);

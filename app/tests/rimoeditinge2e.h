@@ -15,6 +15,12 @@ constexpr int kFormCentreX = 21 + 868 / 2;
 constexpr POINT kTopStripCaption = {kFormCentreX - 20, 185};
 constexpr POINT kSave = {749 + 70, 678 + 16};
 
+// The centre of an LED's check in the header editor: rows of 30, groups of 5.
+inline POINT LedCheckCentre(int led) {
+    const int inRow = led % 30;
+    return {114 + 115 * (inRow / 5) + 20 * (inRow % 5) + 10, 546 + 31 * (led / 30) + 10};
+}
+
 class RimoEditing : public RimoProcessTest {
 protected:
     // The form's visible child window of a class (the LED count is the only visible edit).

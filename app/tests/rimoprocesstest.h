@@ -63,16 +63,23 @@ protected:
         return app.empty() ? nullptr : app.front();
     }
 
-    // A real click once the form is in front and is what the point shows;
-    // false when it never got there.
-    bool Click(POINT client)
+    // The form in front and what the client point shows, its screen point
+    // given; false when it never got there.
+    bool InFrontAt(POINT client, POINT& screen)
     {
         HWND form = Form();
         if (!form)
             return false;
-        const POINT screen = ClientToScreenPoint(form, client.x, client.y);
+        screen = ClientToScreenPoint(form, client.x, client.y);
         SetForegroundWindow(form);
-        if (!WaitFor([&] { return GetForegroundWindow() == form && GetAncestor(WindowFromPoint(screen), GA_ROOT) == form; }))
+        return WaitFor([&] { return GetForegroundWindow() == form && GetAncestor(WindowFromPoint(screen), GA_ROOT) == form; });
+    }
+    // A real click once the form is in front and is what the point shows;
+    // false when it never got there.
+    bool Click(POINT client)
+    {
+        POINT screen = {};
+        if (!InFrontAt(client, screen))
             return false;
         ClickAt(screen);
         Pump(300);

@@ -6,11 +6,6 @@
 
 namespace {
 
-POINT LedCheckCentre(int led) {
-    const int inRow = led % 30;
-    return {114 + 115 * (inRow / 5) + 20 * (inRow % 5) + 10, 546 + 31 * (led / 30) + 10};
-}
-
 // One simulated terminal, switched on for monitor 1, and RIMO.exe showing
 // its Display page.
 using StripEditing = RimoEditing;
