@@ -42,7 +42,7 @@ endif()
 rimo_add_process_test(app_strips_e2e_tests 300 stripediting_e2e_test.cpp)
 
 # Terminal.ini in RIMO.exe: SAVE with the simulated terminal unplugged right
-# after the click, and a start with a large file.
+# after the click.
 rimo_add_process_test(app_terminalini_e2e_tests 400 terminalini_e2e_test.cpp)
 
 # Editing and the direction check in RIMO.exe run as a separate process, with
