@@ -1,5 +1,5 @@
 # The main window's pop-up frames in-process: the direction check and the settings frame.
-rimo_add_test(app_popup_tests SCREEN
+rimo_add_test(app_popup_tests SCREEN SETTINGS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/frameverifydirection_test.cpp ${CMAKE_CURRENT_LIST_DIR}/framesettings_test.cpp
   LIBS rimoapp uitestsupport)
 if(TARGET app_popup_tests)
