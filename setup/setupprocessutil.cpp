@@ -4,6 +4,7 @@
 #include "bcsetupregutil.h"
 #include "bcsetuputil.h"
 #include "bcshortcututil.h"
+#include "pinnedfolderutil.h"
 #include "scopedwin.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
@@ -302,6 +303,15 @@ SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* f
         return ERROR_PATH_NOT_FOUND;
     // Policy: a folder that holds other files stays, and that is no failure.
     SysUtil_RemoveDirectoryForced(programs.c_str());
+    return 0;
+}
+
+SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second)
+{
+    for (SetupStepResult result : { first, second }) {
+        if (result == kPinnedFolderLinkRefused || result == ERROR_TOO_MANY_LINKS)
+            return result;
+    }
     return 0;
 }
 

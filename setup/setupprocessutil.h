@@ -43,5 +43,9 @@ SetupStepResult SetupProcess_DeleteStartupShortcut(const char* name);
 SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char* folder, const char* name);
 // Removes the Programs sub-folder when it is empty; never fails the sequence.
 SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder);
+// The first of the results that names a refused link (kPinnedFolderLinkRefused,
+// ERROR_TOO_MANY_LINKS for a hard link); 0 when none does. What the
+// settings steps refused is reported; their other failures are ignored.
+SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second = 0);
 // Up to count + 1 queries 20 ms apart; ERROR_TIMEOUT when still not stopped.
 SetupStepResult SetupProcess_WaitServiceStopped(const char* name, int count);

@@ -14,6 +14,10 @@
 #include "strutil.h"
 #include "syserrortextutil.h"
 #include "uitestutil.h"
+#include "appsetupiniutil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
+#include "testfolder.h"
 #include "uninstallfixture.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
@@ -230,6 +234,41 @@ TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
     EXPECT_EQ("0 0 1", StepsShown(List));
     EXPECT_EQ(L"Installation complete.", F->TitleLabel->GetCaption());
     EXPECT_EQ(FileBytes(SetupProcess_GetInstallDir() + "\\RIMO.exe"), ResourceBytes(21401));
+}
+
+std::wstring SystemText(DWORD error)
+{
+    std::wstring text = SysUtil_GetSystemErrorTextLang(0, error, nullptr);
+    return text.substr(0, text.find_last_not_of(L" \r\n") + 1);
+}
+
+// A user's hard link at the settings file: the run completes, the Final page
+// says what was refused, the user's file stays as it was; a run with nothing
+// refused says nothing.
+TEST_F(InstallWizard, ARefusedLinkIsSaidOnTheFinalPage)
+{
+    TestFolder outside;
+    const std::string target = outside.Path("theirs.ini");
+    ASSERT_TRUE(WriteTestFile(target, "[General]\r\nLang=THEIRS\r\n"));
+    const std::string folder = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_EQ(SysUtil_EnsureDirectory(folder.c_str()), 0u);
+    ASSERT_TRUE(CreateHardLinkA((folder + "\\RIMO.ini").c_str(), target.c_str(), nullptr)) << GetLastError();
+    BoxAnswer run = Install();
+    EXPECT_EQ(0, run.Boxes) << "no message box";
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    TLabel* note = PageInstallFinal()->Note;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->GetVisible());
+    EXPECT_FALSE(SystemText(ERROR_TOO_MANY_LINKS).empty());
+    EXPECT_EQ(SystemText(ERROR_TOO_MANY_LINKS), note->GetCaption());
+    EXPECT_EQ(ReadTestFile(target), "[General]\r\nLang=THEIRS\r\n");
+    EXPECT_EQ(FileBytes(SetupProcess_GetInstallDir() + "\\RIMO.exe"), ResourceBytes(21401));
+
+    ASSERT_TRUE(DeleteFileA((folder + "\\RIMO.ini").c_str()));
+    List->SetActivePage(PageInstallStart());
+    run = Install();
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_FALSE(note->GetVisible()) << "nothing was refused";
 }
 
 TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)
