@@ -223,6 +223,17 @@ std::string SetupProcess_GetInstallDir()
     return gInstallDir;
 }
 
+SetupStepResult SetupProcess_CheckInstallDirName(const char* product)
+{
+    std::wstring command = BcSetupReg_ReadUninstallStringW(product);
+    if (command.empty())
+        return 0;
+    BOOL usedDefault = FALSE;
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, command.data(), static_cast<int>(command.size()),
+        nullptr, 0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+}
+
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id)
 {
     if (SetupProcess_Cancelled)

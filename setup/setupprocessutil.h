@@ -29,6 +29,10 @@ std::string SetupProcess_FolderOfUninstallString(const std::string& command);
 std::string SetupProcess_GetInstallDirOf(const char* product);
 // The installation folder of "RIMO", found once per program run.
 std::string SetupProcess_GetInstallDir();
+// ERROR_NO_UNICODE_TRANSLATION when the product's uninstall entry names a
+// path the ANSI code page cannot hold exactly (the folder the setup programs
+// work with would be another one), else 0.
+SetupStepResult SetupProcess_CheckInstallDirName(const char* product);
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id);
 SetupStepResult SetupProcess_CreateDesktopShortcut(const char* target, const char* name);

@@ -208,6 +208,9 @@ SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaun
     *restart = 0;
     if (folder.empty())
         return ERROR_PATH_NOT_FOUND;
+    // Else the narrowed name would fall back to the default folder unseen.
+    if (SetupStepResult result = SetupProcess_CheckInstallDirName(kInstallProductName))
+        return result;
     gMainProgramPath = Joined(folder, kProgramFile);
     if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
         return result;

@@ -26,8 +26,9 @@ constexpr WORD kPayloadGuide = 21403;
 
 constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// 0, 1223 when cancelled, else the failing step's Win32 error (or a
-// shortcut's HRESULT). *restart is cleared; only a driver step could set it.
+// 0, 1223 when cancelled, ERROR_NO_UNICODE_TRANSLATION (nothing written) for
+// an installation folder the ANSI code page cannot name, else the failing
+// step's Win32 error (or a shortcut's HRESULT). *restart is cleared; only a driver step could set it.
 // The settings steps never fail the run (see InstallProcess_Refused).
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch);
 // A link the settings steps of the last run refused (kPinnedFolderLinkRefused,

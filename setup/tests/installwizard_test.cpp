@@ -271,6 +271,21 @@ TEST_F(InstallWizard, ARefusedLinkIsSaidOnTheFinalPage)
     EXPECT_FALSE(note->GetVisible()) << "nothing was refused";
 }
 
+// The entry names a folder the ANSI code page cannot spell: the run refuses
+// it with the system's text, and nothing goes to the default folder.
+TEST_F(InstallWizard, AFolderOutsideTheAnsiCodePageIsRefusedWithItsText)
+{
+    const std::wstring command = L"\"C:\\\u03a9mega\\RIMO\\Uninstall.exe\"";
+    ASSERT_TRUE(WriteUninstallStringW(command));
+    BoxAnswer failed = Install();
+    EXPECT_EQ(1, failed.Boxes);
+    EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, ERROR_NO_UNICODE_TRANSLATION, nullptr), failed.Text);
+    EXPECT_FALSE(failed.Text.empty());
+    EXPECT_EQ(PageInstallStart(), List->ActivePage);
+    EXPECT_FALSE(FileExists(SysUtil_GetProgramFilesFolder() + "\\RIMO\\RIMO.exe"));
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+}
+
 TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)
 {
     ClickOn(Form, F->LeftButton);

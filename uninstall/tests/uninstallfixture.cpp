@@ -153,6 +153,17 @@ std::string RunOnceValueData()
     return data;
 }
 
+bool WriteUninstallStringW(const std::wstring& command)
+{
+    ScopedRegKey key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(kUninstallKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+            nullptr, key.Receive(), nullptr))
+        return false;
+    return RegSetValueExW(key.Get(), L"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+               static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)))
+        == 0;
+}
+
 void RemoveProductTraces()
 {
     RemoveTestTree(DefaultProductDir());

@@ -58,6 +58,10 @@ bool WaitForBatchGone();
 bool MakeHostLink(const std::string& target, const std::string& link);
 void RemoveHostLink(const std::string& link);
 
+// The uninstall entry's "UninstallString" written as UTF-16, in the 32-bit
+// view: a path the ANSI code page may not hold. False when it could not be written.
+bool WriteUninstallStringW(const std::wstring& command);
+
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();
 

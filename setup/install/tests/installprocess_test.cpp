@@ -257,6 +257,21 @@ TEST_F(InstallSequence, ASettingsFileThatCannotBeOpenedIsIgnored)
     EXPECT_EQ(ReadTestFile(ini), "[General]\r\nLang=FRA\r\n");
 }
 
+// The entry names a folder the ANSI code page cannot spell: the narrowed name
+// would send the files to the default folder instead.
+TEST_F(InstallSequence, AnInstallationFolderOutsideTheAnsiCodePageIsRefused)
+{
+    const std::wstring folder = L"C:\\\u03a9mega\\RIMO";
+    const std::wstring command = L"\"" + folder + L"\\Uninstall.exe\"";
+    ASSERT_TRUE(WriteUninstallStringW(command));
+    SetupStepResult exitCode = 0;
+    EXPECT_FALSE(InstallProcess_RunSilent(&exitCode));
+    EXPECT_EQ(exitCode, static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_FALSE(IsFolder(Files.Dir)) << "nothing in the default folder";
+    EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FileExists(Files.ProgramsLink));
+}
+
 TEST_F(InstallSequence, TheLanguageIsWrittenWithNoScratchFileLeftInTheSettingsFolders)
 {
     WinMsgList_SetCurrent(static_cast<clMsgObject*>(WinMsgList_Tables()->First()));
