@@ -3,7 +3,7 @@
 # ones through WoW64 in a win64 prefix of their own (build/i686/wine).
 #
 #   rimo_add_test(NAME SOURCES src... [LIBS lib...] [DLL_OVERRIDES dll...]
-#                 [SCREEN] [TIMEOUT seconds])
+#                 [SCREEN] [SETTINGS] [TIMEOUT seconds])
 #     builds a GoogleTest program and registers it with CTest.
 #     DLL_OVERRIDES: DLLs the program loads from the bin folder (stand-ins);
 #       an entry dll=disabled makes the program find no such DLL at all.
@@ -11,6 +11,10 @@
 #       holds one slot of the harness (a display and a prefix) alone for its whole
 #       run. Other tests share a slot with each other; tests in different slots
 #       run side by side.
+#     SETTINGS: the test makes, changes or removes {CommonAppData}\QUON (the
+#       settings folder) or the product's install (its files, shortcuts and
+#       registry entries): like SCREEN it holds its slot alone for its whole
+#       run, so no two such programs ever work in one prefix at once.
 #     Where the harness finds that this flavour's programs cannot run here, the
 #     test reports itself skipped with the reason (tools/wine-exec).
 #
@@ -140,14 +144,14 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 # WINDOWS_VERSION makes Wine report that version (winecfg's names: win7,
 # win81, ...) to this one program, so a test sees an unsupported system.
 function(rimo_register_wine_test name)
-  cmake_parse_arguments(T "SCREEN" "TIMEOUT;WINDOWS_VERSION" "DLL_OVERRIDES" ${ARGN})
+  cmake_parse_arguments(T "SCREEN;SETTINGS" "TIMEOUT;WINDOWS_VERSION" "DLL_OVERRIDES" ${ARGN})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${T_TIMEOUT}
     SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
-  if(T_SCREEN)
+  if(T_SCREEN OR T_SETTINGS)
     set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wineslot:${RIMO_WINE_SLOT_SHARES})
   else()
     set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wineslot:1)
@@ -162,13 +166,16 @@ function(rimo_register_wine_test name)
 endfunction()
 
 function(rimo_add_test name)
-  cmake_parse_arguments(T "SCREEN" "TIMEOUT;WINDOWS_VERSION" "SOURCES;LIBS;DLL_OVERRIDES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SCREEN;SETTINGS" "TIMEOUT;WINDOWS_VERSION" "SOURCES;LIBS;DLL_OVERRIDES;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
   set(screen)
   if(T_SCREEN)
     set(screen SCREEN)
+  endif()
+  if(T_SETTINGS)
+    list(APPEND screen SETTINGS)
   endif()
   if(T_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})

@@ -10,6 +10,8 @@
 DWORD BcSetupReg_ReadVersion(const char* product);
 // "UninstallString" of the product's uninstall entry; empty when missing.
 std::string BcSetupReg_ReadUninstallString(const char* product);
+// The same value as the registry holds it, not narrowed to the ANSI code page.
+std::wstring BcSetupReg_ReadUninstallStringW(const char* product);
 SetupStepResult BcSetupReg_DeleteUninstallKey(const char* product);
 // Deletes the value from HKLM's and then HKCU's Run key; the HKCU result.
 SetupStepResult BcSetupReg_DeleteRunValue(const char* name);

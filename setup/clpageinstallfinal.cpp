@@ -22,9 +22,19 @@ clPageInstallFinal::~clPageInstallFinal()
         gPage = nullptr;
 }
 
+bool clPageInstallFinal::Create()
+{
+    return PageInstallFinal_Create(this);
+}
+
 void clPageInstallFinal::Show()
 {
     PageInstallFinal_Show(this);
+}
+
+void clPageInstallFinal::Hide()
+{
+    PageInstallFinal_Hide(this);
 }
 
 void clPageInstallFinal::UpdateTexts()

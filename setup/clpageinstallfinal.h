@@ -2,6 +2,7 @@
 
 #include "clcustompage.h"
 #include "components.h"
+#include "labelcontrol.h"
 
 #include <cstdint>
 
@@ -11,7 +12,9 @@ public:
     clPageInstallFinal();
     ~clPageInstallFinal() override;
 
+    bool Create() override;
     void Show() override;
+    void Hide() override;
     void UpdateTexts() override;
 
     virtual void OnDoneClick(TObject* sender);
@@ -19,6 +22,8 @@ public:
     virtual void OnRebootLaterClick(TObject* sender);
 
     uint8_t Restart = 0;
+    // Says what the installation refused; hidden when nothing was.
+    TLabel* Note = nullptr;
 };
 
 clPageInstallFinal* PageInstallFinal();

@@ -1,6 +1,7 @@
 #include "pageinstallfinalutil.h"
 
 #include "clinstallpagelist.h"
+#include "installprocessutil.h"
 #include "setupcomponentutil.h"
 
 namespace {
@@ -19,10 +20,26 @@ void CloseForm()
 }
 } // namespace
 
+bool PageInstallFinal_Create(clPageInstallFinal* page)
+{
+    SetupFrame* frame = InstallPageList_Frame();
+    if (!frame || !frame->Form)
+        return false;
+    page->Note = SetupComponent_CreateNoteLabel(frame->Form);
+    return page->Note != nullptr;
+}
+
+void PageInstallFinal_Hide(clPageInstallFinal* page)
+{
+    SetupComponent_ShowNote(page->Note, 0);
+}
+
 void PageInstallFinal_UpdateTexts(clPageInstallFinal* page)
 {
     SetupFrame* frame = InstallPageList_Frame();
     SetupButtons_SetTitle(frame, InstallPageList_Text(kTitleText));
+    // Only the active page is re-texted.
+    SetupComponent_ShowNote(page->Note, InstallProcess_Refused());
     if (!page->Restart) {
         InstallPageList_SetButtonText(frame->RightButton, kDoneText);
         return;
@@ -42,6 +59,7 @@ void PageInstallFinal_Show(clPageInstallFinal* page)
     right->SetLeft(frame->Form->GetClientWidth() - right->GetWidth() - kButtonMargin);
     frame->LeftButton->SetVisible(false);
     right->SetVisible(true);
+    SetupComponent_ShowNote(page->Note, InstallProcess_Refused());
     if (!page->Restart) {
         frame->MiddleButton->SetVisible(false);
         right->SetOnClick(MakeEvent<&clPageInstallFinal::OnDoneClick>(page));

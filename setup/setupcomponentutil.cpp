@@ -5,6 +5,7 @@
 #include "bcimageutil.h"
 #include "setupshapeutil.h"
 #include "strutil.h"
+#include "syserrortextutil.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
 
@@ -123,6 +124,31 @@ TLabel* SetupComponent_CreateVersionLabel(TWinControl* owner)
     std::wstring wide(version.begin(), version.end());
     label->SetCaption(SysUtil_FormatTextW(L"Ver %s", wide.c_str()));
     return label;
+}
+
+TLabel* SetupComponent_CreateNoteLabel(TWinControl* owner)
+{
+    auto* label = new (std::nothrow) TLabel(owner);
+    if (!label)
+        return nullptr;
+    label->SetParent(owner);
+    label->SetVisible(false);
+    label->SetTransparent(true);
+    label->SetWordWrap(true);
+    label->SetBounds(kSetupNoteLeft, kSetupNoteTop, kSetupNoteWidth, label->GetHeight());
+    return label;
+}
+
+void SetupComponent_ShowNote(TLabel* note, DWORD error)
+{
+    if (!note)
+        return;
+    // In the user's language, as the message box shows a system text.
+    std::wstring text = error ? SysUtil_GetSystemErrorTextLang(0, error, nullptr) : std::wstring();
+    // The system's texts end with a line break, which would make a second line.
+    text.erase(text.find_last_not_of(L" \r\n") + 1);
+    note->SetCaption(text);
+    note->SetVisible(!text.empty());
 }
 
 TImage* SetupComponent_CreateProductImage(TWinControl* owner)

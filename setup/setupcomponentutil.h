@@ -58,6 +58,16 @@ void SetupComponent_ShowProgressBar(bool visible);
 // Sets the position and lets messages through once.
 void SetupComponent_SetProgress(int percent);
 
+// The final pages' line that says what a completed run refused, wrapped
+// below the start picture; hidden until SetupComponent_ShowNote.
+constexpr int kSetupNoteTop = 221;
+constexpr int kSetupNoteLeft = 64;
+constexpr int kSetupNoteWidth = 372;
+TLabel* SetupComponent_CreateNoteLabel(TWinControl* owner);
+// The system's text of the error as the note, shown; 0 (or an error without
+// a text) hides it.
+void SetupComponent_ShowNote(TLabel* note, DWORD error);
+
 // The table text of the id filled with the product title; empty when the id
 // has no text.
 std::wstring SetupComponent_FormatProductMessage(int32_t id);

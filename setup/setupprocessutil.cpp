@@ -4,6 +4,7 @@
 #include "bcsetupregutil.h"
 #include "bcsetuputil.h"
 #include "bcshortcututil.h"
+#include "pinnedfolderutil.h"
 #include "scopedwin.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
@@ -222,6 +223,17 @@ std::string SetupProcess_GetInstallDir()
     return gInstallDir;
 }
 
+SetupStepResult SetupProcess_CheckInstallDirName(const char* product)
+{
+    std::wstring command = BcSetupReg_ReadUninstallStringW(product);
+    if (command.empty())
+        return 0;
+    BOOL usedDefault = FALSE;
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, command.data(), static_cast<int>(command.size()),
+        nullptr, 0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+}
+
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id)
 {
     if (SetupProcess_Cancelled)
@@ -302,6 +314,15 @@ SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* f
         return ERROR_PATH_NOT_FOUND;
     // Policy: a folder that holds other files stays, and that is no failure.
     SysUtil_RemoveDirectoryForced(programs.c_str());
+    return 0;
+}
+
+SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second)
+{
+    for (SetupStepResult result : { first, second }) {
+        if (result == kPinnedFolderLinkRefused || result == ERROR_TOO_MANY_LINKS)
+            return result;
+    }
     return 0;
 }
 

@@ -29,6 +29,10 @@ std::string SetupProcess_FolderOfUninstallString(const std::string& command);
 std::string SetupProcess_GetInstallDirOf(const char* product);
 // The installation folder of "RIMO", found once per program run.
 std::string SetupProcess_GetInstallDir();
+// ERROR_NO_UNICODE_TRANSLATION when the product's uninstall entry names a
+// path the ANSI code page cannot hold exactly (the folder the setup programs
+// work with would be another one), else 0.
+SetupStepResult SetupProcess_CheckInstallDirName(const char* product);
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id);
 SetupStepResult SetupProcess_CreateDesktopShortcut(const char* target, const char* name);
@@ -43,5 +47,9 @@ SetupStepResult SetupProcess_DeleteStartupShortcut(const char* name);
 SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char* folder, const char* name);
 // Removes the Programs sub-folder when it is empty; never fails the sequence.
 SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder);
+// The first of the results that names a refused link (kPinnedFolderLinkRefused,
+// ERROR_TOO_MANY_LINKS for a hard link); 0 when none does. What the
+// settings steps refused is reported; their other failures are ignored.
+SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second = 0);
 // Up to count + 1 queries 20 ms apart; ERROR_TIMEOUT when still not stopped.
 SetupStepResult SetupProcess_WaitServiceStopped(const char* name, int count);

@@ -132,8 +132,12 @@ bool AppUninstall_RunSilent()
     // Only the number of tables matters to the removal; it runs without any.
     MsgLangCreate_LoadTables();
     uint8_t restart = 0;
-    SetupStepResult result = UninstallProcess_Run(&restart);
+    SetupStepResult refused = 0;
+    SetupStepResult result = UninstallProcess_Run(&restart, &refused);
     gExitCode = result ? static_cast<int>(result) : AppUninstall_RemoveUninstaller(restart != 0);
+    // Once the batch is on its way, a refused link is what a caller most needs to hear of.
+    if ((gExitCode == 0 || gExitCode == ERROR_SUCCESS_REBOOT_REQUIRED) && refused)
+        gExitCode = static_cast<int>(refused);
     return true;
 }
 

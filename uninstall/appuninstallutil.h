@@ -23,8 +23,9 @@ bool AppUninstall_ActivateRunningUninstaller();
 // Silent flag clear: false. Else loads the language tables, runs the
 // removal and then the batch that removes this uninstaller and its folder,
 // at once or, when the driver needs a restart, at the next start; true. The
-// exit code: the removal's error, else the batch's, else 0, or
-// ERROR_SUCCESS_REBOOT_REQUIRED (3010) with a restart pending.
+// exit code: the removal's error, else the batch's, else a link the settings
+// steps refused (kPinnedFolderLinkRefused or ERROR_TOO_MANY_LINKS), else 0,
+// or ERROR_SUCCESS_REBOOT_REQUIRED (3010) with a restart pending.
 bool AppUninstall_RunSilent();
 // The batch after a successful removal; the exit code as above.
 int AppUninstall_RemoveUninstaller(bool restart);

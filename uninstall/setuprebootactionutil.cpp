@@ -4,7 +4,7 @@
 #include "scopedwin.h"
 #include "sysfolderutil.h"
 
-#include <aclapi.h>
+#include <bcrypt.h>
 #include <sddl.h>
 #include <shlobj.h>
 
@@ -12,8 +12,14 @@
 
 namespace {
 
-const wchar_t kBatchFolderName[] = L"\\RIMO-Uninstall";
+const wchar_t kBatchFolderPrefix[] = L"RIMO-Uninstall-";
 const wchar_t kBatchFileName[] = L"\\RIMO Delete Files.bat";
+// The product's uninstall entry, in the view the shipped 32-bit installer writes.
+const wchar_t kUninstallEntry[] = L"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO";
+// Names tried before giving up: each holds 64 random bits, so no user can
+// guess one in advance, and a name taken by chance is tried past.
+constexpr int kFreshNameTries = 16;
+constexpr size_t kRandomBytes = 8;
 // Protected: nothing is inherited from {CommonAppData}, where every user may
 // create files and folders. Wine stores the prefix's user as the owner and in
 // the Administrators entry's place (measured).
@@ -23,8 +29,6 @@ const wchar_t kBatchSecurity[] = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
 // unquoted in the last line, where cmd would act on these or split it.
 const wchar_t kUnquotable[] = L"\"\r\n";
 const wchar_t kCmdSpecial[] = L"\"\r\n%!^&|<>() \t";
-// Rights that let a holder change a folder or what it holds.
-constexpr ACCESS_MASK kReadOnlyRights = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE | GENERIC_READ | GENERIC_EXECUTE;
 
 class ScopedLocalMemory {
 public:
@@ -90,12 +94,16 @@ std::wstring FolderOf(const std::wstring& path)
 
 // cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
 // and, with delayed expansion switched on in the registry, !NAME! and ^ too.
-// Wine's cmd keeps the batch file open until it ends, so the folder cannot be
-// removed on the line that deletes the batch (measured); a helper started then
-// removes it once the batch has ended. Windows' cmd closes the batch between
-// lines and removes the folder at once. The helper's command names the folder
-// unquoted: Wine's start mangles quotes nested in its command when the path
-// holds a blank (measured).
+// A reinstall before the batch runs (at the next start, after a restart was
+// asked for) writes the uninstall entry again: the uninstaller and its folder
+// then belong to that installation and stay. That test stands on a line of
+// its own: Wine's cmd runs what follows && whatever an external program
+// returned (measured with reg.exe). Wine's cmd keeps the batch file open
+// until it ends, so the folder cannot be removed on the line that deletes
+// the batch (measured); a helper started then removes it once the batch has
+// ended. Windows' cmd closes the batch between lines and removes the folder
+// at once. The helper's command names the folder unquoted: Wine's start
+// mangles quotes nested in its command when the path holds a blank (measured).
 std::wstring BatchText(const std::wstring& uninstaller, const std::wstring& batchPath)
 {
     std::wstring batchFolder = FolderOf(batchPath);
@@ -105,42 +113,14 @@ std::wstring BatchText(const std::wstring& uninstaller, const std::wstring& batc
     // cmd looks for a command in the current folder first.
     AppendLine(text, L"cd /d \"%SystemRoot%\\System32\"");
     AppendLine(text, Quoted(uninstaller) + L" /Close");
+    AppendLine(text, L"reg query \"" + std::wstring(kUninstallEntry) + L"\" /reg:32 >nul 2>&1");
+    AppendLine(text, L"if not errorlevel 1 goto reinstalled");
     AppendLine(text, L"del " + Quoted(uninstaller));
     AppendLine(text, L"rd " + Quoted(FolderOf(uninstaller)));
+    AppendLine(text, L":reinstalled");
     AppendLine(text, L"del " + Quoted(batchPath) + L" & rd " + Quoted(batchFolder)
             + L" 2>nul || start \"\" /b cmd /d /c \"ping -n 3 127.0.0.1 >nul & rd " + batchFolder + L"\"");
     return text;
-}
-
-bool IsAdministration(PSID sid)
-{
-    return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
-}
-
-// Owned by SYSTEM or the administrators, and no one else may change it.
-bool IsAdministratorsOnly(HANDLE folder)
-{
-    PSID owner = nullptr;
-    PACL dacl = nullptr;
-    ScopedLocalMemory descriptor;
-    if (GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-            nullptr, &dacl, nullptr, descriptor.Receive()))
-        return false;
-    if (!owner || !IsAdministration(owner) || !dacl)
-        return false;
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        ACE_HEADER* header = nullptr;
-        if (!GetAce(dacl, i, reinterpret_cast<void**>(&header)))
-            return false;
-        if (header->AceType == ACCESS_DENIED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
-            continue;
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
-            return false;
-        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        if ((ace->Mask & ~kReadOnlyRights) && !IsAdministration(&ace->SidStart))
-            return false;
-    }
-    return true;
 }
 
 bool IsFinalPath(HANDLE handle, const std::wstring& path)
@@ -166,14 +146,11 @@ DWORD CreateBatchFolder(const std::wstring& folder)
     return CreateDirectoryW(folder.c_str(), &security) ? 0 : GetLastError();
 }
 
-// Opens the batch folder without following a link and holds it, not shared
-// for deletion, so that it cannot be renamed or replaced while the batch is
-// written: a folder made now, or one of ours from an earlier run.
-DWORD OpenBatchFolder(const std::wstring& folder, ScopedHandle* held)
+// Holds the folder just made, not shared for deletion, so that it cannot be
+// renamed or replaced while the batch is written, and checks that it is the
+// folder its path names.
+DWORD HoldFolder(const std::wstring& folder, ScopedHandle* held)
 {
-    DWORD made = CreateBatchFolder(folder);
-    if (made && made != ERROR_ALREADY_EXISTS)
-        return made;
     ScopedHandle handle(CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -186,14 +163,9 @@ DWORD OpenBatchFolder(const std::wstring& folder, ScopedHandle* held)
     // final path is the target's (measured). ERROR_CANT_ACCESS_FILE has a
     // system text also under Wine, ERROR_REPARSE_POINT_ENCOUNTERED none there
     // (measured), and the wizard shows the text.
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsFinalPath(handle.Get(), folder))
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        || !IsFinalPath(handle.Get(), folder))
         return ERROR_CANT_ACCESS_FILE;
-    if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ERROR_ALREADY_EXISTS;
-    // Wine reports the prefix's user as every file's owner (measured): there
-    // a folder found at the place is never taken for ours.
-    if (made == ERROR_ALREADY_EXISTS && !IsAdministratorsOnly(handle.Get()))
-        return ERROR_ALREADY_EXISTS;
     *held->Receive() = handle.Get();
     *handle.Receive() = nullptr;
     return 0;
@@ -216,14 +188,18 @@ DWORD CreateNewProtectedFile(const std::wstring& path, const std::string& text)
     return written == text.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
-// Only administrators may write in the folder: an old batch there is ours.
-DWORD DeleteOldBatch(const std::wstring& path)
+std::wstring RandomFolderName(void*)
 {
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (DeleteFileW(path.c_str()))
-        return 0;
-    DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    unsigned char bytes[kRandomBytes] = {};
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, sizeof(bytes), BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        return {};
+    const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring name = kBatchFolderPrefix;
+    for (unsigned char byte : bytes) {
+        name += digits[byte >> 4];
+        name += digits[byte & 15];
+    }
+    return name;
 }
 
 std::wstring SystemFolder()
@@ -273,18 +249,6 @@ DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::w
     return 0;
 }
 
-std::wstring SetupRebootAction_GetBatchFolder()
-{
-    std::wstring folder = SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA);
-    return folder.empty() ? std::wstring() : folder + kBatchFolderName;
-}
-
-std::wstring SetupRebootAction_GetBatchPath()
-{
-    std::wstring folder = SetupRebootAction_GetBatchFolder();
-    return folder.empty() ? std::wstring() : folder + kBatchFileName;
-}
-
 std::wstring SetupRebootAction_OwnPath()
 {
     std::vector<wchar_t> path(32768);
@@ -292,37 +256,62 @@ std::wstring SetupRebootAction_OwnPath()
     return size && size < path.size() ? std::wstring(path.data(), size) : std::wstring();
 }
 
-DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller)
+DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstring& uninstaller,
+    SetupRebootActionNameSource nextName, void* data, std::wstring* batchPath)
 {
-    std::wstring folder = SetupRebootAction_GetBatchFolder();
-    if (folder.empty() || uninstaller.empty())
+    if (parent.empty() || uninstaller.empty())
         return ERROR_PATH_NOT_FOUND;
-    std::wstring batch = folder + kBatchFileName;
-    std::string text;
-    if (DWORD error = SetupRebootAction_BuildBatch(uninstaller, batch, &text))
-        return error;
-    ScopedHandle held;
-    if (DWORD error = OpenBatchFolder(folder, &held))
-        return error;
-    if (DWORD error = DeleteOldBatch(batch))
-        return error;
-    return CreateNewProtectedFile(batch, text);
+    for (int tries = 0; tries < kFreshNameTries; ++tries) {
+        std::wstring name = nextName(data);
+        if (name.empty())
+            return ERROR_INVALID_NAME;
+        std::wstring folder = parent + L"\\" + name;
+        std::wstring batch = folder + kBatchFileName;
+        std::string text;
+        if (DWORD error = SetupRebootAction_BuildBatch(uninstaller, batch, &text))
+            return error;
+        // Create-new: whatever someone put at the name stays as it is.
+        DWORD made = CreateBatchFolder(folder);
+        if (made == ERROR_ALREADY_EXISTS)
+            continue;
+        if (made)
+            return made;
+        ScopedHandle held;
+        if (DWORD error = HoldFolder(folder, &held))
+            return error;
+        if (DWORD error = CreateNewProtectedFile(batch, text))
+            return error;
+        *batchPath = batch;
+        return 0;
+    }
+    return ERROR_ALREADY_EXISTS;
+}
+
+DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath)
+{
+    return SetupRebootAction_WriteBatchIn(
+        SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName, nullptr, batchPath);
 }
 
 DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
 {
-    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller))
+    std::wstring batch;
+    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller, &batch))
         return error;
-    return StartHidden(SetupRebootAction_GetBatchPath());
+    return StartHidden(batch);
 }
 
 DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller)
 {
-    std::string batch;
-    if (!ExactBytes(CP_ACP, SetupRebootAction_GetBatchPath(), &batch))
+    // The folder's own name is ASCII: the common data folder decides.
+    std::string common;
+    if (!ExactBytes(CP_ACP, SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), &common))
         return ERROR_NO_UNICODE_TRANSLATION;
-    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller))
+    std::wstring batchPath;
+    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller, &batchPath))
         return error;
+    std::string batch;
+    ExactBytes(CP_ACP, batchPath, &batch);
     if (!BcSetupReg_SetRunOnceValue(kRunOnceValueName, ("\"" + batch + "\"").c_str()))
         return ERROR_CANTWRITE;
     return 0;

@@ -14,21 +14,26 @@ constexpr char kRunOnceValueName[] = "RIMO";
 // '%' of a path doubled so that cmd keeps it. 0, ERROR_INVALID_NAME (nothing
 // built) for a path that would end its quoting or a batch folder that cmd
 // would read unquoted, ERROR_NO_UNICODE_TRANSLATION for a path the OEM code
-// page cannot hold exactly.
+// page cannot hold exactly. The batch leaves the uninstaller and its folder
+// alone when the product's uninstall entry exists again by then (a reinstall
+// before the restart the removal asked for).
 DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text);
-// {CommonAppData}\RIMO-Uninstall: made for the batch, only administrators
-// may write there. Empty when the common data folder is unknown.
-std::wstring SetupRebootAction_GetBatchFolder();
-// The batch folder + "\RIMO Delete Files.bat"; empty when the folder is unknown.
-std::wstring SetupRebootAction_GetBatchPath();
 // This program's own file: the uninstaller the batch removes.
 std::wstring SetupRebootAction_OwnPath();
 
-// Writes the batch for the uninstaller into the batch folder, which it makes
-// with an administrators-only access list. A link at the folder's place
-// gives ERROR_CANT_ACCESS_FILE, a folder that is not ours
-// ERROR_ALREADY_EXISTS; nothing is then written. 0 or the error.
-DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller);
+// Names tried in turn for the batch's folder; an empty name ends the tries.
+using SetupRebootActionNameSource = std::wstring (*)(void* data);
+
+// Writes the batch for the uninstaller into a new folder below parent, made
+// create-new with an administrators-only access list: a name where anything
+// already is (a folder, a file, a link, whoever made it) is left alone and
+// the next name is tried, up to 16. The batch's path goes to *batchPath.
+// 0, ERROR_ALREADY_EXISTS when every name was taken, or the error.
+DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstring& uninstaller,
+    SetupRebootActionNameSource nextName, void* data, std::wstring* batchPath);
+// The same in {CommonAppData}\RIMO-Uninstall-{16 random hex digits}: every
+// user may create there, so no fixed name could be relied on.
+DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath);
 // Writes the batch and starts it hidden; 0 or the error.
 DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller);
 // Writes the batch and registers it to run once at the next start; 0 or the error.

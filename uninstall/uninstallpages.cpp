@@ -183,11 +183,13 @@ void PageUninstallProgress_RunUninstall()
     SetupProcess_SetProgressSink(ProgressToBar, nullptr);
     SetupComponent_SetProgress(0);
     uint8_t restart = 0;
-    SetupStepResult result = UninstallProcess_Run(&restart);
+    SetupStepResult refused = 0;
+    SetupStepResult result = UninstallProcess_Run(&restart, &refused);
     SetupProcess_SetProgressSink(nullptr, nullptr);
     if (result == 0) {
         SetupComponent_SetProgress(100);
         PageUninstallFinal->Restart = restart;
+        PageUninstallFinal->Refused = refused;
         PageUninstallFinal->BatchPending = true;
         MoveOnFromProgress(PageUninstallFinal);
         return;
@@ -197,10 +199,23 @@ void PageUninstallProgress_RunUninstall()
     MoveOnFromProgress(PageUninstallStart);
 }
 
+bool clPageUninstallFinal::Create()
+{
+    Note = SetupComponent_CreateNoteLabel(Frame().Form);
+    return Note != nullptr;
+}
+
+void clPageUninstallFinal::Hide()
+{
+    SetupComponent_ShowNote(Note, 0);
+}
+
 void clPageUninstallFinal::UpdateTexts()
 {
     SetupFrame& frame = Frame();
     SetupButtons_SetTitle(&frame, Text(kTextComplete));
+    // Only the active page is re-texted.
+    SetupComponent_ShowNote(Note, Refused);
     if (!Restart) {
         frame.RightButton->SetCaption(Text(kTextDone));
         return;
@@ -215,6 +230,7 @@ void clPageUninstallFinal::Show()
 {
     PageUninstallFinal_LayoutButtons(this);
     PageUninstallFinal_Show(this);
+    SetupComponent_ShowNote(Note, Refused);
 }
 
 FinalButtonLefts PageUninstallFinal_ButtonLefts(int clientWidth, int rightWidth)

@@ -31,13 +31,18 @@ public:
 
 class clPageUninstallFinal : public clCustomPage {
 public:
+    bool Create() override;
     void Show() override;
+    void Hide() override;
     void UpdateTexts() override;
     void OnDone(TObject* sender);
     void OnRebootNow(TObject* sender);
     void OnRebootLater(TObject* sender);
 
     uint8_t Restart = 0;
+    // A link the completed removal refused, said on the page; 0 for none.
+    SetupStepResult Refused = 0;
+    TLabel* Note = nullptr;
     // Set by a successful removal until one of the final page's ways out has
     // written the batch.
     bool BatchPending = false;

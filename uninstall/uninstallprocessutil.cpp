@@ -108,8 +108,10 @@ SetupStepResult UninstallProcess_RemoveSettingsFolders()
     return SettingsFolder_RemoveFolders();
 }
 
-SetupStepResult UninstallProcess_Run(uint8_t* restart)
+SetupStepResult UninstallProcess_Run(uint8_t* restart, SetupStepResult* refused)
 {
+    if (refused)
+        *refused = 0;
     SetupProcess_Cancelled = 0;
     *restart = 0;
     if (SetupStepResult result = SetupProcess_CloseApp(kAppTitle, 0, kCloseAppProgressCount))
@@ -140,6 +142,9 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart)
     SetupProcess_SetProgress(92);
     SysUtil_NotifyFolderUpdated(SysUtil_GetCommonDesktopFolderW().c_str());
     SetupProcess_SetProgress(95);
-    // The run completed; what the settings steps refused is its result.
-    return settings ? settings : folders;
+    // Policy: the run has completed; a refused link is reported beside the
+    // result, any other settings failure is ignored.
+    if (refused)
+        *refused = SetupProcess_LinkRefusal(settings, folders);
+    return 0;
 }

@@ -9,7 +9,9 @@
 
 // 0, 1223 when cancelled before the driver step, or the first failing
 // step's error; *restart is set when Windows must restart to unload the driver.
-SetupStepResult UninstallProcess_Run(uint8_t* restart);
+// From the driver step on the run always completes with 0; a link the
+// settings steps refused goes to *refused (when given, else 0 there).
+SetupStepResult UninstallProcess_Run(uint8_t* restart, SetupStepResult* refused = nullptr);
 void UninstallProcess_Cancel();
 
 SetupStepResult UninstallProcess_DeleteShortcuts(int a);
@@ -20,7 +22,7 @@ SetupStepResult UninstallProcess_DeleteGuide(const char* language);
 // The settings files, then their folders below the common application data,
 // each through handles of the pinned folder chain (the folder is open to every
 // user, the uninstaller is elevated): a link is removed as a link or refused,
-// never followed. 0, or the error of what was refused; the removal's folders
-// that stay because they hold something are no error.
+// never followed. 0, or the error of what was refused or failed; the
+// removal's folders that stay because they hold something are no error.
 SetupStepResult UninstallProcess_DeleteSettings();
 SetupStepResult UninstallProcess_RemoveSettingsFolders();

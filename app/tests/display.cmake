@@ -1,5 +1,5 @@
 # The Display page's controls and arithmetic, without a main window.
-rimo_add_test(app_display_tests SCREEN
+rimo_add_test(app_display_tests SCREEN SETTINGS
   SOURCES kovaslider_test.cpp displaylayout_test.cpp pagedisplaycolor_test.cpp pagedisplayauto_test.cpp
           displayratio_test.cpp
   LIBS rimodisplay uitestsupport standin_dxgi_control
@@ -9,7 +9,7 @@ if(TARGET app_display_tests)
 endif()
 
 # The Display page on a form of the main window's size, against the DXGI stand-in.
-rimo_add_test(app_displaypage_tests SCREEN
+rimo_add_test(app_displaypage_tests SCREEN SETTINGS
   SOURCES pagedisplay_test.cpp
   LIBS rimoapp uitestsupport standin_dxgi_control
   DLL_OVERRIDES dxgi d3d11)
@@ -48,7 +48,7 @@ rimo_add_process_test(app_terminalini_e2e_tests 400 terminalini_e2e_test.cpp)
 # Editing and the direction check in RIMO.exe run as a separate process, with
 # the real keyboard and mouse, against the simulated terminals and the
 # lighting service stand-in.
-rimo_add_test(app_editing_e2e_tests SCREEN TIMEOUT 450
+rimo_add_test(app_editing_e2e_tests SCREEN SETTINGS TIMEOUT 450
   SOURCES rimoprocess.cpp editing_e2e_test.cpp directioncheck_e2e_test.cpp
   LIBS terminalsim terminalprotocolsim devices classlib uitestsupport irelservice_control ole32 oleaut32)
 if(TARGET app_editing_e2e_tests)

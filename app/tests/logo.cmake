@@ -1,6 +1,6 @@
 # The logo page in-process: on a form of the main window's size, and against
 # the simulated terminal through the HID stand-ins.
-rimo_add_test(app_logo_tests SCREEN
+rimo_add_test(app_logo_tests SCREEN SETTINGS
   SOURCES clpagezeplogo_test.cpp
   LIBS rimoapp uitestsupport terminalsim terminalprotocolsim
   DLL_OVERRIDES setupapi hid)

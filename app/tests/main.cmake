@@ -1,7 +1,7 @@
 # The main window: its units, its start, its frame, the tray and the shut-down.
 
 # The application's units in-process.
-rimo_add_test(app_tests SCREEN
+rimo_add_test(app_tests SCREEN SETTINGS
   SOURCES appmain_test.cpp panelwaiting_test.cpp keyboardhook_test.cpp functiondevices_test.cpp
           buttons_test.cpp language_test.cpp
   LIBS rimoapp uitestsupport)
@@ -14,7 +14,7 @@ endif()
 rimo_add_process_test(app_e2e_tests 600 rimo_e2e_test.cpp)
 
 # The whole start sequence in-process, against the stand-ins.
-rimo_add_test(app_start_tests SCREEN
+rimo_add_test(app_start_tests SCREEN SETTINGS
   SOURCES startsequence_test.cpp
   LIBS rimoapp uitestsupport
   DLL_OVERRIDES dxgi d3d11 setupapi hid)
@@ -27,7 +27,7 @@ endif()
 # Stands for the PDF viewer: records the command line the shell started it with.
 add_executable(app_open_recorder openrecorder.cpp)
 target_link_options(app_open_recorder PRIVATE -municode)
-rimo_add_test(app_frame_tests SCREEN
+rimo_add_test(app_frame_tests SCREEN SETTINGS
   SOURCES mainhelp_test.cpp editmode_test.cpp
   LIBS rimoapp uitestsupport)
 if(TARGET app_frame_tests)
@@ -38,7 +38,7 @@ endif()
 
 # The running program in-process against the simulated terminal: messages
 # that arrive inside the pumps of a walk, a resume and the device tick.
-rimo_add_test(app_shutdown_tests SCREEN
+rimo_add_test(app_shutdown_tests SCREEN SETTINGS
   SOURCES shutdownrace_test.cpp
   LIBS rimoapp terminalsim terminalprotocolsim uitestsupport
   DLL_OVERRIDES dxgi d3d11 setupapi hid)
@@ -88,7 +88,7 @@ endforeach()
 
 # The main window's frame, page tabs, terminal tabs and message frame in-process,
 # after the real start sequence against the terminal, DXGI and service stand-ins.
-rimo_add_test(app_window_tests SCREEN TIMEOUT 600
+rimo_add_test(app_window_tests SCREEN SETTINGS TIMEOUT 600
   SOURCES mainwindow_test.cpp
   LIBS rimoapp uitestsupport terminalsim terminalprotocolsim irelservice_control
   DLL_OVERRIDES dxgi d3d11 setupapi hid)

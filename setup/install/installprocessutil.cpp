@@ -26,6 +26,7 @@ constexpr int kLanguageStepMax = 10;
 
 std::string gMainProgramPath;
 bool gRunning = false;
+SetupStepResult gRefused = 0;
 
 std::string Joined(const std::string& folder, const char* name)
 {
@@ -72,6 +73,11 @@ void InstallProcess_Cancel()
 bool InstallProcess_IsRunning()
 {
     return gRunning;
+}
+
+SetupStepResult InstallProcess_Refused()
+{
+    return gRefused;
 }
 
 const std::string& InstallProcess_GetMainProgramPath()
@@ -196,11 +202,15 @@ SetupStepResult InstallProcess_WriteSettings()
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch)
 {
     RunningMark running;
+    gRefused = 0;
     std::string folder = SetupProcess_GetInstallDir();
     SetupProcess_Cancelled = 0;
     *restart = 0;
     if (folder.empty())
         return ERROR_PATH_NOT_FOUND;
+    // Else the narrowed name would fall back to the default folder unseen.
+    if (SetupStepResult result = SetupProcess_CheckInstallDirName(kInstallProductName))
+        return result;
     gMainProgramPath = Joined(folder, kProgramFile);
     if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
         return result;
@@ -231,10 +241,11 @@ SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaun
         if (SetupStepResult result = AppSetupIni_CreateBootShortcut(target))
             return result;
     }
-    // The settings step ends nothing: the run completes and then names what it refused.
-    SetupStepResult settings = InstallProcess_WriteSettings();
+    // Policy: the settings steps end nothing; a refused link is kept for the
+    // Final page and the silent exit code, any other failure is ignored.
+    gRefused = SetupProcess_LinkRefusal(InstallProcess_WriteSettings());
     SetupProcess_SetProgress(95);
-    return settings;
+    return 0;
 }
 
 bool InstallProcess_RunSilent(SetupStepResult* result)
@@ -242,6 +253,6 @@ bool InstallProcess_RunSilent(SetupStepResult* result)
     uint8_t restart = 0;
     SetupStepResult run = InstallProcess_Run(&restart, true, true);
     if (result)
-        *result = run;
+        *result = run ? run : gRefused;
     return run == 0;
 }

@@ -9,8 +9,8 @@
 // The install sequence: closes a running tray application, writes the
 // payload carried as "BINRES" resources into the installation folder,
 // registers the uninstall entry, makes the shortcuts and records the
-// language for the tray application. The first failing step ends the run;
-// nothing written is undone.
+// language for the tray application. The first failing step before the
+// settings ends the run; nothing written is undone.
 
 constexpr char kInstallProductName[] = "RIMO";
 constexpr char kInstallProductTitle[] = "RIMO ";
@@ -26,11 +26,16 @@ constexpr WORD kPayloadGuide = 21403;
 
 constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// 0, 1223 when cancelled, else the failing step's Win32 error (or a
-// shortcut's HRESULT). *restart is cleared; only a driver step could set it.
+// 0, 1223 when cancelled, ERROR_NO_UNICODE_TRANSLATION (nothing written) for
+// an installation folder the ANSI code page cannot name, else the failing
+// step's Win32 error (or a shortcut's HRESULT). *restart is cleared; only a driver step could set it.
+// The settings steps never fail the run (see InstallProcess_Refused).
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch);
-// Both shortcuts; true when the run returned 0. The run's result goes to
-// *result when given (the silent installer's exit code).
+// A link the settings steps of the last run refused (kPinnedFolderLinkRefused,
+// ERROR_TOO_MANY_LINKS); 0 for none.
+SetupStepResult InstallProcess_Refused();
+// Both shortcuts; true when the run returned 0. The silent installer's exit
+// code goes to *result when given: the run's result, else what it refused.
 bool InstallProcess_RunSilent(SetupStepResult* result = nullptr);
 void InstallProcess_Cancel();
 // True while InstallProcess_Run executes: the run pumps messages, so the

@@ -125,8 +125,7 @@ void RemoveEarlierInstallation()
     CopyFileA((TestBinFolder() + "\\Uninstall.exe").c_str(), Installed("Uninstall.exe").c_str(), FALSE);
     ChildProcess uninstall(Installed("Uninstall.exe"), "/silent");
     uninstall.WaitExit(kRunWaitMs);
-    std::string batchFolder = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
-    PumpUntil([&] { return IsGone(folder) && IsGone(batchFolder); }, kRunWaitMs);
+    PumpUntil([&] { return IsGone(folder) && BatchFolders().empty(); }, kRunWaitMs);
     SetupProcess_DeleteFile(folder.c_str(), "Uninstall.exe");
     RemoveDirectoryA(folder.c_str());
 }

@@ -14,6 +14,10 @@
 #include "strutil.h"
 #include "syserrortextutil.h"
 #include "uitestutil.h"
+#include "appsetupiniutil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
+#include "testfolder.h"
 #include "uninstallfixture.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
@@ -230,6 +234,56 @@ TEST_F(InstallWizard, FailureShowsTheSystemTextAndInstallRunsAgain)
     EXPECT_EQ("0 0 1", StepsShown(List));
     EXPECT_EQ(L"Installation complete.", F->TitleLabel->GetCaption());
     EXPECT_EQ(FileBytes(SetupProcess_GetInstallDir() + "\\RIMO.exe"), ResourceBytes(21401));
+}
+
+std::wstring SystemText(DWORD error)
+{
+    std::wstring text = SysUtil_GetSystemErrorTextLang(0, error, nullptr);
+    return text.substr(0, text.find_last_not_of(L" \r\n") + 1);
+}
+
+// A user's hard link at the settings file: the run completes, the Final page
+// says what was refused, the user's file stays as it was; a run with nothing
+// refused says nothing.
+TEST_F(InstallWizard, ARefusedLinkIsSaidOnTheFinalPage)
+{
+    TestFolder outside;
+    const std::string target = outside.Path("theirs.ini");
+    ASSERT_TRUE(WriteTestFile(target, "[General]\r\nLang=THEIRS\r\n"));
+    const std::string folder = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_EQ(SysUtil_EnsureDirectory(folder.c_str()), 0u);
+    ASSERT_TRUE(CreateHardLinkA((folder + "\\RIMO.ini").c_str(), target.c_str(), nullptr)) << GetLastError();
+    BoxAnswer run = Install();
+    EXPECT_EQ(0, run.Boxes) << "no message box";
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    TLabel* note = PageInstallFinal()->Note;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->GetVisible());
+    EXPECT_FALSE(SystemText(ERROR_TOO_MANY_LINKS).empty());
+    EXPECT_EQ(SystemText(ERROR_TOO_MANY_LINKS), note->GetCaption());
+    EXPECT_EQ(ReadTestFile(target), "[General]\r\nLang=THEIRS\r\n");
+    EXPECT_EQ(FileBytes(SetupProcess_GetInstallDir() + "\\RIMO.exe"), ResourceBytes(21401));
+
+    ASSERT_TRUE(DeleteFileA((folder + "\\RIMO.ini").c_str()));
+    List->SetActivePage(PageInstallStart());
+    run = Install();
+    ASSERT_EQ(PageInstallFinal(), List->ActivePage);
+    EXPECT_FALSE(note->GetVisible()) << "nothing was refused";
+}
+
+// The entry names a folder the ANSI code page cannot spell: the run refuses
+// it with the system's text, and nothing goes to the default folder.
+TEST_F(InstallWizard, AFolderOutsideTheAnsiCodePageIsRefusedWithItsText)
+{
+    const std::wstring command = L"\"C:\\\u03a9mega\\RIMO\\Uninstall.exe\"";
+    ASSERT_TRUE(WriteUninstallStringW(command));
+    BoxAnswer failed = Install();
+    EXPECT_EQ(1, failed.Boxes);
+    EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, ERROR_NO_UNICODE_TRANSLATION, nullptr), failed.Text);
+    EXPECT_FALSE(failed.Text.empty());
+    EXPECT_EQ(PageInstallStart(), List->ActivePage);
+    EXPECT_FALSE(FileExists(SysUtil_GetProgramFilesFolder() + "\\RIMO\\RIMO.exe"));
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
 }
 
 TEST_F(InstallWizard, BothOptionsOffMakeOnlyTheStartMenuShortcut)

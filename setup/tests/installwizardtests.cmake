@@ -20,7 +20,7 @@ set_source_files_properties(${wizard_rc} PROPERTIES OBJECT_DEPENDS "${wizard_out
 
 # SCREEN: the wizard's runs install into the prefix and meet windows titled
 # like the tray application; the last tests click Install.exe's wizard.
-rimo_add_test(installwizard_tests SCREEN
+rimo_add_test(installwizard_tests SCREEN SETTINGS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/setuptestkit.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp

@@ -1,4 +1,5 @@
 #include "bcsetupregutil.h"
+#include "folderswaprace.h"
 #include "setupprocessutil.h"
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
@@ -18,6 +19,8 @@
 namespace {
 
 const char kBatchHead[] = "@echo off\r\nsetlocal DisableDelayedExpansion\r\ncd /d \"%SystemRoot%\\System32\"\r\n";
+const char kReinstallTest[] = "reg query \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 "
+                              ">nul 2>&1\r\nif not errorlevel 1 goto reinstalled\r\n";
 
 std::string BatchTail(const std::string& batch, const std::string& folder)
 {
@@ -25,28 +28,38 @@ std::string BatchTail(const std::string& batch, const std::string& folder)
         + folder + "\"\r\n";
 }
 
+// The whole batch for the quoted uninstaller and its quoted folder.
+std::string ExpectedBatch(const std::string& uninstaller, const std::string& folder, const std::string& batch,
+    const std::string& batchFolder)
+{
+    return kBatchHead + uninstaller + " /Close\r\n" + kReinstallTest + "del " + uninstaller + "\r\nrd " + folder
+        + "\r\n:reinstalled\r\n" + BatchTail(batch, batchFolder);
+}
+
+std::string Ansi(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
 TEST(Batch, QuotesEveryPathAndKeepsWhatCmdWouldReadOtherwise)
 {
     struct Case {
         const wchar_t* uninstaller;
-        const char* expected;
+        const char* quoted;
+        const char* folder;
     };
     const Case cases[] = {
-        { L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe",
-            "\"C:\\Program Files (x86)\\RIMO\\Uninstall.exe\" /Close\r\n"
-            "del \"C:\\Program Files (x86)\\RIMO\\Uninstall.exe\"\r\n"
-            "rd \"C:\\Program Files (x86)\\RIMO\"\r\n" },
+        { L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe", "\"C:\\Program Files (x86)\\RIMO\\Uninstall.exe\"",
+            "\"C:\\Program Files (x86)\\RIMO\"" },
         // cmd expands %NAME% in a batch file, also inside quotes; a doubled % stays one.
-        { L"D:\\100%\\%PATH%\\Uninstall.exe",
-            "\"D:\\100%%\\%%PATH%%\\Uninstall.exe\" /Close\r\ndel \"D:\\100%%\\%%PATH%%\\Uninstall.exe\"\r\n"
-            "rd \"D:\\100%%\\%%PATH%%\"\r\n" },
+        { L"D:\\100%\\%PATH%\\Uninstall.exe", "\"D:\\100%%\\%%PATH%%\\Uninstall.exe\"", "\"D:\\100%%\\%%PATH%%\"" },
         // Inside quotes cmd takes these literally; ! and ^ only with delayed expansion, which the batch switches off.
-        { L"D:\\R&D ^1! (x)\\u.exe", "\"D:\\R&D ^1! (x)\\u.exe\" /Close\r\ndel \"D:\\R&D ^1! (x)\\u.exe\"\r\nrd \"D:\\R&D ^1! (x)\"\r\n" },
+        { L"D:\\R&D ^1! (x)\\u.exe", "\"D:\\R&D ^1! (x)\\u.exe\"", "\"D:\\R&D ^1! (x)\"" },
     };
     for (const Case& c : cases) {
         std::string text;
-        ASSERT_EQ(SetupRebootAction_BuildBatch(c.uninstaller, L"C:\\Data\\RIMO-Uninstall\\b.bat", &text), 0u);
-        EXPECT_EQ(text, kBatchHead + std::string(c.expected) + BatchTail("C:\\Data\\RIMO-Uninstall\\b.bat", "C:\\Data\\RIMO-Uninstall"));
+        ASSERT_EQ(SetupRebootAction_BuildBatch(c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
+        EXPECT_EQ(text, ExpectedBatch(c.quoted, c.folder, "C:\\Data\\RIMO-Uninstall-1\\b.bat", "C:\\Data\\RIMO-Uninstall-1"));
     }
 }
 
@@ -87,39 +100,63 @@ TEST(Batch, RefusesAPathItCannotWriteExactly)
     }
 }
 
-TEST(Batch, GoesToAFolderOfItsOwnInTheCommonDataFolder)
+// Every user may create in the common data folder: a fixed name could be taken first.
+TEST(Batch, EachBatchGoesToAFreshFolderOfRandomName)
 {
-    std::wstring path = SetupRebootAction_GetBatchPath();
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path, SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA) + L"\\RIMO-Uninstall\\RIMO Delete Files.bat");
-    EXPECT_EQ(SetupRebootAction_GetBatchFolder() + L"\\RIMO Delete Files.bat", path);
+    ProductTracesRemoved traces;
+    const std::wstring common = SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA) + L"\\";
+    const std::wstring prefix = common + L"RIMO-Uninstall-";
+    const std::wstring file = L"\\RIMO Delete Files.bat";
+    std::wstring paths[2];
+    for (std::wstring& path : paths) {
+        ASSERT_EQ(SetupRebootAction_WriteBatch(L"C:\\Program Files\\RIMO\\Uninstall.exe", &path), 0u);
+        ASSERT_EQ(path.size(), prefix.size() + 16 + file.size()) << Ansi(path);
+        EXPECT_EQ(path.compare(0, prefix.size(), prefix), 0) << Ansi(path);
+        EXPECT_EQ(path.substr(path.size() - file.size()), file) << Ansi(path);
+        std::wstring name = path.substr(prefix.size(), 16);
+        EXPECT_EQ(name.find_first_not_of(L"0123456789abcdef"), std::wstring::npos) << Ansi(path);
+        EXPECT_TRUE(FileExists(Ansi(path))) << Ansi(path);
+    }
+    EXPECT_NE(paths[0], paths[1]);
 }
+
+struct NameList {
+    std::vector<std::wstring> Names;
+    size_t Next = 0;
+    static std::wstring Take(void* data)
+    {
+        auto* list = static_cast<NameList*>(data);
+        return list->Next < list->Names.size() ? list->Names[list->Next++] : list->Names.back();
+    }
+};
 
 class BatchFile : public testing::Test {
 protected:
     ProductTracesRemoved Traces;
-    std::string Expected() const
+    std::string Expected(const std::wstring& batch) const
     {
         std::string text;
-        SetupRebootAction_BuildBatch(Uninstaller, SetupRebootAction_GetBatchPath(), &text);
+        SetupRebootAction_BuildBatch(Uninstaller, batch, &text);
         return text;
     }
     const std::wstring Uninstaller = L"C:\\Program Files\\RIMO\\Uninstall.exe";
-    const std::string Batch = BatchPath();
     TestFolder Scratch;
     const std::string Outside = Scratch.Path("outside");
 };
 
 TEST_F(BatchFile, IsWrittenWithNoByteOrderMarkOrTerminator)
 {
-    EXPECT_EQ(SetupRebootAction_WriteBatch(Uninstaller), 0u);
-    EXPECT_EQ(FileBytes(Batch), Expected());
+    std::wstring batch;
+    ASSERT_EQ(SetupRebootAction_WriteBatch(Uninstaller, &batch), 0u);
+    EXPECT_EQ(FileBytes(Ansi(batch)), Expected(batch));
 }
 
 TEST_F(BatchFile, GrantsNoRightToOrdinaryUsers)
 {
-    ASSERT_EQ(SetupRebootAction_WriteBatch(Uninstaller), 0u);
-    for (const std::string& path : { Batch, BatchFolder() }) {
+    std::wstring batch;
+    ASSERT_EQ(SetupRebootAction_WriteBatch(Uninstaller, &batch), 0u);
+    std::string file = Ansi(batch);
+    for (const std::string& path : { file, file.substr(0, file.rfind('\\')) }) {
         PACL dacl = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         ASSERT_EQ(GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
@@ -146,31 +183,46 @@ TEST_F(BatchFile, GrantsNoRightToOrdinaryUsers)
     }
 }
 
-// Every user may make a folder or a link in the common data folder.
-TEST_F(BatchFile, AFolderOrALinkAtItsPlaceIsRefusedAndLeftAlone)
+// Whatever a user put at a name first (a folder, a file, a link) is left as
+// it is, and the next name is tried; with every name taken nothing is written.
+TEST_F(BatchFile, ANameAlreadyTakenIsLeftAloneAndTheNextOneTried)
 {
     ASSERT_TRUE(CreateDirectoryA(Outside.c_str(), nullptr));
     ASSERT_TRUE(WriteTestFile(Outside + "\\kept.txt", "kept"));
-    ASSERT_TRUE(SetFileAttributesA(Outside.c_str(), FILE_ATTRIBUTE_READONLY));
-    if (!MakeHostLink(Outside, BatchFolder()))
-        GTEST_SKIP() << "no host link could be made at " << BatchFolder();
-    EXPECT_EQ(SetupRebootAction_WriteBatch(Uninstaller), static_cast<DWORD>(ERROR_CANT_ACCESS_FILE));
-    RemoveHostLink(BatchFolder());
-    SetFileAttributesA(Outside.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_FALSE(FileExists(Outside + "\\RIMO Delete Files.bat")) << "written through the link";
-    EXPECT_EQ(FileBytes(Outside + "\\kept.txt"), "kept");
+    TestFolder parent;
+    ASSERT_TRUE(CreateDirectoryA(parent.Path("folder").c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(parent.Path("folder\\RIMO Delete Files.bat"), "planted"));
+    ASSERT_TRUE(WriteTestFile(parent.Path("file"), "a file"));
+    if (!MakeHostLink(Outside, parent.Path("link")))
+        GTEST_SKIP() << "no host link could be made at " << parent.Path("link");
+    const std::string folder = parent.Path();
+    const std::wstring root(folder.begin(), folder.end());
+    const auto before = SnapshotTree(Outside);
 
-    ASSERT_TRUE(CreateDirectoryA(BatchFolder().c_str(), nullptr));
-    ASSERT_TRUE(WriteTestFile(Batch, "planted"));
-    EXPECT_EQ(SetupRebootAction_WriteBatch(Uninstaller), static_cast<DWORD>(ERROR_ALREADY_EXISTS))
-        << "a folder made by someone else";
-    EXPECT_EQ(FileBytes(Batch), "planted");
+    NameList names { { L"folder", L"file", L"link", L"free" } };
+    std::wstring batch;
+    EXPECT_EQ(SetupRebootAction_WriteBatchIn(root, Uninstaller, &NameList::Take, &names, &batch), 0u);
+    EXPECT_EQ(Ansi(batch), parent.Path("free\\RIMO Delete Files.bat"));
+    EXPECT_EQ(FileBytes(Ansi(batch)), Expected(batch));
+    EXPECT_EQ(FileBytes(parent.Path("folder\\RIMO Delete Files.bat")), "planted");
+    EXPECT_EQ(FileBytes(parent.Path("file")), "a file");
+    EXPECT_EQ(SnapshotTree(Outside), before) << "written through the link";
+
+    NameList taken { { L"file" } };
+    std::wstring none = L"untouched";
+    EXPECT_EQ(SetupRebootAction_WriteBatchIn(root, Uninstaller, &NameList::Take, &taken, &none),
+        static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(none, L"untouched");
+    EXPECT_EQ(FileBytes(parent.Path("file")), "a file");
+    RemoveHostLink(parent.Path("link"));
 }
 
 TEST_F(BatchFile, TheRestartRegistersItOnceUnderTheNameWithoutABlank)
 {
     ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(Uninstaller), 0u);
-    EXPECT_EQ(FileBytes(Batch), Expected());
+    std::string batch = BatchPath();
+    ASSERT_FALSE(batch.empty()) << "one batch folder";
+    EXPECT_EQ(FileBytes(batch), Expected(std::wstring(batch.begin(), batch.end())));
     // The 32-bit view: the one the shipped program writes.
     ScopedRegKey key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()), 0);
@@ -179,7 +231,7 @@ TEST_F(BatchFile, TheRestartRegistersItOnceUnderTheNameWithoutABlank)
     DWORD type = 0;
     ASSERT_EQ(RegQueryValueExA(key.Get(), "RIMO", nullptr, &type, reinterpret_cast<BYTE*>(data), &size), 0);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(std::string(data), "\"" + Batch + "\"");
+    EXPECT_EQ(std::string(data), "\"" + batch + "\"");
     EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunOnceKey, "RIMO ", KEY_WOW64_32KEY));
 }
 
@@ -189,16 +241,16 @@ TEST_F(BatchFile, RunNowRemovesTheUninstallerItsFolderAndItself)
 {
     InstalledProduct product(SysUtil_GetProgramFilesFolder() + "\\R&D ^1! (Caf\xe9) 100%");
     ASSERT_TRUE(product.Made);
-    // The product is gone; only the uninstaller is left, a real copy so that "/Close" runs.
+    // The product is gone, its entry too; only the uninstaller is left, a real copy so that "/Close" runs.
     for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
         DeleteFileA(file->c_str());
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
     std::wstring uninstaller(MAX_PATH, L'\0');
     uninstaller.resize(MultiByteToWideChar(CP_ACP, 0, product.Uninstaller.c_str(), -1, &uninstaller[0], MAX_PATH) - 1);
     ASSERT_EQ(SetupRebootAction_RunBatchNow(uninstaller), 0u);
     EXPECT_TRUE(WaitForBatchGone());
     EXPECT_FALSE(FileExists(product.Uninstaller));
     EXPECT_FALSE(IsFolder(product.Dir));
-    EXPECT_FALSE(FileExists(Batch));
 }
 
 } // namespace

@@ -86,14 +86,30 @@ std::string DefaultProductDir()
 }
 
 // Named here, not asked of the uninstaller's code: the installer's tests share this fixture.
-std::string BatchFolder()
+std::string OldBatchFolder()
 {
     return SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
 }
 
+std::vector<std::string> BatchFolders()
+{
+    std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
+    std::vector<std::string> folders;
+    WIN32_FIND_DATAA entry {};
+    HANDLE find = FindFirstFileA((common + "\\RIMO-Uninstall-*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return folders;
+    do {
+        folders.push_back(common + "\\" + entry.cFileName);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return folders;
+}
+
 std::string BatchPath()
 {
-    return BatchFolder() + "\\RIMO Delete Files.bat";
+    std::vector<std::string> folders = BatchFolders();
+    return folders.size() == 1 ? folders[0] + "\\RIMO Delete Files.bat" : std::string();
 }
 
 bool WaitForBatchGone()
@@ -101,7 +117,7 @@ bool WaitForBatchGone()
     // The batch waits for the uninstaller to end, and under Wine its folder
     // goes about two seconds after the batch itself.
     for (int i = 0; i < 1200; ++i) {
-        if (GetFileAttributesA(BatchFolder().c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (BatchFolders().empty())
             return true;
         Sleep(50);
     }
@@ -137,13 +153,28 @@ std::string RunOnceValueData()
     return data;
 }
 
+bool WriteUninstallStringW(const std::wstring& command)
+{
+    ScopedRegKey key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(kUninstallKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+            nullptr, key.Receive(), nullptr))
+        return false;
+    return RegSetValueExW(key.Get(), L"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+               static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)))
+        == 0;
+}
+
 void RemoveProductTraces()
 {
     RemoveTestTree(DefaultProductDir());
-    // A planted link goes as a link: the tree below it is not ours.
-    if (IsLinkedFolder(BatchFolder()))
-        RemoveHostLink(BatchFolder());
-    RemoveTestTree(BatchFolder());
+    // A planted link goes as a link: the tree below it is not ours. Wine shows
+    // a link to a file as a plain file and deletes the target through it.
+    DWORD old = GetFileAttributesA(OldBatchFolder().c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && (IsLinkedFolder(OldBatchFolder()) || !(old & FILE_ATTRIBUTE_DIRECTORY)))
+        RemoveHostLink(OldBatchFolder());
+    RemoveTestTree(OldBatchFolder());
+    for (const std::string& folder : BatchFolders())
+        RemoveTestTree(folder);
     RemoveTestTree(AppSetupIni_GetQuonFolder());
     SysUtil_DeleteFileForced((SysUtil_GetCommonDesktopFolder() + "\\RIMO.LNK").c_str());
     SysUtil_DeleteFileForced((SysUtil_GetStartupFolder() + "\\RIMO.LNK").c_str());

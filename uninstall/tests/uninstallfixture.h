@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ChildProcess;
 
@@ -41,8 +42,12 @@ public:
 // writes it; empty when there is none.
 std::string RunOnceValueData();
 
-// The batch's folder and file as ANSI paths.
-std::string BatchFolder();
+// {CommonAppData}\RIMO-Uninstall: the batch's fixed place of earlier
+// versions, which any user could take first.
+std::string OldBatchFolder();
+// The batch folders {CommonAppData}\RIMO-Uninstall-* there are now, as ANSI paths.
+std::vector<std::string> BatchFolders();
+// The batch file in the one batch folder there is; empty when there is none or several.
 std::string BatchPath();
 // Waits until a started batch has removed itself and its folder.
 bool WaitForBatchGone();
@@ -52,6 +57,10 @@ bool WaitForBatchGone();
 // folder as a reparse point. False where that cannot be done.
 bool MakeHostLink(const std::string& target, const std::string& link);
 void RemoveHostLink(const std::string& link);
+
+// The uninstall entry's "UninstallString" written as UTF-16, in the 32-bit
+// view: a path the ANSI code page may not hold. False when it could not be written.
+bool WriteUninstallStringW(const std::wstring& command);
 
 // Removes every trace of the product (and of the test driver records) from the prefix.
 void RemoveProductTraces();

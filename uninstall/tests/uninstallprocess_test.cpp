@@ -132,15 +132,17 @@ TEST_F(UninstallRun, ALinkedSettingsFolderIsNotFollowed)
     if (!link.Made())
         GTEST_SKIP() << "no directory link can be made here (" << link.Error << ")";
     uint8_t restart = 0;
-    EXPECT_EQ(UninstallProcess_Run(&restart), kPinnedFolderLinkRefused);
+    SetupStepResult refused = 0;
+    EXPECT_EQ(UninstallProcess_Run(&restart, &refused), 0u) << "the run completes";
+    EXPECT_EQ(refused, kPinnedFolderLinkRefused);
     EXPECT_EQ(ReadTestFile(elsewhere.Path("RIMO.ini")), "decoy");
     EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
 }
 
 // Links a user may leave in the settings folder, each to a read-only file or
 // folder outside: the elevated run removes a link as a link (Windows) or
-// refuses it (Wine 8 follows every link), never touches the target, and its
-// result names a refusal.
+// refuses it (Wine 8 follows every link), never touches the target, and
+// completes, naming the refusal beside its result.
 TEST_F(UninstallRun, LinksInTheSettingsFolderNeverReachTheirTargets)
 {
     struct Case {
@@ -170,10 +172,11 @@ TEST_F(UninstallRun, LinksInTheSettingsFolderNeverReachTheirTargets)
             GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
         const auto before = SnapshotTree(outside.Path());
         uint8_t restart = 0;
-        SetupStepResult result = UninstallProcess_Run(&restart);
+        SetupStepResult refused = 0;
+        EXPECT_EQ(UninstallProcess_Run(&restart, &refused), 0u) << at << ": the run completes";
         DWORD left = GetFileAttributesA(at.c_str());
-        bool removedAsLink = result == 0 && left == INVALID_FILE_ATTRIBUTES;
-        EXPECT_TRUE(removedAsLink || result == kPinnedFolderLinkRefused) << at << ": " << result;
+        bool removedAsLink = refused == 0 && left == INVALID_FILE_ATTRIBUTES;
+        EXPECT_TRUE(removedAsLink || refused == kPinnedFolderLinkRefused) << at << ": " << refused;
         EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
         EXPECT_FALSE(AnyKey(kUninstallKey)) << "the run went on to its end";
         for (const char* target : { "target.ini", "dir\\inside.ini", "dir" })

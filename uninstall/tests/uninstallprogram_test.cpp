@@ -2,14 +2,20 @@
 #include "bcsetuputil.h"
 #include "setuprebootactionutil.h"
 #include "setupswitchutil.h"
+#include "settingslink.h"
 #include "setuptestkit.h"
 #include "syslibutil.h"
+#include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "testfolder.h"
+#include "testlink.h"
 #include "uninstallfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+
+#include <memory>
 
 namespace {
 
@@ -149,38 +155,97 @@ TEST_F(UninstallProgram, ASilentRunThatFailsGivesItsErrorAsExitCode)
     ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SHARING_VIOLATION);
     EXPECT_TRUE(FileExists(product.BridgeFile));
-    EXPECT_FALSE(FileExists(BatchPath())) << "no batch after a failed removal";
+    EXPECT_TRUE(BatchFolders().empty()) << "no batch after a failed removal";
 }
 
-// Every user may create files and folders in the common data folder: links
-// planted at the old batch's place and at the batch folder's place.
-TEST_F(UninstallProgram, LinksAtTheBatchsPlacesAreNotFollowedAndTheRunSaysSo)
+// Every user may create files and folders in the common data folder: what
+// one put at the batch's old fixed places blocks nothing and stays as it was.
+TEST_F(UninstallProgram, ASquattedOldBatchPlaceLeavesNothingBehind)
 {
-    TestFolder outside;
-    const std::string folder = outside.Path("folder");
-    const std::string file = outside.Path("file.txt");
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-    ASSERT_TRUE(WriteTestFile(folder + "\\kept.txt", "kept"));
-    ASSERT_TRUE(WriteTestFile(file, "outside"));
-    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
-    ASSERT_TRUE(SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_READONLY));
-    InstalledProduct product;
-    ASSERT_TRUE(product.Made);
-    const std::string oldPlace = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO Delete Files.bat";
-    if (!MakeHostLink(folder, BatchFolder()) || !MakeHostLink(file, oldPlace))
-        GTEST_SKIP() << "no host link could be made in the common data folder";
-    ChildProcess program(product.Uninstaller, "/silent");
-    int code = program.WaitExit(kRunWaitMs);
-    RemoveHostLink(BatchFolder());
-    RemoveHostLink(oldPlace);
-    EXPECT_EQ(code, static_cast<int>(ERROR_CANT_ACCESS_FILE));
-    EXPECT_FALSE(FileExists(product.ProgramFile)) << "the removal itself ran";
-    EXPECT_TRUE(FileExists(product.Uninstaller)) << "no batch, so the uninstaller stays";
-    EXPECT_EQ(FileBytes(file), "outside");
-    EXPECT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
-    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(FileBytes(folder + "\\kept.txt"), "kept");
-    EXPECT_FALSE(FileExists(folder + "\\RIMO Delete Files.bat")) << "written through the link";
+    enum Squat { kFolder, kFile, kFolderLink, kFileLink };
+    for (Squat squat : { kFolder, kFile, kFolderLink, kFileLink }) {
+        TestFolder outside;
+        const std::string folder = outside.Path("folder");
+        const std::string file = outside.Path("file.txt");
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        ASSERT_TRUE(WriteTestFile(folder + "\\kept.txt", "kept"));
+        ASSERT_TRUE(WriteTestFile(file, "outside"));
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        const std::string old = OldBatchFolder();
+        const std::string oldBatch = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO Delete Files.bat";
+        bool made = squat == kFolder ? CreateDirectoryA(old.c_str(), nullptr) && WriteTestFile(old + "\\kept.txt", "kept")
+            : squat == kFile         ? WriteTestFile(old, "squatter")
+            : squat == kFolderLink   ? MakeHostLink(folder, old)
+                                     : MakeHostLink(file, old) && MakeHostLink(file, oldBatch);
+        if (!made)
+            GTEST_SKIP() << "the squatter's object could not be made at " << old;
+        const auto outsideBefore = SnapshotTree(outside.Path());
+        ChildProcess program(product.Uninstaller, "/silent");
+        EXPECT_EQ(program.WaitExit(kRunWaitMs), 0) << squat;
+        EXPECT_TRUE(WaitForBatchGone()) << squat;
+        EXPECT_FALSE(FileExists(product.Uninstaller)) << squat;
+        EXPECT_FALSE(IsFolder(product.Dir)) << squat;
+        EXPECT_EQ(SnapshotTree(outside.Path()), outsideBefore) << squat;
+        if (squat == kFolder) {
+            EXPECT_EQ(FileBytes(old + "\\kept.txt"), "kept");
+        } else if (squat == kFile) {
+            EXPECT_EQ(FileBytes(old), "squatter");
+        } else {
+            EXPECT_NE(GetFileAttributesA(old.c_str()), INVALID_FILE_ATTRIBUTES) << squat << ": the link stays";
+        }
+        RemoveHostLink(oldBatch);
+        RemoveProductTraces();
+    }
+}
+
+// Any user may leave links in the settings folder: the elevated run refuses
+// them and still completes, its batch included, and its exit code names the
+// refusal. Windows removes a symbolic link as a link (then 0); Wine 8 follows
+// every link, so there it is refused.
+TEST_F(UninstallProgram, LinksInTheSettingsFolderAreRefusedAndTheRunStillRemovesEverything)
+{
+    for (bool hard : { true, false }) {
+        const char* what = hard ? "hard link" : "symbolic link";
+        ProductWithSettingsLink linked(hard);
+        ASSERT_TRUE(linked.Linked() || !hard) << "hard link: " << linked.Error();
+        if (!linked.Linked())
+            GTEST_SKIP() << "no link can be made here (" << linked.Error() << ")";
+        ChildProcess program(linked.Product.Uninstaller, "/silent");
+        int code = program.WaitExit(kRunWaitMs);
+        if (hard) {
+            EXPECT_EQ(code, static_cast<int>(ERROR_TOO_MANY_LINKS));
+        } else {
+            EXPECT_TRUE(code == static_cast<int>(kPinnedFolderLinkRefused) || (code == 0 && !linked.LinkKept())) << code;
+        }
+        linked.ExpectAllRemovedButTheirFile(what);
+    }
+}
+
+// A restart was asked for and the product installed again before it: the
+// pending batch must leave the new installation's uninstaller alone.
+TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
+{
+    for (bool reinstalled : { true, false }) {
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+        StandinService driver("pending", "VUVERIZO");
+        ASSERT_SERVICE_RUNS(driver);
+        ChildProcess program(product.Uninstaller, "/silent");
+        ASSERT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED) << reinstalled;
+        std::string command = RunOnceValueData();
+        ASSERT_FALSE(command.empty()) << reinstalled;
+        if (reinstalled)
+            WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString",
+                ("\"" + product.Uninstaller + "\"").c_str());
+        // What Windows does with the run-once value at the next start.
+        ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
+        EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << reinstalled;
+        EXPECT_TRUE(WaitForBatchGone()) << reinstalled;
+        EXPECT_EQ(FileExists(product.Uninstaller), reinstalled) << reinstalled;
+        EXPECT_EQ(IsFolder(product.Dir), reinstalled) << reinstalled;
+    }
 }
 
 // cmd passes "/silent " for "Uninstall.exe /silent & next".

@@ -2,14 +2,18 @@
 // mouse input; what each page shows is read from the screen.
 #include "appuninstallutil.h"
 #include "setuprebootactionutil.h"
+#include "settingslink.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
 #include "testlink.h"
 #include "uitestutil.h"
+#include "screenpixels.h"
+#include "sysfolderutil.h"
 #include "uninstallfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -158,6 +162,17 @@ void PressAltF4(HWND form)
     SendInput(4, alt, sizeof(INPUT));
 }
 
+// The final page's note: any text-dark pixel where it is written.
+bool NoteShown(HWND form)
+{
+    constexpr int kNoteLeft = 64, kNoteTop = 221, kNoteWidth = 372, kNoteHeight = 18;
+    for (uint32_t pixel : ScreenPixels(ClientToScreenPoint(form, kNoteLeft, kNoteTop), kNoteWidth, kNoteHeight)) {
+        if (((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80)
+            return true;
+    }
+    return false;
+}
+
 bool StillRuns(ChildProcess& program)
 {
     return program.WaitExit(0) == -1;
@@ -261,14 +276,14 @@ TEST_F(UninstallWizard, TheFinalPageClosedByAltF4OrWmCloseRunsTheBatch)
     }
 }
 
-TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReportedAndTheLinkNotFollowed)
+// A folder name the OEM code page cmd reads the batch in cannot hold (the euro
+// sign of code page 1252 has no place in 437): no batch can be written.
+TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReported)
 {
-    TestFolder outside;
-    ASSERT_TRUE(WriteTestFile(outside.Path("kept.txt"), "kept"));
-    InstalledProduct product;
+    if (GetACP() != 1252 || GetOEMCP() != 437)
+        GTEST_SKIP() << "the folder's name is one of code page 1252 that 437 lacks; here " << GetACP() << "/" << GetOEMCP();
+    InstalledProduct product(SysUtil_GetProgramFilesFolder() + "\\RIMO \x80");
     ASSERT_TRUE(product.Made);
-    if (!MakeHostLink(outside.Path(), BatchFolder()))
-        GTEST_SKIP() << "no host link could be made at " << BatchFolder();
     ChildProcess wizard(product.Uninstaller, "");
     ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
     ClickButton(280); // Yes
@@ -280,9 +295,7 @@ TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReportedAndTheLinkNotFollowed
     if (box)
         PostMessageW(box, WM_CLOSE, 0, 0);
     EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
-    RemoveHostLink(BatchFolder());
-    EXPECT_FALSE(FileExists(outside.Path("RIMO Delete Files.bat"))) << "written through the link";
-    EXPECT_EQ(FileBytes(outside.Path("kept.txt")), "kept");
+    EXPECT_TRUE(BatchFolders().empty());
     EXPECT_TRUE(FileExists(product.Uninstaller)) << "without a batch the uninstaller stays";
 }
 
@@ -311,31 +324,31 @@ TEST_F(UninstallWizard, AFailedStepShowsItsErrorAndReturnsToStart)
     EXPECT_TRUE(WaitForBatchGone()) << "the next test's product must not meet this batch";
 }
 
-TEST_F(UninstallWizard, ALinkInTheSettingsFolderIsRefusedAndItsTargetStays)
+// Links any user may leave in the settings folder: the removal refuses them,
+// completes, says so on the final page and its batch still takes the
+// uninstaller away. Windows removes a symbolic link as a link, with nothing
+// to say; Wine 8 follows every link, so there it is refused.
+TEST_F(UninstallWizard, ALinkInTheSettingsFolderIsSaidOnTheFinalPageAndEverythingGoes)
 {
-    InstalledProduct product;
-    ASSERT_TRUE(product.Made);
-    TestFolder outside;
-    ASSERT_TRUE(WriteTestFile(outside.Path("target.ini"), "theirs"));
-    ASSERT_TRUE(SetFileAttributesA(outside.Path("target.ini").c_str(), FILE_ATTRIBUTE_READONLY));
-    ASSERT_TRUE(DeleteFileA(product.TerminalIni.c_str()));
-    TestLink link(outside.Path("target.ini"), product.TerminalIni);
-    if (!link.Made())
-        GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
-    ChildProcess wizard(product.Uninstaller, "");
-    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
-    ClickButton(280); // Yes
-    HWND box = nullptr;
-    bool told = PumpUntil([&] { return (box = UninstallerWindow(false)) != nullptr; }, kPageWaitMs);
-    // Windows removes the link as a link; Wine 8 follows every link, so there it is refused and said.
-    if (told)
-        PostMessageW(box, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForLook(told ? kStartLook : kDoneLook), told ? kStartLook : kDoneLook);
-    EXPECT_FALSE(FileExists(product.ProgramFile)) << "the run went on to its end";
-    EXPECT_EQ(ReadTestFile(outside.Path("target.ini")), "theirs");
-    PostMessageW(FindWindowA("TApplication", kUninstallTitle), WM_CLOSE, 0, 0);
-    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0);
-    SetFileAttributesA(outside.Path("target.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (bool hard : { true, false }) {
+        const char* what = hard ? "hard link" : "symbolic link";
+        ProductWithSettingsLink linked(hard);
+        ASSERT_TRUE(linked.Linked() || !hard) << "hard link: " << linked.Error();
+        if (!linked.Linked())
+            GTEST_SKIP() << "no link can be made here (" << linked.Error() << ")";
+        ChildProcess wizard(linked.Product.Uninstaller, "");
+        ASSERT_EQ(WaitForLook(kStartLook), kStartLook) << what;
+        ClickButton(280); // Yes
+        EXPECT_EQ(WaitForLook(kDoneLook), kDoneLook) << what << ": the run completes";
+        EXPECT_EQ(UninstallerWindow(false), nullptr) << what << ": no message box";
+        HWND form = WizardForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(NoteShown(form), linked.LinkKept()) << what << ": the final page says what it refused";
+        EXPECT_TRUE(linked.LinkKept() || !hard) << "a hard link is always refused";
+        ClickButton(390); // Done
+        EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << what;
+        linked.ExpectAllRemovedButTheirFile(what);
+    }
 }
 
 TEST_F(UninstallWizard, ADriverThatStaysOffersBothRebootsAndLaterRegistersTheBatch)

@@ -178,8 +178,8 @@ TEST(UninstallEntry, ValuesAreWrittenInTheirOrderWithoutOptionalTexts)
 }
 
 // Links a user may leave in the settings folder, each to a read-only file or
-// folder outside: the elevated run neither follows nor reads them, finishes,
-// and its result names the refusal.
+// folder outside: the elevated run neither follows nor reads them, completes,
+// and names the refusal beside its result.
 TEST_F(InstallSequence, LinksInTheSettingsFolderAreRefusedAndTheirTargetsStayUnread)
 {
     const std::string settings = AppSetupIni_GetProductFolder(kInstallProductName);
@@ -206,13 +206,70 @@ TEST_F(InstallSequence, LinksInTheSettingsFolderAreRefusedAndTheirTargetsStayUnr
         if (!link.Made())
             GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
         const auto before = SnapshotTree(outside.Path());
-        SetupStepResult result = Run(true, true);
-        EXPECT_EQ(result, kPinnedFolderLinkRefused) << at << (c.folder ? " (folder)" : "");
+        EXPECT_EQ(Run(true, true), 0u) << at << (c.folder ? " (folder)" : "");
+        EXPECT_EQ(InstallProcess_Refused(), kPinnedFolderLinkRefused) << at << (c.folder ? " (folder)" : "");
         EXPECT_TRUE(EntryIsComplete()) << "the run went on to its end";
         EXPECT_EQ(SnapshotTree(outside.Path()), before) << at;
         for (const char* target : { "secret.ini", "dir\\RIMO.ini", "dir" })
             SetFileAttributesA(outside.Path(target).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// A hard link gives the file another name elsewhere: the silent run refuses
+// it, installs everything and its exit code names the refusal.
+TEST_F(InstallSequence, AHardLinkedSettingsFileIsRefusedAndTheSilentRunSaysSo)
+{
+    TestFolder outside;
+    const std::string target = outside.Path("theirs.ini");
+    ASSERT_TRUE(WriteTestFile(target, "[General]\r\nLang=THEIRS\r\n"));
+    const std::string ini = AppSetupIni_GetProductFolder(kInstallProductName) + "\\RIMO.ini";
+    ASSERT_EQ(SysUtil_EnsureDirectory(AppSetupIni_GetProductFolder(kInstallProductName).c_str()), 0u);
+    ASSERT_TRUE(CreateHardLinkA(ini.c_str(), target.c_str(), nullptr)) << GetLastError();
+    SetupStepResult exitCode = 0;
+    EXPECT_TRUE(InstallProcess_RunSilent(&exitCode));
+    EXPECT_EQ(exitCode, static_cast<SetupStepResult>(ERROR_TOO_MANY_LINKS));
+    EXPECT_EQ(InstallProcess_Refused(), static_cast<SetupStepResult>(ERROR_TOO_MANY_LINKS));
+    EXPECT_EQ(ReadTestFile(target), "[General]\r\nLang=THEIRS\r\n");
+    for (const std::string& file :
+        { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink, Files.DesktopLink, Files.StartupLink })
+        EXPECT_TRUE(FileExists(file)) << file;
+    EXPECT_TRUE(EntryIsComplete());
+    DeleteFileA(ini.c_str());
+}
+
+// The tray application may hold its settings file: that is no refusal, the
+// run ignores it and ends with 0.
+TEST_F(InstallSequence, ASettingsFileThatCannotBeOpenedIsIgnored)
+{
+    const std::string ini = AppSetupIni_GetProductFolder(kInstallProductName) + "\\RIMO.ini";
+    ASSERT_EQ(SysUtil_EnsureDirectory(AppSetupIni_GetProductFolder(kInstallProductName).c_str()), 0u);
+    ASSERT_TRUE(WriteTestFile(ini, "[General]\r\nLang=FRA\r\n"));
+    std::string why;
+    auto holder = HoldFileOpen(ini, &why);
+    ASSERT_NE(holder, nullptr) << why;
+    SetupStepResult exitCode = 7;
+    EXPECT_TRUE(InstallProcess_RunSilent(&exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(InstallProcess_Refused(), 0u);
+    EXPECT_TRUE(FileExists(Files.Program));
+    EXPECT_TRUE(EntryIsComplete());
+    holder.reset();
+    EXPECT_EQ(ReadTestFile(ini), "[General]\r\nLang=FRA\r\n");
+}
+
+// The entry names a folder the ANSI code page cannot spell: the narrowed name
+// would send the files to the default folder instead.
+TEST_F(InstallSequence, AnInstallationFolderOutsideTheAnsiCodePageIsRefused)
+{
+    const std::wstring folder = L"C:\\\u03a9mega\\RIMO";
+    const std::wstring command = L"\"" + folder + L"\\Uninstall.exe\"";
+    ASSERT_TRUE(WriteUninstallStringW(command));
+    SetupStepResult exitCode = 0;
+    EXPECT_FALSE(InstallProcess_RunSilent(&exitCode));
+    EXPECT_EQ(exitCode, static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_FALSE(IsFolder(Files.Dir)) << "nothing in the default folder";
+    EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(FileExists(Files.ProgramsLink));
 }
 
 TEST_F(InstallSequence, TheLanguageIsWrittenWithNoScratchFileLeftInTheSettingsFolders)

@@ -52,6 +52,17 @@ bool IsGone(const std::string& path)
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+// The uninstaller's batch folders, {CommonAppData}\RIMO-Uninstall-* (a fresh name each time).
+bool NoBatchFolderLeft()
+{
+    WIN32_FIND_DATAA entry {};
+    HANDLE find = FindFirstFileA((Folder(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall-*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(find);
+    return false;
+}
+
 // The installed uninstaller, silently; its batch deletes the file it runs
 // from and that file's folder, and is waited for. The exit code, or -1 when
 // nothing is installed in the folder.
@@ -62,8 +73,7 @@ int RunInstalledUninstaller(const std::string& dir)
         return -1;
     ChildProcess child(uninstaller, "/silent");
     int code = child.WaitExit(kRunWaitMs);
-    std::string batchFolder = Folder(CSIDL_COMMON_APPDATA) + "\\RIMO-Uninstall";
-    for (int i = 0; i < 1200 && !(IsGone(dir) && IsGone(batchFolder)); ++i)
+    for (int i = 0; i < 1200 && !(IsGone(dir) && NoBatchFolderLeft()); ++i)
         Sleep(50);
     return code;
 }
@@ -360,8 +370,9 @@ TEST_F(RoundTrip, AnEntryPointingElsewhereSendsTheFilesThere)
 }
 
 // Links a user left in the settings folder, to read-only files and folders
-// outside: the silent runs finish, say what they refused by their exit code,
-// and leave the targets as they were, content and all.
+// outside: the silent runs complete (the uninstaller and its folder go too),
+// say what they refused by their exit code, and leave the targets as they
+// were, content and all.
 TEST_F(RoundTrip, SilentRunsNeverFollowLinksInTheSettingsFolder)
 {
     const std::string settings = Folder(CSIDL_COMMON_APPDATA) + "\\QUON\\RIMO";
@@ -369,18 +380,22 @@ TEST_F(RoundTrip, SilentRunsNeverFollowLinksInTheSettingsFolder)
         const char* at; // in the settings folder; "" for the folder itself
         bool folder;
         bool beforeInstall; // else planted between install and uninstall
+        bool hard; // a hard link to the target file
     };
     const Case cases[] = {
-        { "RIMO.ini", false, true },
-        { "RIMO.ini", true, true },
-        { "", true, true },
-        { "Terminal.ini", false, false },
-        { "ZEP_IREL_TERMINAL_QSG.pdf", false, false },
-        { "ZEP_IREL_TERMINAL_QSG.pdf", true, false },
-        { "", true, false },
+        { "RIMO.ini", false, true, false },
+        { "RIMO.ini", true, true, false },
+        { "", true, true, false },
+        { "RIMO.ini", false, true, true },
+        { "Terminal.ini", false, false, false },
+        { "Terminal.ini", false, false, true },
+        { "ZEP_IREL_TERMINAL_QSG.pdf", false, false, false },
+        { "ZEP_IREL_TERMINAL_QSG.pdf", true, false, false },
+        { "", true, false, false },
     };
     for (const Case& c : cases) {
-        std::string what = std::string(*c.at ? c.at : "the settings folder") + (c.folder ? " (folder link)" : "");
+        std::string what = std::string(*c.at ? c.at : "the settings folder")
+            + (c.folder ? " (folder link)" : c.hard ? " (hard link)" : "");
         TestFolder outside;
         ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
         for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini" })
@@ -397,19 +412,25 @@ TEST_F(RoundTrip, SilentRunsNeverFollowLinksInTheSettingsFolder)
                 RemoveTestTree(at);
             SHCreateDirectoryExA(nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(),
                                  nullptr);
+            if (c.hard)
+                return CreateHardLinkA(at.c_str(), outside.Path("target.ini").c_str(), nullptr) != FALSE;
             link = std::make_unique<TestLink>(outside.Path(c.folder ? "dir" : "target.ini"), at);
             return link->Made();
         };
+        const int refused = c.hard ? static_cast<int>(ERROR_TOO_MANY_LINKS) : static_cast<int>(kPinnedFolderLinkRefused);
         if (c.beforeInstall && !plant())
-            GTEST_SKIP() << "no link can be made here (" << link->Error << ")";
+            GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
         int installed = RunProgram("Install.exe", "/silent");
-        EXPECT_EQ(installed, c.beforeInstall ? static_cast<int>(kPinnedFolderLinkRefused) : 0) << what;
+        EXPECT_EQ(installed, c.beforeInstall ? refused : 0) << what;
         EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the install went on";
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
         if (!c.beforeInstall && !plant())
-            GTEST_SKIP() << "no link can be made here (" << link->Error << ")";
-        int uninstalled = RunProgram("Uninstall.exe", "/silent");
-        EXPECT_EQ(uninstalled, static_cast<int>(kPinnedFolderLinkRefused)) << what;
-        EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the uninstall went on";
+            GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
+        int uninstalled = RunInstalledUninstaller(DefaultInstallDir());
+        EXPECT_EQ(uninstalled, refused) << what;
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
+        EXPECT_TRUE(IsGone(DefaultInstallDir())) << what << ": the uninstaller and its folder go";
+        EXPECT_TRUE(NoBatchFolderLeft()) << what;
         EXPECT_EQ(SnapshotTree(outside.Path()), before) << what;
         link.reset();
         for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })

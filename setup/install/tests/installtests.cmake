@@ -1,7 +1,7 @@
 # In-process tests of the sequence and the command line, in the build tree's
 # prefix. SCREEN: they write the product's folders and registry entries and
 # open windows titled like the tray application, as the setup kit's tests do.
-rimo_add_test(install_tests SCREEN
+rimo_add_test(install_tests SCREEN SETTINGS
   SOURCES
     ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
