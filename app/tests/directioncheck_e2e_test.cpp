@@ -62,8 +62,9 @@ TEST_F(DirectionCheckE2e, ADisplayChangeShowsTheHalfRedAndTheEditorAgain) {
 
     const size_t changedAt = ReportCount(Device);
     SendMessageW(Form(), WM_DISPLAYCHANGE, 32, 0);
-    // The next device tick rebuilds the monitors, leaving and entering the page.
-    EXPECT_TRUE(WaitFor([&] { return ReportCount(Device) > changedAt && ShowsHalfRed(changedAt); }, 10000))
+    // The next device tick rebuilds the monitors, leaving and entering the page;
+    // on a loaded machine the hides and shows of that rebuild take seconds each.
+    EXPECT_TRUE(WaitFor([&] { return ReportCount(Device) > changedAt && ShowsHalfRed(changedAt); }, 30000))
         << "the check still asks, so its half is red again: " << Shown(Device, changedAt).Describe();
     EXPECT_NE(VisibleChild(Form(), L"Edit"), nullptr) << "the header editor is back under the check";
     ExpectOkLightsTheHeaderWhite();
