@@ -62,6 +62,9 @@ struct Edit {
     std::string text;
     std::vector<TIniValue> values;
     std::string expected;
+    // Wine folds the case of ASCII letters alone in names (measured), Windows
+    // that of every letter: such a case is not held against Wine.
+    bool beyondWine = false;
 };
 
 class ProbeFile {
@@ -149,6 +152,10 @@ const std::vector<Edit>& Edits()
           "Lang=ENG\r\n[General]\r\nX=1\r\nLang=FRA\r\n" },
         { "names compare by letters, not by collation", "[Gen-eral]\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
           "[Gen-eral]\r\nLang=ENG\r\n[General]\r\nLang=FRA\r\n" },
+        { "names beyond ASCII compare by letters, not by collation", "[D\xE9" "f-aut]\r\nLang=ENG\r\n",
+          { { "D\xE9" "faut", "Lang", "FRA" } }, "[D\xE9" "f-aut]\r\nLang=ENG\r\n[D\xE9" "faut]\r\nLang=FRA\r\n" },
+        { "names beyond ASCII in another case", "[D\xC9" "FAUT]\r\nLang=ENG\r\n", { { "d\xE9" "faut", "Lang", "FRA" } },
+          "[D\xC9" "FAUT]\r\nLang=FRA\r\n", true },
         { "a key line without equals sign is replaced", "[General]\r\nLang\r\nX=1\r\n", { { "General", "Lang", "FRA" } },
           "[General]\r\nLang=FRA\r\nX=1\r\n" },
         { "a quoted value is rewritten", "[General]\r\nLang=\"ENG\"\r\n", { { "General", "Lang", "ENG" } },
@@ -229,6 +236,8 @@ TEST(IniText, AnEditKeepsEveryOtherByteAndPlacesTheValuesAsTheProfileApi)
             ASSERT_TRUE(IniText_WriteString(edit.text, v.Section, v.Key, v.Value, &edited));
             EXPECT_EQ(edited, edit.expected) << "one value as several";
         }
+        if (edit.beyondWine)
+            continue;
         // An unchanged value leaves the file as it was, for Wine too.
         const std::string wine = edit.expected == edit.text ? edit.text : WineLayout(edit.expected);
         EXPECT_EQ(wine, ProfileApiWrite(file, edit));
@@ -255,7 +264,8 @@ TEST(IniText, AValueReadsAsTheProfileApiReadsIt)
         ASSERT_TRUE(file.Write(read.text));
         const TIniText text(read.text);
         for (const TIniValue& v : read.values) {
-            const std::string platform = file.ProfileRead(v.Section, v.Key);
+            const std::string platform
+                = read.beyondWine ? IniText_ReadString(read.text, v.Section, v.Key, "") : file.ProfileRead(v.Section, v.Key);
             EXPECT_EQ(IniText_ReadString(read.text, v.Section, v.Key, "(absent)"), platform) << v.Key;
             // A section's keys are looked up by the names the program spells, without spaces.
             EXPECT_EQ(IniPairs_ReadString(text.Section(v.Section), Trim(v.Key), "(absent)"), platform) << v.Key;
