@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
@@ -37,17 +38,6 @@ bool FitsTheApi(const std::string& path) {
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// A key the profile API would take for another line, or a value it reads
-// back otherwise (it drops one pair of enclosing quotes).
-bool Storable(const TIniValue& v) {
-  if (v.Key.empty() || v.Key.find_first_of("=\r\n") != std::string::npos ||
-      v.Key[0] == ';' || v.Key[0] == '[')
-    return false;
-  const std::string& text = v.Value;
-  return !(text.size() >= 2 && text.front() == text.back() &&
-           (text.front() == '"' || text.front() == '\''));
 }
 
 class OwnedHandle {
@@ -192,34 +182,54 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
 // dropped: measured), nor reports the writes it cut short.
 bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
   if (!FitsTheApi(file_name_) || values.empty()) return false;
-  if (!std::all_of(values.begin(), values.end(), Storable)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  try {
+    std::string before;
+    bool exists = false;
+    if (!ReadWhole(file_name_, &before, &exists)) return false;
+    TIniText text(std::move(before));
+    // Values that read back already keep their lines, as a file holding
+    // them all is left untouched.
+    std::vector<TIniValue> missing;
+    if (!text.Missing(values, &missing)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return false;
+    }
+    if (exists && missing.empty()) return true;
+    switch (text.SetValues(missing)) {
+      case TIniRefusal::kNone:
+        break;
+      case TIniRefusal::kText:
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+      case TIniRefusal::kValue:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+      case TIniRefusal::kMemory:
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    if (!text.Holds(values)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+    ScratchFile copy(FolderOf(file_name_));
+    if (copy.Path().empty() || !copy.Write(text.Text())) return false;
+    return copy.MoveOnto(file_name_);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
-  std::string before;
-  bool exists = false;
-  if (!ReadWhole(file_name_, &before, &exists)) return false;
-  if (before.find('\0') != std::string::npos) {
-    SetLastError(ERROR_INVALID_DATA);
-    return false;
-  }
-  TIniText text(before);
-  text.SetValues(values);
-  if (!text.Holds(values)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
-  if (exists && text.Text() == before) return true;
-  ScratchFile copy(FolderOf(file_name_));
-  if (copy.Path().empty() || !copy.Write(text.Text())) return false;
-  return copy.MoveOnto(file_name_);
 }
 
 TIniPairs TIniFile::ReadSection(const std::string& section) const {
-  std::string text;
-  bool exists = false;
-  if (!FitsTheApi(file_name_) || !ReadWhole(file_name_, &text, &exists)) return TIniPairs();
-  return TIniText(std::move(text)).Section(section);
+  try {
+    std::string text;
+    bool exists = false;
+    if (!FitsTheApi(file_name_) || !ReadWhole(file_name_, &text, &exists)) return TIniPairs();
+    return TIniText(std::move(text)).Section(section);
+  } catch (const std::bad_alloc&) {
+    return TIniPairs();
+  }
 }
 
 std::string IniPairs_ReadString(const TIniPairs& pairs, const std::string& key,

@@ -1,6 +1,6 @@
 #include "settingsfolderutil.h"
 
-#include "initextutil.h"
+#include "initext.h"
 #include "sysaccessutil.h"
 #include "syslibutil.h"
 

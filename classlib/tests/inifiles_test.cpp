@@ -216,6 +216,32 @@ TEST_F(IniFolder, ValuesOfOneWriteReplaceTheFileOnce) {
   }
 }
 
+// A value that reads back already keeps its line, however it is spelled
+// there; a file holding every value stays as it was.
+TEST_F(IniFolder, ValuesHeldAlreadyKeepTheirLines) {
+  const std::string path = Path("t.ini");
+  const struct {
+    const char* what;
+    std::string before;
+    std::vector<TIniValue> values;
+    std::string after;
+  } cases[] = {
+      {"one of two values held", "[A]\r\nk = \"7\"\r\nm=1\r\n", {{"A", "k", "7"}, {"A", "m", "2"}},
+       "[A]\r\nk = \"7\"\r\nm=2\r\n"},
+      {"every value held", "[A]\r\nk = '7'\r\n[ b ]\r\nM=x\r\n", {{"A", "k", "7"}, {"B", "m", "x"}},
+       "[A]\r\nk = '7'\r\n[ b ]\r\nM=x\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteValues(c.values)) << GetLastError();
+    EXPECT_EQ(Contents(path), c.after);
+    for (const TIniValue& v : c.values)
+      EXPECT_EQ(ini.ReadString(v.Section, v.Key, "<none>"), v.Value) << v.Key;
+  }
+}
+
 // Longer than MAX_PATH the ANSI profile API cuts the name and writes
 // elsewhere; nothing may be written, here or in the working folder.
 TEST_F(IniFolder, PathLongerThanTheApiTakesIsRefused) {
