@@ -61,3 +61,23 @@ TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)
 }
 
 } // namespace
+
+// The close the setup programs send, at moments from the application
+// window's first appearance (the main form is still being built then) to the
+// end of the start (measured: the form shows within 0.3 s of the window).
+TEST_F(PowerAndStart, CloseAtAnyMomentOfTheStartEndsTheProgramDark)
+{
+    for (DWORD delay : {0u, 100u, 300u, 800u, 1500u, 2500u}) {
+        SCOPED_TRACE("close " + std::to_string(delay) + " ms after the application window appeared");
+        // Each round judged by its own reports: a round that failed left its LEDs lit.
+        Sim.ClearReports();
+        ASSERT_TRUE(Rimo.Start(RimoBinDir, L""));
+        ASSERT_TRUE(WaitFor([&] { return ApplicationWindow() != nullptr; }, 30000));
+        if (delay)
+            Sleep(delay);
+        PostMessageW(ApplicationWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(Rimo.WaitForExit(20000), 0u) << "ended by the close with code 0";
+        ExpectAllDark();
+        Rimo.Kill();
+    }
+}
