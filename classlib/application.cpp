@@ -234,6 +234,8 @@ LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (FMainForm)
             FMainForm->Close();
+        else if (FCreatingMainForm)
+            Terminate();
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

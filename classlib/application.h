@@ -19,9 +19,12 @@ public:
     // Creates a form owned by the application; the first becomes the main form.
     template <typename T>
     void CreateForm(T*& reference) {
+        const bool main = !FMainForm;
+        FCreatingMainForm = main;
         T* form = new T(this);
+        FCreatingMainForm = false;
         reference = form;
-        if (!FMainForm)
+        if (main)
             FMainForm = form;
     }
     void Run();
@@ -77,6 +80,9 @@ private:
     std::vector<TForm*> FForms;
     std::vector<TForm*> FHiddenByMinimize;
     bool FTerminated = false;
+    // A close that comes while the main form's constructor lets messages
+    // through has no form to close yet: it ends the application instead.
+    bool FCreatingMainForm = false;
     bool FStartupShown = false;
     TBiDiMode FBiDiMode = bdLeftToRight;
 };

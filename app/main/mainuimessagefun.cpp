@@ -17,6 +17,7 @@
 #include <dbt.h>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -27,10 +28,16 @@ TTimer* DeviceTimer = nullptr;
 bool AppStarted = false;
 bool RebuildRequested = false;
 bool Suspended = false;
-// A suspend that arrives while the device tick lets messages through waits
-// for the tick's end: the tick's steps walk what the suspend frees.
+// Power steps run one at a time and never inside the device tick or a
+// monitor walk: a suspend frees what the tick walks, and a step handled in the
+// pump of another one's stop frees or starts the engine under it (a resume
+// there was undone by the rest of the suspend it arrived in). Events that
+// come meanwhile wait here, in order.
+enum class PowerStep { Suspend, Resume };
+std::vector<PowerStep> PendingPowerSteps;
 bool InDeviceTick = false;
-bool SuspendPending = false;
+bool InPowerStep = false;
+bool DrainQueuedAfterWalk = false;
 // The page left at suspend, entered again after the rebuild that follows
 // the resume: its previews must not draw monitors that the engine freed.
 clCustomPage* PageLeftAtSuspend = nullptr;
@@ -73,12 +80,41 @@ bool CaptureRunning()
     return false;
 }
 
-void RunPendingSuspend()
+void RunPowerSteps();
+
+void RunPowerStepsAfterWalk()
 {
-    if (!SuspendPending)
+    DrainQueuedAfterWalk = false;
+    RunPowerSteps();
+}
+
+void RunPowerSteps()
+{
+    if (InPowerStep || InDeviceTick || PendingPowerSteps.empty())
         return;
-    SuspendPending = false;
-    MainUi_Suspend();
+    if (LedStripKernel_Walking()) {
+        if (!DrainQueuedAfterWalk)
+            DrainQueuedAfterWalk = LedStripKernel_DeferWhileWalking(RunPowerStepsAfterWalk);
+        return;
+    }
+    InPowerStep = true;
+    while (!PendingPowerSteps.empty()) {
+        const PowerStep step = PendingPowerSteps.front();
+        PendingPowerSteps.erase(PendingPowerSteps.begin());
+        if (step == PowerStep::Suspend)
+            MainUi_Suspend();
+        else
+            MainUi_Resume();
+    }
+    InPowerStep = false;
+}
+
+// Every step runs, also a resume right behind a queued suspend: a suspend
+// running ahead of both may already have stopped the engine.
+void QueuePowerStep(PowerStep step)
+{
+    PendingPowerSteps.push_back(step);
+    RunPowerSteps();
 }
 
 } // namespace
@@ -137,7 +173,7 @@ void MainUi_DeviceTick()
     InDeviceTick = false;
     if (DeviceTimer)
         DeviceTimer->SetOnTimer(DeviceTimerHandler());
-    RunPendingSuspend();
+    RunPowerSteps();
 }
 
 bool MainUi_MarkStarted()
@@ -181,10 +217,7 @@ void MainUi_OnPowerBroadcast(UINT message, WPARAM wParam)
     switch (wParam) {
     case PBT_APMSUSPEND:
         Suspended = true;
-        if (InDeviceTick)
-            SuspendPending = true;
-        else
-            MainUi_Suspend();
+        QueuePowerStep(PowerStep::Suspend);
         break;
     case PBT_APMRESUMESUSPEND:
     case PBT_APMRESUMEAUTOMATIC:
@@ -192,10 +225,7 @@ void MainUi_OnPowerBroadcast(UINT message, WPARAM wParam)
         if (!Suspended)
             break;
         Suspended = false;
-        if (SuspendPending)
-            SuspendPending = false;
-        else
-            MainUi_Resume();
+        QueuePowerStep(PowerStep::Resume);
         break;
     default:
         break;
@@ -223,9 +253,8 @@ void MainUi_Resume()
     LedStripKernel_Init();
     RebuildRequested = true;
     Application->ProcessMessages();
-    // A suspend handled in that pump has stopped the timer and freed the
-    // engine again: the timer stays off until the next resume.
-    if (DeviceTimer && !Suspended)
+    // A suspend that came in that pump runs next and stops the timer again.
+    if (DeviceTimer)
         DeviceTimer->SetEnabled(true);
 }
 
