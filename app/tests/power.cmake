@@ -1,5 +1,5 @@
 # Power events that arrive while a suspend still stops the engine, in-process.
-rimo_add_test(app_suspend_tests SCREEN
+rimo_add_test(app_suspend_tests SCREEN SETTINGS
   SOURCES suspendrace_test.cpp
   LIBS rimoapp terminalsim terminalprotocolsim uitestsupport
   DLL_OVERRIDES dxgi d3d11 setupapi hid)
