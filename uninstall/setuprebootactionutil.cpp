@@ -3,6 +3,7 @@
 #include "bcsetupregutil.h"
 #include "scopedwin.h"
 #include "sysfolderutil.h"
+#include "syslibtable.h"
 
 #include <bcrypt.h>
 #include <sddl.h>
@@ -188,10 +189,24 @@ DWORD CreateNewProtectedFile(const std::wstring& path, const std::string& text)
     return written == text.size() ? 0 : ERROR_WRITE_FAULT;
 }
 
+// bcrypt.dll is no known DLL: imported, the loader would take a same-named
+// file beside the elevated program first. Bound from System32 instead.
+bool SystemRandomBytes(unsigned char* bytes, ULONG count)
+{
+    using GenRandom = NTSTATUS(WINAPI*)(BCRYPT_ALG_HANDLE, PUCHAR, ULONG, ULONG);
+    HMODULE module = SysLib_LoadSystemModule("bcrypt.dll");
+    if (!module)
+        return false;
+    auto generate = reinterpret_cast<GenRandom>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptGenRandom")));
+    const bool done = generate && BCRYPT_SUCCESS(generate(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    FreeLibrary(module);
+    return done;
+}
+
 std::wstring RandomFolderName(void*)
 {
     unsigned char bytes[kRandomBytes] = {};
-    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, sizeof(bytes), BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+    if (!SystemRandomBytes(bytes, sizeof(bytes)))
         return {};
     const wchar_t digits[] = L"0123456789abcdef";
     std::wstring name = kBatchFolderPrefix;
