@@ -58,15 +58,17 @@ void LedStripKernel_DeviceRemoved(clDevice* device)
 
 DWORD IrelTerminal_SaveAll()
 {
-    // Every terminal's section in one pass over Terminal.ini, however large.
+    // Every terminal's section in one pass over Terminal.ini, however large,
+    // and before any logo packet: a terminal being unplugged may hold a write
+    // until the watch gives up on it, and the values must not wait for that.
     std::vector<TIniValue> values;
-    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
-        SendLogo(t);
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
         IrelTerminal_AddSettingsValues(values, t->Settings, t->Name.c_str());
-    }
-    if (values.empty())
-        return 0;
-    return IrelTerminal_WriteValuesFile(AppSetupIni_GetTerminalIniPath().c_str(), values);
+    const DWORD error
+        = values.empty() ? 0 : IrelTerminal_WriteValuesFile(AppSetupIni_GetTerminalIniPath().c_str(), values);
+    for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t))
+        SendLogo(t);
+    return error;
 }
 
 DWORD IrelTerminal_ResetAll()

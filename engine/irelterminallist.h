@@ -24,12 +24,12 @@ bool IrelTerminal_Insert(clLedStripController* terminal);
 // on and the service does not have it, its logo sent in any case.
 clLedStripController* IrelTerminal_AddDevice(clDevice* device);
 
-// SAVE: for every terminal its logo, then its settings written; 0, or the
-// system error of the first value that was not stored. RESET: the
-// settings file deleted, then for every terminal the defaults (IsStart kept),
-// its logo and its strips built anew; when the file cannot be deleted, the
-// system error and every terminal left as it was (the old values would come
-// back at the next start).
+// SAVE: every terminal's settings written, then every terminal's logo sent
+// (also after a failed write); 0, or the system error of the first value that
+// was not stored. RESET: the settings file deleted, then for every terminal
+// the defaults (IsStart kept), its logo and its strips built anew; when the
+// file cannot be deleted, the system error and every terminal left as it was
+// (the old values would come back at the next start).
 DWORD IrelTerminal_SaveAll();
 DWORD IrelTerminal_ResetAll();
 // The service took or released the terminals (IrelCom_Linked): taken ones are

@@ -6,7 +6,10 @@
 #include "folderwatch.h"
 #include "sysfileutil.h"
 #include "irelcomclient.h"
+#include "irelcontrolfun.h"
 #include "irelterminalini.h"
+#include "terminalreportutil.h"
+#include "winhid.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +240,57 @@ TEST_F(TerminalList, SaveStoresEveryTerminalInOnePass)
     EXPECT_TRUE(BcIniFile_ReadBool(file, b->Name, "LedReverse4", false));
     EXPECT_EQ(BcIniFile_ReadInteger(file, b->Name, "StripTop", 1), 0);
     EXPECT_EQ(BcIniFile_ReadInteger(file, b->Name, "Monitor", 0), 2);
+}
+
+// The HID device of a terminal being unplugged: the open for its logo packet
+// finds what Terminal.ini holds at that moment, then fails, as on a device
+// that is leaving (its write might as well hang until the watch gives up).
+class LeavingHid : public clWinHid {
+public:
+    LeavingHid(const std::vector<std::string>& sections, std::vector<std::string>& seen)
+        : Sections(sections), Seen(seen)
+    {
+        OutputReportLength = TerminalReport_Size;
+    }
+    const char* GetOpenPath() override
+    {
+        const std::string file = AppSetupIni_GetTerminalIniPath();
+        std::string found;
+        for (const std::string& section : Sections)
+            found += std::to_string(BcIniFile_ReadInteger(file, section, "LedCount1", 0)) + " ";
+        Seen.push_back(found);
+        return nullptr;
+    }
+
+private:
+    const std::vector<std::string>& Sections;
+    std::vector<std::string>& Seen;
+};
+
+class LeavingTerminals : public TerminalList {
+protected:
+    std::vector<std::string> Sections{"terminal-list-test-leaving-a", "terminal-list-test-leaving-b"};
+    std::vector<std::string> Seen;
+    // Outlive the list's terminals, which TearDown deletes.
+    LeavingHid HidA{Sections, Seen}, HidB{Sections, Seen};
+};
+
+TEST_F(LeavingTerminals, SaveStoresEveryTerminalBeforeAnyLogoGoesToADevice)
+{
+    AppSetupIni_CreateFolders();
+    SysUtil_DeleteFileForced(AppSetupIni_GetTerminalIniPath().c_str());
+    LeavingHid* hids[] = {&HidA, &HidB};
+    const int counts[] = {33, 44};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* t = new clIrelLedStripController(hids[i]);
+        t->Name = Sections[i];
+        t->Settings.Headers[0].LedCount = counts[i];
+        ASSERT_TRUE(IrelTerminal_Insert(t));
+    }
+    EXPECT_EQ(IrelTerminal_SaveAll(), 0u) << "a logo that cannot go is no failure of SAVE";
+    ASSERT_EQ(Seen.size(), 2u) << "each terminal's logo tried once";
+    for (const std::string& seen : Seen)
+        EXPECT_EQ(seen, "33 44 ") << "what the file held as a logo went out";
 }
 
 TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
