@@ -55,6 +55,11 @@ DWORD ShowErrorOrEndEdit(DWORD error)
 
 DWORD MainUi_Save()
 {
+    // A press on SAVE clicks at its release even when the button went
+    // disabled in between: the last terminal was unplugged meanwhile and took
+    // the edit along. Nothing is left to store, and the user must hear so.
+    if (!IrelTerminal_First())
+        return ShowErrorOrEndEdit(ERROR_DEVICE_NOT_CONNECTED);
     return ShowErrorOrEndEdit(IrelTerminal_SaveAll());
 }
 

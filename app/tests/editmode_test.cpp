@@ -232,6 +232,36 @@ TEST_F(EditMode, SaveThatCannotStoreKeepsTheEditAndShowsTheSystemsReason)
     EXPECT_TRUE(BcIniFile_ReadBool(AppSetupIni_GetTerminalIniPath(), t->Name, "LedReverse3", false));
 }
 
+// The window ends the edit when the last terminal leaves; a SAVE pressed
+// before that still clicks at its release, with nothing left to store.
+TEST_F(EditMode, SaveReleasedAfterTheLastTerminalLeftSaysNothingWasStored)
+{
+    AppSetupIni_CreateFolders();
+    clLedStripController* t = AddTerminal("edit-mode-save-gone");
+    MainUi_BeginEdit();
+    t->Settings.Headers[0].LedCount = 60;
+    TclImageCaptionButton* save = FormMain_SaveButton();
+    MoveCursor(ClientToScreenPoint(Form->GetHandle(), save->GetLeft() + 70, save->GetTop() + 16));
+    LeftDown();
+    IrelTerminal_Remove(t);
+    MainUi_EndEdit();
+    LeftUp();
+    Pump(100);
+    ASSERT_EQ(SaveClicks.Count, 1) << "the release on the disabled SAVE still clicks it";
+
+    std::wstring shown;
+    DWORD error;
+    {
+        BoxAnswerer answerer;
+        error = MainUi_Save();
+        Pump(50);
+        shown = answerer.Text();
+    }
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+    EXPECT_EQ(shown, MainUi_SystemErrorText(error)) << "SAVE says it stored nothing";
+    EXPECT_FALSE(FormMain_SaveButton()->GetEnabled());
+}
+
 TEST_F(EditMode, ResetThatCannotDeleteTheFileKeepsTheEditAndShowsTheSystemsReason)
 {
     AppSetupIni_CreateFolders();
