@@ -31,18 +31,6 @@ protected:
             },
             15000);
     }
-    // Header resets to direct control among the reports from index from on: an open of the terminal makes four.
-    int DirectResets(size_t from) const
-    {
-        int resets = 0;
-        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
-        for (size_t i = from; i < reports.size(); ++i) {
-            const std::vector<uint8_t>& b = reports[i].Bytes;
-            if (b.size() > 4 && b[1] == 0x3B && b[2] < 4 && b[4] == 0xFF)
-                ++resets;
-        }
-        return resets;
-    }
     // A grid over the mask's area, as the screen shows the form there.
     std::vector<TColor> MaskAreaPixels() const
     {
