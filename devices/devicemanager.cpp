@@ -159,7 +159,13 @@ bool IsPresent(const clDevice& device, const PresentMembers& present)
 void MarkMissingRemoved(clDeviceList* list, HDEVINFO set, const GUID& classGuid)
 {
     PresentMembers present;
-    if (!WalkPresentMembers(set, classGuid, HasDeviceWithoutDevInst(list), present))
+    bool walked = false;
+    try {
+        walked = WalkPresentMembers(set, classGuid, HasDeviceWithoutDevInst(list), present);
+    } catch (const std::bad_alloc&) {
+        return; // without the whole set nothing can be told missing
+    }
+    if (!walked)
         return;
     for (clQuonObject* member = list->First(); member; member = member->Next) {
         auto* device = static_cast<clDevice*>(member);
