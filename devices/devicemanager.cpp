@@ -1,10 +1,12 @@
 #include "devicemanager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "cfgmgrfun.h"
 #include "strutil.h"
@@ -91,6 +93,111 @@ void AddDevice(clDeviceList* list, HDEVINFO set, SP_DEVINFO_DATA& info, const GU
         device->SetPath(path);
 }
 
+// The started members of a present set: their devnodes and, only when a listed
+// device lacks a devnode, their interface paths (not opened).
+struct PresentMembers {
+    std::vector<DWORD> DevInsts;
+    std::vector<std::string> Paths;
+};
+
+bool HasDeviceWithoutDevInst(clDeviceList* list)
+{
+    for (clQuonObject* member = list->First(); member; member = member->Next) {
+        auto* device = static_cast<clDevice*>(member);
+        if (!device->IsRemoved() && !device->DevInst && device->Path)
+            return true;
+    }
+    return false;
+}
+
+void AddInterfacePaths(HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classGuid, std::vector<std::string>& paths)
+{
+    for (DWORD index = 0;; ++index) {
+        SP_DEVICE_INTERFACE_DATA data;
+        if (DeviceManager_EnumDeviceInterface(set, &info, classGuid, index, &data) != ERROR_SUCCESS)
+            return;
+        if (char* path = DeviceManager_GetInterfacePath(set, &data, false)) {
+            paths.emplace_back(path);
+            SysUtil_FreeMem(path);
+        }
+    }
+}
+
+// False when the walk failed before ERROR_NO_MORE_ITEMS: what is missing is then unknown.
+bool WalkPresentMembers(HDEVINFO set, const GUID& classGuid, bool withPaths, PresentMembers& present)
+{
+    for (DWORD index = 0;; ++index) {
+        SP_DEVINFO_DATA info;
+        DWORD error = DeviceManager_EnumDeviceInfo(set, index, &info);
+        if (error == ERROR_NO_MORE_ITEMS)
+            return true;
+        if (error != ERROR_SUCCESS)
+            return false;
+        if (!CfgMgr_IsDevNodeStarted(info.DevInst))
+            continue;
+        present.DevInsts.push_back(info.DevInst);
+        if (withPaths)
+            AddInterfacePaths(set, info, classGuid, present.Paths);
+    }
+}
+
+bool IsPresent(const clDevice& device, const PresentMembers& present)
+{
+    if (device.DevInst)
+        return std::find(present.DevInsts.begin(), present.DevInsts.end(), device.DevInst) != present.DevInsts.end();
+    for (const std::string& path : present.Paths) {
+        if (_stricmp(path.c_str(), device.Path) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The system sends a removal notice with a time-out, so a window busy at that
+// moment never gets it; the device would stay listed, and its re-plug at the
+// same devnode or path would be skipped as already there. A walk that saw the
+// whole present set marks such a device Removed, as its notice would have.
+void MarkMissingRemoved(clDeviceList* list, HDEVINFO set, const GUID& classGuid)
+{
+    PresentMembers present;
+    bool walked = false;
+    try {
+        walked = WalkPresentMembers(set, classGuid, HasDeviceWithoutDevInst(list), present);
+    } catch (const std::bad_alloc&) {
+        return; // without the whole set nothing can be told missing
+    }
+    if (!walked)
+        return;
+    for (clQuonObject* member = list->First(); member; member = member->Next) {
+        auto* device = static_cast<clDevice*>(member);
+        // A device known by neither devnode nor path cannot be told missing.
+        if (device->IsRemoved() || (!device->DevInst && !device->Path))
+            continue;
+        if (!IsPresent(*device, present))
+            device->SetRemoved();
+    }
+}
+
+void EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory, bool markMissing)
+{
+    if (!list)
+        return;
+    HDEVINFO set = SetupDiGetClassDevsA(&classGuid, nullptr, nullptr, flags);
+    if (set == INVALID_HANDLE_VALUE)
+        return;
+    // Before the additions, so that a device plugged again at a missing one's place is added anew.
+    if (markMissing && (flags & DIGCF_PRESENT))
+        MarkMissingRemoved(list, set, classGuid);
+    for (DWORD index = 0;; ++index) {
+        SP_DEVINFO_DATA info;
+        DWORD error = DeviceManager_EnumDeviceInfo(set, index, &info);
+        if (error == ERROR_NO_MORE_ITEMS)
+            break;
+        if (error == ERROR_SUCCESS)
+            AddDevice(list, set, info, classGuid, factory);
+    }
+    SetupDiDestroyDeviceInfoList(set);
+}
+
 void UnregisterHidNotification()
 {
     if (HidNotification)
@@ -141,7 +248,9 @@ void HidList_Start(clDeviceList* list, HWND window)
 {
     HidGuid = GUID {};
     HidGuidKnown = WinHid_GetHidGuid(&HidGuid);
-    HidList_Rescan(list);
+    // Devices listed already are left as they are: only a rescan marks missing ones.
+    if (HidGuidKnown)
+        DeviceList_EnumInterfaces(list, HidGuid, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, HidList_NewDevice);
     if (!window)
         return;
     // A second start replaces the registration; the first must not outlive it.
@@ -152,7 +261,7 @@ void HidList_Start(clDeviceList* list, HWND window)
 void HidList_Rescan(clDeviceList* list)
 {
     if (HidGuidKnown)
-        DeviceList_EnumInterfaces(list, HidGuid, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, HidList_NewDevice);
+        DeviceList_RescanInterfaces(list, HidGuid, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE, HidList_NewDevice);
 }
 
 void HidList_Stop()
@@ -489,18 +598,10 @@ char* DeviceManager_GetInterfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* dat
 
 void DeviceList_EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory)
 {
-    if (!list)
-        return;
-    HDEVINFO set = SetupDiGetClassDevsA(&classGuid, nullptr, nullptr, flags);
-    if (set == INVALID_HANDLE_VALUE)
-        return;
-    for (DWORD index = 0;; ++index) {
-        SP_DEVINFO_DATA info;
-        DWORD error = DeviceManager_EnumDeviceInfo(set, index, &info);
-        if (error == ERROR_NO_MORE_ITEMS)
-            break;
-        if (error == ERROR_SUCCESS)
-            AddDevice(list, set, info, classGuid, factory);
-    }
-    SetupDiDestroyDeviceInfoList(set);
+    EnumInterfaces(list, classGuid, flags, factory, false);
+}
+
+void DeviceList_RescanInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory)
+{
+    EnumInterfaces(list, classGuid, flags, factory, true);
 }

@@ -82,3 +82,6 @@ const char* DeviceManager_StripPathPrefix(const char* path);
 bool DeviceManager_IsPathAccessible(const char* path);
 char* DeviceManager_GetInterfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data, bool accessibleOnly);
 void DeviceList_EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory);
+// Also marks Removed each live device of the list that a complete walk of a present set
+// no longer finds started (by DevInst, or by path for a device without one).
+void DeviceList_RescanInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory);

@@ -20,18 +20,6 @@ protected:
         desktop.Show(false);
         return WaitFor([&] { return LitLeds(1) == 15 && Shown().Led(1, 7) == led; }, 15000);
     }
-    // Header resets to direct control among the reports from index on: an open of the terminal makes four.
-    int DirectResets(size_t from) const
-    {
-        int resets = 0;
-        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
-        for (size_t i = from; i < reports.size(); ++i) {
-            const std::vector<uint8_t>& b = reports[i].Bytes;
-            if (b.size() > 4 && b[1] == 0x3B && b[2] < 4 && b[4] == 0xFF)
-                ++resets;
-        }
-        return resets;
-    }
 };
 
 TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)

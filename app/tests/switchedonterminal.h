@@ -65,6 +65,19 @@ protected:
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
     }
     bool AllDirect() const { return AllDirect(Device); }
+    // Header resets to direct control among the terminal's reports from index
+    // from on: an open of the terminal makes four.
+    int DirectResets(size_t from) const
+    {
+        int resets = 0;
+        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
+        for (size_t i = from; i < reports.size(); ++i) {
+            const std::vector<uint8_t>& b = reports[i].Bytes;
+            if (b.size() > 4 && b[1] == 0x3B && b[2] < 4 && b[4] == 0xFF)
+                ++resets;
+        }
+        return resets;
+    }
     // Of a header's first count LEDs.
     int LitLeds(int header, int count = 30) const
     {

@@ -253,6 +253,76 @@ TEST_F(DeviceManager, RemovalByDevnodeAndReplugWithinOneCountdown)
     EXPECT_EQ(Poll().size(), 1u);
 }
 
+// A removal notice that never came: the next rescan that walks the whole
+// present set marks what it no longer finds, and nothing else.
+TEST_F(DeviceManager, RescanMarksARemovalThatWasNeverNotified)
+{
+    const int terminal = Plugged(TerminalSimulator::TerminalSpec());
+    const int other = Plugged(TerminalSimulator::OtherSpec());
+    enum Failure { NoFailure, ClassDevsFails, MemberFails };
+    struct Case {
+        const char* What;
+        bool Unplug;
+        Failure Fails;
+        bool ClearDevInst; // the terminal listed without a devnode: found by its path
+        bool Replug;       // plugged again at the same place right after the marking rescan
+        bool StartAgain;   // a start instead of the rescan: it never judges the devices it holds
+        std::vector<uint8_t> Expected; // terminal, other, and a new object last
+    };
+    const Case cases[] = {
+        { "unplugged unnoticed", true, NoFailure, false, false, false, { DeviceStateRemoved, DeviceStateHandled } },
+        { "unplugged unnoticed, without devnode", true, NoFailure, true, false, false,
+            { DeviceStateRemoved, DeviceStateHandled } },
+        { "plugged again within the countdown", true, NoFailure, false, true, false,
+            { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived } },
+        { "the set cannot be made", true, ClassDevsFails, false, false, false,
+            { DeviceStateHandled, DeviceStateHandled } },
+        { "a member cannot be read", true, MemberFails, false, false, false,
+            { DeviceStateHandled, DeviceStateHandled } },
+        { "started again", true, NoFailure, false, false, true, { DeviceStateHandled, DeviceStateHandled } },
+        { "still present", false, NoFailure, false, false, false, { DeviceStateHandled, DeviceStateHandled } },
+        { "still present, without devnode", false, NoFailure, true, false, false,
+            { DeviceStateHandled, DeviceStateHandled } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Sim.Plug(terminal));
+        clDeviceList* list = StartHid();
+        ASSERT_EQ(Poll().size(), 2u) << c.What;
+        if (c.ClearDevInst)
+            static_cast<clDevice*>(list->First())->DevInst = 0;
+        if (c.Unplug) {
+            ASSERT_TRUE(Sim.Unplug(terminal));
+        }
+        if (c.Fails == ClassDevsFails)
+            Sim.FailEnumeration(ERROR_NOT_ENOUGH_MEMORY);
+        if (c.Fails == MemberFails)
+            Sim.FailEnumeration(ERROR_INVALID_DATA, other);
+        if (c.StartAgain) {
+            DeviceManager_Start(nullptr);
+        } else {
+            DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+            for (int i = 0; i < 11; ++i)
+                EXPECT_TRUE(Poll().empty()) << c.What << ": poll " << i + 1 << " of the countdown";
+        }
+        if (c.Replug) {
+            ASSERT_TRUE(Sim.Plug(terminal));
+            DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+            ASSERT_EQ(PollsUntilCallback(), 12) << c.What;
+        } else {
+            Poll();
+        }
+        Sim.FailEnumeration(0);
+        Sim.FailEnumeration(0, other);
+        ASSERT_EQ(Visited.size(), c.Expected.size()) << c.What;
+        for (size_t i = 0; i < Visited.size(); ++i)
+            EXPECT_EQ(Visited[i].State, c.Expected[i]) << c.What << ": object " << i;
+        EXPECT_EQ(Visited.back().Path, StoredPath(c.Replug ? terminal : other)) << c.What;
+        const bool dropped = c.Expected[0] == DeviceStateRemoved;
+        EXPECT_EQ(Poll().size(), dropped && !c.Replug ? 1u : 2u) << c.What << ": the callback deleted the Removed one";
+        DeviceManager_Free();
+    }
+}
+
 TEST_F(DeviceManager, NameScansStopAtTheHeaderSize)
 {
     int device = Plugged(TerminalSimulator::TerminalSpec());

@@ -116,10 +116,15 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* classGuid, PCSTR, HWND, DWORD f
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    auto* set = new DeviceSet;
     simtable::Table table;
+    bool published = simtable::Read(simtable::CurrentTag(), table);
+    if (published && table.ClassDevsError) {
+        SetLastError(table.ClassDevsError);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto* set = new DeviceSet;
     bool hid = classGuid && IsEqualGUID(*classGuid, (flags & DIGCF_DEVICEINTERFACE) ? HidInterfaceGuid : HidClassGuid);
-    if ((hid || (flags & DIGCF_ALLCLASSES)) && simtable::Read(simtable::CurrentTag(), table)) {
+    if ((hid || (flags & DIGCF_ALLCLASSES)) && published) {
         for (int i = 0; i < simtable::MaxDevices; ++i) {
             const simtable::DeviceRecord& r = table.Devices[i];
             if (!r.Defined || ((flags & DIGCF_PRESENT) && !r.Plugged))
@@ -157,6 +162,8 @@ BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO handle, DWORD index, PSP_DEVINFO_DATA
         return Fail(ERROR_INVALID_USER_BUFFER);
     if (index >= set->Devices.size())
         return Fail(ERROR_NO_MORE_ITEMS);
+    if (set->Devices[index].EnumError)
+        return Fail(set->Devices[index].EnumError);
     FillDevInfo(*set, index, data);
     return TRUE;
 }

@@ -22,6 +22,7 @@ struct DeviceRecord {
     uint32_t Serving;      // its pipe answers; false after an unplug or a disappearance
     uint32_t Started;      // the devnode status carries DN_STARTED
     uint32_t HasInterface; // the devnode exposes the HID interface
+    uint32_t EnumError;    // SetupDiEnumDeviceInfo fails with it at this member; 0 for none
     uint16_t VendorId;
     uint16_t ProductId;
     uint16_t Version;
@@ -35,6 +36,7 @@ struct DeviceRecord {
 
 struct Table {
     uint32_t Magic;
+    uint32_t ClassDevsError; // SetupDiGetClassDevsA fails with it; 0 for none
     DeviceRecord Devices[MaxDevices];
 };
 

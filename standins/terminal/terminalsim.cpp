@@ -37,6 +37,7 @@ struct TerminalSimulator::Device {
     bool Plugged = false;
     bool Serving = false;
     bool FailWrites = false;
+    DWORD EnumError = 0;
     Refusal Refuse = Refusal::None;
     ULONGLONG StallUntil = 0;
     Instance Pipes[InstancesPerDevice];
@@ -160,6 +161,17 @@ bool TerminalSimulator::Disappear(int device)
         d.Serving = false;
         Publish(d);
     });
+}
+
+bool TerminalSimulator::FailEnumeration(DWORD error, int device)
+{
+    if (device >= 0) {
+        return RunOnDevice(device, [&](Device& d) {
+            d.EnumError = error;
+            Publish(d);
+        });
+    }
+    return Run([&] { Table.Update([&](simtable::Table& t) { t.ClassDevsError = error; }); });
 }
 
 bool TerminalSimulator::SetRefusal(int device, Refusal refusal)
@@ -517,6 +529,7 @@ void TerminalSimulator::Publish(const Device& d)
         r.Serving = d.Serving;
         r.Started = d.Sp.Started;
         r.HasInterface = d.Sp.HasInterface;
+        r.EnumError = d.EnumError;
         r.VendorId = d.Sp.VendorId;
         r.ProductId = d.Sp.ProductId;
         r.Version = d.Sp.Version;
@@ -538,6 +551,8 @@ void TerminalSimulator::BroadcastChange(int device, WPARAM interfaceEvent) const
     // As the system does after any change of the device tree; the message
     // carries no pointer, so it may be posted.
     PostMessageW(HWND_BROADCAST, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+    if (!InterfaceBroadcast)
+        return;
     // The interface arrival or removal goes to the windows registered for the
     // HID class; sent to every top-level window here, the others ignore it.
     std::string path = InterfacePath(device);

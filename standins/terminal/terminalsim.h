@@ -75,6 +75,12 @@ public:
     // Every write to the device blocks until this many milliseconds from now have passed.
     bool StallWrites(int device, DWORD milliseconds);
     void SetBroadcast(bool on) { Broadcast = on; }
+    // While off, Plug and Unplug post DBT_DEVNODES_CHANGED alone, as a window
+    // sees it when the sent interface event timed out on it.
+    void SetInterfaceBroadcast(bool on) { InterfaceBroadcast = on; }
+    // With a device, SetupDiEnumDeviceInfo fails with the error at its member;
+    // without one, SetupDiGetClassDevsA fails with it. Error 0 ends the failure.
+    bool FailEnumeration(DWORD error, int device = -1);
 
     std::string InterfacePath(int device) const; // "\\?\pipe\hid#vid_...#{...}"
     DWORD DevInst(int device) const { return simtable::DevInstOf(device); }
@@ -117,6 +123,7 @@ private:
     HANDLE Wake = nullptr;
     bool Quit = false;
     bool Broadcast = true;
+    bool InterfaceBroadcast = true;
     LARGE_INTEGER Origin {};
     LARGE_INTEGER Frequency {};
 
