@@ -27,6 +27,17 @@ constexpr int ClientHeight = FormMain_ClientHeight;
 
 bool WindowShown = true;
 
+// What the window shows for a terminal that came or went, on the screen at
+// once: a removal goes on to send the strips dark, and on a device that no
+// longer answers each send waits for its write limit, so the message loop may
+// come round seconds later.
+void PaintNow()
+{
+    TFormMain* form = MainPageList ? MainPageList->Form : nullptr;
+    if (form && form->HandleAllocated())
+        RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 class clMainWindowHooks : public clMainUiHooks {
 public:
     void OnServiceLinkChanged() override
@@ -42,12 +53,14 @@ public:
     {
         TerminalMenu_AddTerminal(terminal);
         MainUi_RefreshActivePage();
+        PaintNow();
     }
     void OnTerminalRemoved(clLedStripController* terminal) override
     {
         FrameVerifyDirection_OnTerminalRemoved(terminal);
         TerminalMenu_RemoveTerminal(terminal);
         MainUi_RefreshActivePage();
+        PaintNow();
     }
     // The removal's refresh above still saw the leaving terminal on its monitors.
     void OnTerminalDetached(clLedStripController*) override { MainUi_RefreshActivePage(); }

@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <dbt.h>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,64 @@ TEST_F(MainWindow, ARefreshWithoutATerminalOutsideAnEditOpensNoWindow)
     EXPECT_EQ(TopLevelCreations::Count, 0) << "windows made by the refresh";
     EXPECT_TRUE(MessageShows(20055));
     EXPECT_EQ(MainPageList->ModalDepth, 1);
+}
+
+// Whether the screen shows the message's white text where its label stands;
+// callable from any thread.
+bool MessageOnScreen(HWND form)
+{
+    const std::vector<uint32_t> pixels = ScreenPixels(ClientToScreenPoint(form, 180, 335), 600, 50);
+    // The two lines of the message are thousands of white pixels; the page has a few hundred there.
+    return std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) > 1500;
+}
+
+// The removal notice as the system sends it to the form, while the device
+// itself still takes what is written to it.
+void SendRemoval(HWND form, const std::string& path)
+{
+    const size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<char> buffer(offset + (path.size() + 1) * sizeof(wchar_t), 0);
+    auto* header = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
+    header->dbcc_size = DWORD(buffer.size());
+    header->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    for (size_t i = 0; i < path.size(); ++i)
+        header->dbcc_name[i] = wchar_t(static_cast<unsigned char>(path[i]));
+    SendMessageW(form, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(header));
+}
+
+// The leaving terminal's strips are sent dark before it is closed; on a
+// device that no longer answers each of those sends waits for its write
+// limit, so the message is on the screen before them, not after.
+TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
+{
+    ShowTheTerminalOnMonitorOne();
+    const HWND form = Form->GetHandle();
+    ASSERT_TRUE(PumpUntil([&] { return !MessageOnScreen(form); }, Long)) << "the page shown before the removal";
+    std::mutex lock;
+    std::vector<bool> shownAtReport;
+    const int device = Devices[0];
+    Sim->SetReportSink([&](const TerminalSimulator::Report& report) {
+        if (report.Device != device)
+            return;
+        const bool shown = MessageOnScreen(form);
+        std::lock_guard<std::mutex> hold(lock);
+        shownAtReport.push_back(shown);
+    });
+    SendRemoval(form, Sim->InterfacePath(device));
+    const bool removed = PumpUntil([] { return TerminalMenu_CountTerminals() == 0; }, Long);
+    Pump(300);
+    Sim->SetReportSink(nullptr);
+    // The session's device is still plugged: gone from the simulator too, and plugged again by the next SetUp.
+    Plugged[0] = false;
+    ASSERT_TRUE(Sim->Unplug(device));
+    ASSERT_TRUE(removed) << "the removal handled at the device tick";
+    EXPECT_TRUE(MessageOnScreen(form)) << "the message on the screen after the removal";
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_GE(shownAtReport.size(), 2u) << "the strips sent dark on the removal";
+    // The last reports are the dark ones of the removal, written from the main
+    // thread, which waits in the next write while the simulator takes one.
+    EXPECT_TRUE(shownAtReport[shownAtReport.size() - 2])
+        << "the message on the screen while the strips were sent dark (" << shownAtReport.size() << " reports)";
 }
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
