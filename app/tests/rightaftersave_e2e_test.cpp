@@ -1,12 +1,13 @@
-// SAVE in RIMO.exe followed at once by a display change to no outputs: the
-// change sent the way the system broadcasts it reaches the program, every
-// LED goes dark and the colour reports stop.
+// What the system tells RIMO.exe right after a SAVE reaches it: a display
+// change to no outputs darkens every LED and stops the colour reports, and an
+// unplugged terminal is seen as gone, so that plugging it in again opens it.
 #include "rimoeditinge2e.h"
 
 #include "dxgistandin.h"
 #include "paintedscreen.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -18,13 +19,13 @@ namespace {
 // the order of the program's windows.
 constexpr UINT kBroadcastTimeoutMs = 500;
 
-class SaveThenDisplayChange : public RimoEditing {
+class RightAfterSave : public RimoEditing {
 protected:
     void SetUp() override {
         RimoEditing::SetUp();
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        LayoutFile = std::string(temp) + "rimo_savedisplay_outputs.txt";
+        LayoutFile = std::string(temp) + "rimo_rightaftersave_outputs.txt";
         ASSERT_TRUE(SetLayout("a"));
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, LayoutFile.c_str());
     }
@@ -40,6 +41,39 @@ protected:
             return false;
         const bool written = std::fputs(layout, f) >= 0;
         return std::fclose(f) == 0 && written;
+    }
+    // A program of its own per round, started lit on one output with the
+    // terminal's first settings; LED 0 of the top edge (header 1) taken out,
+    // then SAVE clicked.
+    void StartEditAndSave() {
+        ASSERT_TRUE(SetLayout("a"));
+        DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
+        WritePrivateProfileStringA(SectionOf(Device).c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
+        Sim.ClearReports();
+        ASSERT_TRUE(StartRimo()) << Shown().Describe();
+        const std::string all(15, '#');
+        ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == all; }))
+            << "the top edge selected: " << Shown().Describe();
+        ASSERT_TRUE(Click(LedCheckCentre(0)));
+        ASSERT_TRUE(WaitFor([&] { return LitPattern(1, 15) == "." + all.substr(1); }))
+            << "LED 0 off: " << Shown().Describe();
+        ASSERT_TRUE(ClickSaveNow());
+    }
+    // A round per gap: edited and saved, then after the gap what the system does.
+    template <typename AfterGap>
+    void RoundsAfterSave(std::initializer_list<DWORD> gaps, const char* what, AfterGap afterGap) {
+        for (DWORD gap : gaps) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(gap) + " ms after SAVE");
+            StartEditAndSave();
+            if (HasFatalFailure())
+                return;
+            Sleep(gap);
+            afterGap();
+            CloseAsSetupDoes();
+            Rimo.Kill();
+            if (HasFatalFailure())
+                return;
+        }
     }
     static void BroadcastDisplayChange() {
         DWORD_PTR result = 0;
@@ -63,28 +97,8 @@ protected:
     std::string LayoutFile;
 };
 
-// A program of its own per gap: each round starts lit on one output, takes
-// one LED of the top edge (header 1) out, clicks SAVE, and after the gap
-// switches the stand-in to no outputs and broadcasts the change.
-TEST_F(SaveThenDisplayChange, EveryLedGoesDarkWhateverTheGapToTheChange) {
-    const DWORD gaps[] = {0, 100, 200};
-    for (DWORD gap : gaps) {
-        SCOPED_TRACE("display change " + std::to_string(gap) + " ms after SAVE");
-        ASSERT_TRUE(SetLayout("a"));
-        // Every round edits the terminal's first settings.
-        DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
-        WritePrivateProfileStringA(SectionOf(Device).c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
-        Sim.ClearReports();
-        ASSERT_TRUE(StartRimo()) << Shown().Describe();
-        const std::string all(15, '#');
-        ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == all; }))
-            << "the top edge selected: " << Shown().Describe();
-        const std::string wanted = "." + all.substr(1);
-        ASSERT_TRUE(Click(LedCheckCentre(0)));
-        ASSERT_TRUE(WaitFor([&] { return LitPattern(1, 15) == wanted; })) << "LED 0 off: " << Shown().Describe();
-
-        ASSERT_TRUE(ClickSaveNow());
-        Sleep(gap);
+TEST_F(RightAfterSave, ADisplayChangeToNoOutputsDarkensEveryLedWhateverTheGap) {
+    RoundsAfterSave({0, 100, 200}, "display change", [&] {
         ASSERT_TRUE(SetLayout("d"));
         BroadcastDisplayChange();
         EXPECT_TRUE(WaitFor([&] { return AllDark(); }, 15000)) << "no output: every LED dark: " << Shown().Describe();
@@ -97,7 +111,6 @@ TEST_F(SaveThenDisplayChange, EveryLedGoesDarkWhateverTheGapToTheChange) {
         const size_t darkAt = ReportCount(Device);
         {
             PaintedScreen desktop(StandinDxgi_OutputsArea());
-            desktop.Show(false);
             for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
                 desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, colour}});
                 desktop.Show(false);
@@ -106,9 +119,21 @@ TEST_F(SaveThenDisplayChange, EveryLedGoesDarkWhateverTheGapToTheChange) {
         }
         EXPECT_EQ(ColourRunsSince(darkAt), 0) << "colour reports after the LEDs went dark: "
                                               << Shown(Device, darkAt).Describe();
-        CloseAsSetupDoes();
-        Rimo.Kill();
-    }
+    });
+}
+
+// A removal RIMO.exe missed leaves the terminal listed, and plugging it in
+// again then opens nothing.
+TEST_F(RightAfterSave, AnUnplugIsSeenSoPluggingInAgainOpensTheTerminal) {
+    RoundsAfterSave({0, 150, 300}, "unplugged", [&] {
+        ASSERT_TRUE(Sim.Unplug(Device));
+        // Plugged in again once the removal has long been handled.
+        Pump(3000);
+        const size_t pluggedAt = ReportCount(Device);
+        ASSERT_TRUE(Sim.Plug(Device));
+        EXPECT_TRUE(WaitFor([&] { return ReopenedSince(pluggedAt); }, 15000))
+            << "the terminal opened again: " << Shown(Device, pluggedAt).Describe();
+    });
 }
 
 } // namespace
