@@ -6,13 +6,15 @@
 
 #include <new>
 
-TForm* CaptureForm_Create()
+namespace {
+
+TForm* NewCaptureForm(TBorderStyle border)
 {
     auto* form = new (std::nothrow) TForm(Application);
     if (!form)
         return nullptr;
     form->SetColor(clBlack);
-    form->SetBorderStyle(bsSingle);
+    form->SetBorderStyle(border);
     form->SetBorderIcons(0);
     form->SetDoubleBuffered(true);
     form->SetCtl3D(false);
@@ -25,4 +27,24 @@ TForm* CaptureForm_Create()
         return nullptr;
     }
     return form;
+}
+
+} // namespace
+
+TForm* CaptureForm_Create()
+{
+    return NewCaptureForm(bsSingle);
+}
+
+TForm* CaptureForm_CreateFrameless()
+{
+    return NewCaptureForm(bsNone);
+}
+
+void CaptureForm_ShowAt(TForm* form, int left, int top, int width, int height)
+{
+    if (!form)
+        return;
+    form->SetBounds(left, top, width, height);
+    form->ShowNoActivate();
 }

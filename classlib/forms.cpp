@@ -208,9 +208,20 @@ void TForm::VisibleChanged() {
     }
     if (!GetHandle())
         return;
+    if (FShowingNoActivate) {
+        ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
     ApplicationInstance()->TakeStartupShow();
     ShowWindow(FHandle, SW_SHOWNORMAL);
     SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TForm::ShowNoActivate() {
+    FShowingNoActivate = true;
+    Show();
+    FShowingNoActivate = false;
 }
 
 bool TForm::GetActive() const { return FHandle && GetActiveWindow() == FHandle; }

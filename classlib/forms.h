@@ -65,6 +65,8 @@ public:
     void SetClientWidth(int width) override;
     void SetClientHeight(int height) override;
 
+    // Shows the form without activating it: the focus stays where it is.
+    void ShowNoActivate();
     // Runs OnClose; closing the main form ends the application's loop, closing
     // a modal form sets its result to mrCancel.
     void Close();
@@ -104,5 +106,6 @@ private:
     TPosition FPosition = poDesigned;
     bool FPlaced = false;
     bool FModal = false;
+    bool FShowingNoActivate = false;
     TModalResult FModalResult = mrNone;
 };

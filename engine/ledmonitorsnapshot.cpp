@@ -46,14 +46,11 @@ LedMonitorSnapshot LedMonitor_Snapshot(const clLedMonitor* monitor)
     RECT desktop;
     if (!monitor || !monitor->Output || !DxgiGetDesktopRect(&desktop))
         return nullptr;
-    TForm* form = CaptureForm_Create();
+    TForm* form = CaptureForm_CreateFrameless();
     if (!form)
         return nullptr;
-    form->SetClientHeight(monitor->Height);
-    form->SetClientWidth(monitor->Width);
     // Outside every monitor, so that the form does not draw itself.
-    form->SetLeft(desktop.right + 1);
-    form->Show();
+    CaptureForm_ShowAt(form, desktop.right + 1, form->GetTop(), monitor->Width, monitor->Height);
     LedMonitorSnapshot pixels;
     if (Dxgi_OutputDrawToWindow(monitor->Output, form->GetHandle()))
         pixels = LedMonitor_CaptureWindowBits(form->GetHandle(), monitor->Width, monitor->Height);

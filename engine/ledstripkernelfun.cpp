@@ -248,12 +248,12 @@ void LedStripKernel_NudgeMonitor(clLedMonitor* monitor)
 {
     if (!monitor)
         return;
-    TForm* form = CaptureForm_Create();
+    TForm* form = CaptureForm_CreateFrameless();
     if (!form)
         return;
-    form->SetLeft(monitor->DesktopRect.right - form->GetClientWidth());
-    form->SetTop(monitor->DesktopRect.bottom - form->GetClientHeight());
-    form->Show();
+    const int width = form->GetClientWidth();
+    const int height = form->GetClientHeight();
+    CaptureForm_ShowAt(form, monitor->DesktopRect.right - width, monitor->DesktopRect.bottom - height, width, height);
     Application->ProcessMessages();
     form->Close();
     delete form;

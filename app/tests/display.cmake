@@ -45,6 +45,10 @@ rimo_add_process_test(app_strips_e2e_tests 300 stripediting_e2e_test.cpp)
 # after the click.
 rimo_add_process_test(app_terminalini_e2e_tests 400 terminalini_e2e_test.cpp)
 
+# RIMO.exe answers the system right after SAVE: a display change to no outputs
+# darkens the simulated terminal, an unplugged terminal is seen as gone.
+rimo_add_process_test(app_rightaftersave_e2e_tests 400 rightaftersave_e2e_test.cpp)
+
 # Editing and the direction check in RIMO.exe run as a separate process, with
 # the real keyboard and mouse, against the simulated terminals and the
 # lighting service stand-in.

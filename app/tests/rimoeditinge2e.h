@@ -29,6 +29,16 @@ protected:
         EnumChildWindows(form, TakeVisibleChild, reinterpret_cast<LPARAM>(&query));
         return query.Found;
     }
+    // The click on SAVE itself, with nothing let through after it: what a test
+    // does next is timed from the button's release.
+    bool ClickSaveNow() {
+        POINT screen = {};
+        if (!InFrontAt(kSave, screen))
+            return false;
+        MoveCursor(screen);
+        RawClickAt(screen);
+        return true;
+    }
     size_t ReportCount(int device) const { return Sim.ReportsOf(device).size(); }
     // The reports from index from on set every header to direct mode: the terminal was opened again.
     bool ReopenedSince(size_t from) const {

@@ -14,19 +14,7 @@ std::string PatternOfMap(const std::string& map) {
     return pattern;
 }
 
-class SaveThenUnplug : public RimoEditing {
-protected:
-    // The click itself, with nothing let through after it: the unplug's gap
-    // is counted from the button's release.
-    bool ClickSaveNow() {
-        POINT screen = {};
-        if (!InFrontAt(kSave, screen))
-            return false;
-        MoveCursor(screen);
-        RawClickAt(screen);
-        return true;
-    }
-};
+using SaveThenUnplug = RimoEditing;
 
 // Each round starts RIMO.exe, takes one more LED of the top edge (header 2)
 // out, clicks SAVE and unplugs the terminal after a gap. A program of its own

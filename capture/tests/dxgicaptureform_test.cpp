@@ -33,4 +33,27 @@ TEST(CaptureForm, IsASmallBlackBorderedFormOfTheApplication)
     delete form;
 }
 
+TEST(CaptureForm, TheFramelessOneIsShownWhereAskedWithoutAFrame)
+{
+    TForm* form = CaptureForm_CreateFrameless();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetBorderStyle(), bsNone);
+    const LONG_PTR style = GetWindowLongPtrW(form->GetHandle(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, 0) << "made without a caption";
+    EXPECT_NE(style & WS_POPUP, 0);
+    EXPECT_EQ(form->GetClientWidth(), 10);
+    EXPECT_EQ(form->GetClientHeight(), 10);
+
+    CaptureForm_ShowAt(form, 20, 30, 40, 50);
+    RECT window;
+    ASSERT_TRUE(GetWindowRect(form->GetHandle(), &window));
+    EXPECT_EQ(window.left, 20);
+    EXPECT_EQ(window.top, 30);
+    EXPECT_EQ(window.right, 60);
+    EXPECT_EQ(window.bottom, 80);
+    EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
+    EXPECT_TRUE(form->GetVisible());
+    delete form;
+}
+
 } // namespace

@@ -100,6 +100,27 @@ TEST(Forms, ShowCentresOnTheScreenAndActivates) {
     EXPECT_EQ(&form, Screen->GetActiveForm());
 }
 
+TEST(Forms, ShowNoActivateShowsTheFormAndLeavesTheActiveOne) {
+    FormEvents activeEvents, shownEvents;
+    TForm active(nullptr);
+    active.SetBorderStyle(bsNone);
+    active.SetBounds(0, 0, 100, 50);
+    active.OnActivate = MakeEvent<&FormEvents::OnActivate>(&activeEvents);
+    active.Show();
+    ASSERT_TRUE(PumpUntil([&] { return !activeEvents.Log.Entries.empty(); }, 1000));
+    TForm shown(nullptr);
+    shown.SetBorderStyle(bsNone);
+    shown.SetBounds(200, 0, 100, 50);
+    shown.OnActivate = MakeEvent<&FormEvents::OnActivate>(&shownEvents);
+    shown.ShowNoActivate();
+    Pump(100);
+    EXPECT_TRUE(shown.GetVisible());
+    EXPECT_TRUE(IsWindowVisible(shown.GetHandle()));
+    EXPECT_TRUE(shownEvents.Log.Entries.empty()) << "the shown form is not activated";
+    EXPECT_TRUE(active.GetActive()) << "the active form stays active";
+    EXPECT_EQ(&active, Screen->GetActiveForm());
+}
+
 // A form whose dispatch hook runs after the library's handling.
 class HookedForm : public TForm {
 public:

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +165,110 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
 }
 
+// How the capture form is made, and what the screen, the capture and the
+// focus are while it is up, read as it is about to be hidden.
+struct CaptureFormWatch {
+    POINT Corner = {};
+    const StandinDxgi* Standin = nullptr; // null: no frame awaited
+    uint64_t FramesBefore = 0;
+    bool Made = false;
+    bool MadeCaptioned = false;
+    bool Seen = false;
+    COLORREF Pixel = CLR_INVALID;
+    bool Framed = false;
+    HWND Foreground = nullptr;
+};
+CaptureFormWatch* Watch = nullptr;
+
+void WatchShownForm(CaptureFormWatch& watch)
+{
+    watch.Seen = true;
+    HDC screen = GetDC(nullptr);
+    watch.Pixel = GetPixel(screen, watch.Corner.x, watch.Corner.y);
+    ReleaseDC(nullptr, screen);
+    // The capture thread polls the screen on its own: give it the time a
+    // loaded machine needs while the form stays up.
+    for (int i = 0; watch.Standin && i < 300 && !watch.Framed; ++i) {
+        watch.Framed = watch.Standin->Counters().FramesDelivered > watch.FramesBefore;
+        if (!watch.Framed)
+            Sleep(10);
+    }
+    watch.Foreground = GetForegroundWindow();
+}
+
+LRESULT CALLBACK WatchCaptureForm(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    wchar_t name[16] = {};
+    if (code == HC_ACTION && Watch && GetClassNameW(sent->hwnd, name, 16) && lstrcmpW(name, L"TForm") == 0) {
+        if (sent->message == WM_NCCREATE && !Watch->Made) {
+            Watch->Made = true;
+            const auto* made = reinterpret_cast<const CREATESTRUCTW*>(sent->lParam);
+            Watch->MadeCaptioned = (made->style & WS_CAPTION) == WS_CAPTION;
+        }
+        if (sent->message == WM_SHOWWINDOW && !sent->wParam && !Watch->Seen)
+            WatchShownForm(*Watch);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Runs what, watching the first capture form it makes.
+template <typename Run>
+void WatchingCaptureForm(CaptureFormWatch& watch, Run run)
+{
+    Watch = &watch;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchCaptureForm, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    run();
+    UnhookWindowsHookEx(hook);
+    Watch = nullptr;
+}
+
+// The user's window, in front, in the middle of the screen away from the edges.
+HWND ShowUsersWindow(int screenW, int screenH)
+{
+    HWND user = CreateWindowExW(0, L"STATIC", L"user", WS_POPUP, screenW / 2, screenH / 2, 50, 50, nullptr, nullptr,
+                                nullptr, nullptr);
+    if (!user)
+        return nullptr;
+    ShowWindow(user, SW_SHOWNORMAL);
+    SetForegroundWindow(user);
+    return user;
+}
+
+TEST_F(FrameRoad, TheNudgeDarkensTheMonitorsCornerForTheCaptureAndLeavesTheFocus)
+{
+    HWND user = ShowUsersWindow(ScreenW, ScreenH);
+    ASSERT_NE(user, nullptr);
+    Start("a", 1);
+    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}, {{ScreenW - 40, ScreenH - 40, ScreenW, ScreenH}, RGB(60, 60, 60)}});
+    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    ASSERT_EQ(GetForegroundWindow(), user);
+    // A still desktop: no frame comes until something changes on the screen.
+    uint64_t frames = Standin.Counters().FramesDelivered;
+    ASSERT_TRUE(WaitUntil([&] {
+        Sleep(200);
+        const uint64_t now = Standin.Counters().FramesDelivered;
+        return std::exchange(frames, now) == now;
+    }));
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    LedStrip_Editing = false;
+
+    CaptureFormWatch watch;
+    watch.Corner = {ScreenW - 5, ScreenH - 5};
+    watch.Standin = &Standin;
+    watch.FramesBefore = Standin.Counters().FramesDelivered;
+    WatchingCaptureForm(watch, [] { LedStripKernel_NudgeMonitors(); });
+
+    ASSERT_TRUE(watch.Seen) << "the nudge shows a form and hides it";
+    EXPECT_FALSE(watch.MadeCaptioned) << "a window made captioned blocks its hide for 2 s under Wine";
+    EXPECT_EQ(watch.Pixel, RGB(0, 0, 0)) << "the monitor's corner under the form, grey before";
+    EXPECT_TRUE(watch.Framed) << "the capture thread got a frame while the form showed";
+    EXPECT_EQ(watch.Foreground, user) << "the user's window keeps the focus";
+    DestroyWindow(user);
+}
+
 TEST_F(FrameRoad, ATerminalPluggedInOnAStillDesktopGetsThePicture)
 {
     Start("a", 1);
@@ -216,6 +321,27 @@ TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
     EXPECT_EQ(m->InsetTop, 100);
     EXPECT_EQ(m->InsetBottom, 100);
     EXPECT_EQ(m->InsetLeft, 0);
+}
+
+TEST_F(FrameRoad, TheSnapshotsFormIsMadeFramelessAndLeavesTheFocus)
+{
+    if (GetSystemMetrics(SM_CXVIRTUALSCREEN) <= 2 * ScreenW)
+        GTEST_SKIP() << "no room beside the outputs on this display";
+    HWND user = ShowUsersWindow(ScreenW, ScreenH);
+    ASSERT_NE(user, nullptr);
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "a");
+    ASSERT_TRUE(DxgiKernel_Init());
+    LedStripKernel_RebuildMonitors();
+    ASSERT_NE(LedStripKernel_FirstMonitor(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == user; }));
+    CaptureFormWatch watch;
+    LedMonitorSnapshot pixels;
+    WatchingCaptureForm(watch, [&] { pixels = LedMonitor_Snapshot(LedStripKernel_FirstMonitor()); });
+    EXPECT_NE(pixels, nullptr);
+    ASSERT_TRUE(watch.Seen) << "the snapshot shows a form and hides it";
+    EXPECT_FALSE(watch.MadeCaptioned) << "a window made captioned blocks its hide for 2 s under Wine";
+    EXPECT_EQ(watch.Foreground, user) << "the user's window keeps the focus";
+    DestroyWindow(user);
 }
 
 // The glue of the main window between the device manager and the engine.
