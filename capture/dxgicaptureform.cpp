@@ -6,15 +6,13 @@
 
 #include <new>
 
-namespace {
-
-TForm* NewCaptureForm(TBorderStyle border)
+TForm* CaptureForm_Create()
 {
     auto* form = new (std::nothrow) TForm(Application);
     if (!form)
         return nullptr;
     form->SetColor(clBlack);
-    form->SetBorderStyle(border);
+    form->SetBorderStyle(bsNone);
     form->SetBorderIcons(0);
     form->SetDoubleBuffered(true);
     form->SetCtl3D(false);
@@ -27,18 +25,6 @@ TForm* NewCaptureForm(TBorderStyle border)
         return nullptr;
     }
     return form;
-}
-
-} // namespace
-
-TForm* CaptureForm_Create()
-{
-    return NewCaptureForm(bsSingle);
-}
-
-TForm* CaptureForm_CreateFrameless()
-{
-    return NewCaptureForm(bsNone);
 }
 
 void CaptureForm_ShowAt(TForm* form, int left, int top, int width, int height)

@@ -46,7 +46,7 @@ LedMonitorSnapshot LedMonitor_Snapshot(const clLedMonitor* monitor)
     RECT desktop;
     if (!monitor || !monitor->Output || !DxgiGetDesktopRect(&desktop))
         return nullptr;
-    TForm* form = CaptureForm_CreateFrameless();
+    TForm* form = CaptureForm_Create();
     if (!form)
         return nullptr;
     // Outside every monitor, so that the form does not draw itself.

@@ -248,7 +248,7 @@ void LedStripKernel_NudgeMonitor(clLedMonitor* monitor)
 {
     if (!monitor)
         return;
-    TForm* form = CaptureForm_CreateFrameless();
+    TForm* form = CaptureForm_Create();
     if (!form)
         return;
     const int width = form->GetClientWidth();

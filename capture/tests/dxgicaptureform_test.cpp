@@ -8,13 +8,13 @@
 
 namespace {
 
-TEST(CaptureForm, IsASmallBlackBorderedFormOfTheApplication)
+TEST(CaptureForm, IsASmallBlackFramelessFormOfTheApplicationShownWhereAsked)
 {
     TForm* form = CaptureForm_Create();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->GetOwner(), static_cast<TComponent*>(Application));
     EXPECT_EQ(form->GetColor(), clBlack);
-    EXPECT_EQ(form->GetBorderStyle(), bsSingle);
+    EXPECT_EQ(form->GetBorderStyle(), bsNone);
     EXPECT_EQ(form->GetBorderIcons(), 0);
     EXPECT_TRUE(form->GetDoubleBuffered());
     EXPECT_FALSE(form->GetCtl3D());
@@ -23,26 +23,9 @@ TEST(CaptureForm, IsASmallBlackBorderedFormOfTheApplication)
     EXPECT_EQ(client.right, 10);
     EXPECT_EQ(client.bottom, 10);
     const LONG_PTR style = GetWindowLongPtrW(form->GetHandle(), GWL_STYLE);
-    EXPECT_EQ(style & WS_SYSMENU, 0) << "no border icons";
-    EXPECT_NE(style & WS_BORDER, 0);
-
-    ASSERT_TRUE(DxgiKernel_Init());
-    form->Show();
-    EXPECT_TRUE(Dxgi_OutputDrawToWindow(DxgiOutputFirst(), form->GetHandle()));
-    DxgiKernel_Free();
-    delete form;
-}
-
-TEST(CaptureForm, TheFramelessOneIsShownWhereAskedWithoutAFrame)
-{
-    TForm* form = CaptureForm_CreateFrameless();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->GetBorderStyle(), bsNone);
-    const LONG_PTR style = GetWindowLongPtrW(form->GetHandle(), GWL_STYLE);
     EXPECT_EQ(style & WS_CAPTION, 0) << "made without a caption";
+    EXPECT_EQ(style & WS_SYSMENU, 0) << "no border icons";
     EXPECT_NE(style & WS_POPUP, 0);
-    EXPECT_EQ(form->GetClientWidth(), 10);
-    EXPECT_EQ(form->GetClientHeight(), 10);
 
     CaptureForm_ShowAt(form, 20, 30, 40, 50);
     RECT window;
@@ -53,6 +36,10 @@ TEST(CaptureForm, TheFramelessOneIsShownWhereAskedWithoutAFrame)
     EXPECT_EQ(window.bottom, 80);
     EXPECT_TRUE(IsWindowVisible(form->GetHandle()));
     EXPECT_TRUE(form->GetVisible());
+
+    ASSERT_TRUE(DxgiKernel_Init());
+    EXPECT_TRUE(Dxgi_OutputDrawToWindow(DxgiOutputFirst(), form->GetHandle()));
+    DxgiKernel_Free();
     delete form;
 }
 
