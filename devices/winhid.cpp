@@ -111,6 +111,7 @@ DWORD clWinHid::WriteOutputReport()
     const DWORD limit = WriteCancelled ? HidWriteWatch_StuckLimitMs : HidWriteWatch_LimitMs;
     const DWORD result = WinHid_WriteFileWithin(Handle, OutputReport, OutputReportLength, limit);
     WriteCancelled = result == ERROR_OPERATION_ABORTED;
+    LastWriteError = result;
     return result;
 }
 

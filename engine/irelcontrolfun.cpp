@@ -39,6 +39,28 @@ bool SendRun(clWinHid* device, int channel, int start, const LedColor* colors, i
     return TerminalReport_SendColors(device->OutputReport, channel, start, colors, count, reversed, sink);
 }
 
+// A handle to a device that was removed fails every write from then on, even
+// once the device is back at the same path; a new handle is needed. A pipe
+// whose far end has gone answers ERROR_PIPE_NOT_CONNECTED. A write the watch
+// cancelled (ERROR_OPERATION_ABORTED) is not among them: a slow terminal is still there.
+// Not in MinGW's headers: what a removed device's driver may answer.
+constexpr DWORD WinError_NoSuchDevice = 433;
+
+bool DeviceGone(DWORD error)
+{
+    switch (error) {
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_COMMAND:
+    case ERROR_GEN_FAILURE:
+    case ERROR_PIPE_NOT_CONNECTED:
+    case WinError_NoSuchDevice:
+    case ERROR_DEVICE_NOT_CONNECTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool IrelControl_Init()
@@ -142,8 +164,10 @@ bool clIrelLedStripController::ResetHeader(int header)
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
+    // Checked after the pair: a gone handle fails both, and a reopen between
+    // them would put the header in direct mode without its reset.
     IrelControl_SendModeOff(Device, header);
-    return IrelControl_SendModeDirect(Device, header);
+    return Sent(IrelControl_SendModeDirect(Device, header));
 }
 
 bool clIrelLedStripController::Open()
@@ -175,6 +199,15 @@ bool clIrelLedStripController::ReadyForColors()
     return true;
 }
 
+bool clIrelLedStripController::Sent(bool ok)
+{
+    if (!ok && DeviceGone(Device->LastWriteError)) {
+        HeadersDirect = false;
+        Device->Close();
+    }
+    return ok;
+}
+
 void clIrelLedStripController::Close()
 {
     if (!Device)
@@ -189,7 +222,7 @@ bool clIrelLedStripController::SendColors(int header, int start, const LedColor*
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return ReadyForColors() && IrelControl_SendColors(Device, header, start, colors, count);
+    return ReadyForColors() && Sent(IrelControl_SendColors(Device, header, start, colors, count));
 }
 
 bool clIrelLedStripController::SendColorsReversed(int header, int start, const LedColor* colors, int count)
@@ -197,7 +230,7 @@ bool clIrelLedStripController::SendColorsReversed(int header, int start, const L
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return ReadyForColors() && IrelControl_SendColorsReversed(Device, header, start, colors, count);
+    return ReadyForColors() && Sent(IrelControl_SendColorsReversed(Device, header, start, colors, count));
 }
 
 void IrelTerminal_SendLogoEffect(clIrelLedStripController* terminal)

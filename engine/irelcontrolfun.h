@@ -25,9 +25,13 @@ private:
     // Under the lock: the headers are known to be in direct mode on the
     // handle now open, so colours may go.
     bool ReadyForColors();
+    // Under the lock, with a send's result: after a write that says the device
+    // behind the handle is gone, the handle is dropped and the headers are no
+    // longer known direct, so the next send opens the device anew and resets them.
+    bool Sent(bool ok);
 
     // Set once every header of the open handle took its mode commands;
-    // cleared by Close. A terminal plugged in again, or one that did not
+    // cleared by Close and by a dropped handle. A terminal plugged in again, or one that did not
     // take them in time, would otherwise show colours in its power-on mode.
     bool HeadersDirect = false;
 };

@@ -1,6 +1,7 @@
 #include "irelcontrolfun.h"
 
 #include "devicemanager.h"
+#include "hidwritewatchutil.h"
 
 #include "irelterminalid.h"
 #include "ledmonitor.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -52,6 +54,24 @@ bool WaitFor(Pred pred, DWORD ms = 5000)
         Sleep(5);
     }
     return true;
+}
+
+// The eight mode commands of a freshly opened handle (each header off, then
+// direct), then one colour report.
+void ExpectModeCommandsThenColours(const std::vector<TerminalSimulator::Report>& reports)
+{
+    ASSERT_EQ(reports.size(), 9u);
+    for (int header = 0; header < 4; ++header) {
+        const std::vector<uint8_t>& off = reports.at(2 * header).Bytes;
+        const std::vector<uint8_t>& direct = reports.at(2 * header + 1).Bytes;
+        EXPECT_EQ(off[1], TerminalCmd_SetMode) << "report " << 2 * header;
+        EXPECT_EQ(off[2], header);
+        EXPECT_EQ(off[4], TerminalMode_Off);
+        EXPECT_EQ(direct[1], TerminalCmd_SetMode) << "report " << 2 * header + 1;
+        EXPECT_EQ(direct[2], header);
+        EXPECT_EQ(direct[4], TerminalMode_Direct);
+    }
+    EXPECT_EQ(reports.at(8).Bytes[1], TerminalCmd_DirectColors) << "the colours come last";
 }
 
 class TerminalController : public ::testing::Test {
@@ -286,20 +306,69 @@ TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
         // send finds the device busy and sends nothing.
         EXPECT_TRUE(WaitFor([&] { return Terminal->SendColors(2, 7, &one, 1); }));
         ASSERT_TRUE(Sim.WaitForReports(9, 5000)) << Sim.ReportCount() << " reports";
-        const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
-        for (int header = 0; header < 4; ++header) {
-            const std::vector<uint8_t>& off = reports.at(2 * header).Bytes;
-            const std::vector<uint8_t>& direct = reports.at(2 * header + 1).Bytes;
-            EXPECT_EQ(off[1], TerminalCmd_SetMode) << "report " << 2 * header;
-            EXPECT_EQ(off[2], header);
-            EXPECT_EQ(off[4], TerminalMode_Off);
-            EXPECT_EQ(direct[1], TerminalCmd_SetMode) << "report " << 2 * header + 1;
-            EXPECT_EQ(direct[2], header);
-            EXPECT_EQ(direct[4], TerminalMode_Direct);
-        }
-        EXPECT_EQ(reports.at(8).Bytes[1], TerminalCmd_DirectColors) << "the colours come last";
+        ExpectModeCommandsThenColours(Sim.ReportsOf(Device));
         EXPECT_EQ(Shown().Led(2, 7), one);
         Terminal->Close();
+    }
+}
+
+// A handle to a removed device never works again, even with the device back at
+// the same path: the first send after it fails, drops the handle, and the next
+// opens the device anew with the mode commands first. A write the watch
+// cancelled (a slow terminal) keeps the handle and its headers' mode.
+TEST_F(TerminalController, HandleOfAnUnpluggedTerminalIsReplacedAfterTheReplug)
+{
+    const LedColor one = 0x3060C0;
+    const struct {
+        const char* Name;
+        std::function<void()> Disturb;
+        bool Reopens;
+    } cases[] = {
+        { "present terminal", [] {}, false },
+        { "unplugged and plugged again",
+            [&] {
+                ASSERT_TRUE(Sim.Unplug(Device));
+                ASSERT_TRUE(Sim.Plug(Device));
+            },
+            true },
+        { "a send while unplugged, then plugged again",
+            [&] {
+                ASSERT_TRUE(Sim.Unplug(Device));
+                EXPECT_FALSE(Terminal->SendColors(1, 0, &one, 1));
+                EXPECT_FALSE(Terminal->SendColors(1, 0, &one, 1)) << "and the reopen fails";
+                ASSERT_TRUE(Sim.Plug(Device));
+            },
+            true },
+        { "write cancelled by the watch",
+            [&] {
+                ASSERT_TRUE(Sim.StallWrites(Device, HidWriteWatch_LimitMs + 300));
+                EXPECT_FALSE(Terminal->SendColors(1, 0, &one, 1));
+                EXPECT_EQ(Hid->LastWriteError, static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Terminal->Open());
+        ASSERT_TRUE(Sim.WaitForReports(8, 5000));
+        const HANDLE opened = Hid->Handle;
+        c.Disturb();
+        Sim.ClearReports();
+        EXPECT_TRUE(WaitFor([&] { return Terminal->SendColors(2, 7, &one, 1); }));
+        if (c.Reopens) {
+            ASSERT_TRUE(Sim.WaitForReports(9, 5000)) << Sim.ReportCount() << " reports";
+            ExpectModeCommandsThenColours(Sim.ReportsOf(Device));
+            EXPECT_EQ(Shown().Led(2, 7), one);
+        } else {
+            ASSERT_TRUE(Sim.WaitForReports(1, 5000));
+            EXPECT_FALSE(Sim.WaitForReports(2, 300));
+            const std::vector<uint8_t> colours = Sim.ReportsOf(Device).at(0).Bytes;
+            EXPECT_EQ(colours[1], TerminalCmd_DirectColors) << "colours alone";
+            EXPECT_EQ(colours[2], 2 | TerminalDirect_LastFlag);
+            EXPECT_EQ(Hid->Handle, opened) << "the handle is kept";
+        }
+        Terminal->Close();
+        Sim.ClearReports();
     }
 }
 
