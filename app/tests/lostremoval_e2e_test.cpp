@@ -81,4 +81,25 @@ TEST_F(LostRemoval, TheTerminalPluggedAgainIsLitAgain)
     EXPECT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
 }
 
+// Unplugged and plugged again at the same place with both notices lost, before
+// the rescan they schedule runs: the rescan finds the terminal present, so only
+// the failing writes on the handle from before tell RIMO.exe to open it anew
+// (its headers set to direct control) and light it.
+TEST_F(LostRemoval, TheTerminalPluggedAgainBeforeTheRescanIsLitAgain)
+{
+    PaintedScreen desktop(StandinDxgi_OutputsArea());
+    ASSERT_TRUE(StartRimo()) << Shown().Describe();
+    ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000, 0)) << Shown().Describe();
+
+    const size_t from = Sim.ReportsOf(Device).size();
+    Sim.SetInterfaceBroadcast(false);
+    ASSERT_TRUE(Sim.Unplug(Device));
+    ASSERT_TRUE(Sim.Plug(Device));
+    Sim.SetInterfaceBroadcast(true);
+    EXPECT_TRUE(TopStripShows(desktop, RGB(0, 0, 255), 0x000059, from))
+        << "lit again: " << Shown(Device, from).Describe();
+    EXPECT_GE(DirectResets(from), 4) << "opened anew: " << Shown(Device, from).Describe();
+    EXPECT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
+}
+
 } // namespace
