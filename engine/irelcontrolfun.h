@@ -31,8 +31,9 @@ private:
     bool Sent(bool ok);
 
     // Set once every header of the open handle took its mode commands;
-    // cleared by Close and by a dropped handle. A terminal plugged in again, or one that did not
-    // take them in time, would otherwise show colours in its power-on mode.
+    // cleared by Close and by a dropped handle. A terminal plugged in again,
+    // or one that did not take them in time, would otherwise show colours in
+    // its power-on mode.
     bool HeadersDirect = false;
 };
 
