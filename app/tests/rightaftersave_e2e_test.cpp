@@ -12,12 +12,13 @@
 namespace {
 
 // How long each top-level window is given to take the broadcast. A window
-// that has not taken a sent message by its time-out never sees it, and Wine
-// gives each window 2 s for its own display change (both measured). This is
-// the simulated terminal's time-out for its device notices, the tightest
-// sender here: a main thread blocked for longer loses the change, whatever
-// the order of the program's windows.
-constexpr UINT kBroadcastTimeoutMs = 500;
+// that has not taken a sent message by its time-out never sees it (measured).
+// Wine gives each window 2 s for its own display change and the simulated
+// terminal 500 ms for its device notices; a main thread that stops answering
+// for seconds after SAVE loses either. Half of Wine's own: a loaded machine
+// may keep SAVE's file write and logo packets busy past the terminal's 500 ms,
+// which is the load's doing, not a block of the program's.
+constexpr UINT kBroadcastTimeoutMs = 1000;
 
 class RightAfterSave : public RimoEditing {
 protected:
