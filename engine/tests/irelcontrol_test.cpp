@@ -290,8 +290,13 @@ TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
         SCOPED_TRACE(c.Name);
         if (c.Busy) {
             std::vector<HANDLE> taken;
-            for (HANDLE h; (h = DeviceManager_CreateFile(Hid->Path, false)) != INVALID_HANDLE_VALUE;)
-                taken.push_back(h);
+            // Every instance, also the one the simulator still puts back after the
+            // last case's close: one listening again later would take the open.
+            EXPECT_TRUE(WaitFor([&] {
+                for (HANDLE h; (h = DeviceManager_CreateFile(Hid->Path, false)) != INVALID_HANDLE_VALUE;)
+                    taken.push_back(h);
+                return taken.size() == size_t(TerminalSimulator::PipeInstances);
+            })) << taken.size() << " pipe instances taken";
             EXPECT_FALSE(Terminal->Open()) << "every pipe instance taken by " << taken.size() << " handles";
             for (HANDLE h : taken)
                 CloseHandle(h);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int InstancesPerDevice = 6;
+constexpr int InstancesPerDevice = TerminalSimulator::PipeInstances;
 constexpr DWORD ReadChunk = 4096;
 
 ULONGLONG Now() { return GetTickCount64(); }

@@ -33,6 +33,9 @@ public:
     static Spec TerminalSpec();
     static Spec OtherSpec(); // some other HID device: other ids, 64-byte reports
 
+    // Pipe instances of a device: that many handles may be open on it at once.
+    static constexpr int PipeInstances = 6;
+
     enum class Refusal {
         None,
         AccessDenied, // both the read/write and the read-only open fail with ERROR_ACCESS_DENIED
