@@ -170,6 +170,11 @@ bool LedStripKernel_Init()
     return true;
 }
 
+bool LedStripKernel_Started()
+{
+    return Monitors && IrelTerminal_Listed();
+}
+
 void LedStripKernel_Free()
 {
     if (LedStripKernel_DeferWhileWalking(LedStripKernel_Free))

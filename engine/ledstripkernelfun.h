@@ -11,6 +11,9 @@ class clLedStripController;
 // for the walk's end (below) and has not happened when Init returns.
 bool LedStripKernel_Init();
 void LedStripKernel_Free();
+// True from a start that created the monitor and terminal lists to the next
+// Free: a failed or queued start leaves it false.
+bool LedStripKernel_Started();
 // Monitors cleared, outputs rescanned, one monitor per output, numbered.
 void LedStripKernel_RebuildMonitors();
 clLedMonitor* LedStripKernel_AddMonitor(clDxgiOutput* output);

@@ -42,6 +42,17 @@ bool DrainQueuedAfterWalk = false;
 // the resume: its previews must not draw monitors that the engine freed.
 clCustomPage* PageLeftAtSuspend = nullptr;
 
+// Right after a wake the display outputs may not be back yet: the scan
+// fails or lists none for a while, so the engine's start or the layout found
+// nothing. The device ticks try again, a few times, a while apart. The
+// system's own monitor count is not asked: nothing says it is back before
+// the outputs are. A machine without any output pays a few cheap rebuilds.
+constexpr int RecoveryTries = 20;
+constexpr ULONGLONG RecoveryIntervalMs = 500;
+int RecoveryTriesLeft = 0;
+ULONGLONG RecoveryAt = 0;
+bool RebuildRetryPending = false;
+
 TTimer* NewTimer()
 {
     TTimer* timer = new (std::nothrow) TTimer(nullptr);
@@ -78,6 +89,56 @@ bool CaptureRunning()
         if (m->LedThread)
             return true;
     return false;
+}
+
+// A resume or a display change: what it owes gets the whole budget again.
+void ArmRecovery()
+{
+    RecoveryTriesLeft = RecoveryTries;
+    RecoveryAt = 0;
+    RebuildRetryPending = false;
+}
+
+bool RecoveryDue()
+{
+    return RecoveryTriesLeft > 0 && GetTickCount64() >= RecoveryAt;
+}
+
+void SpendRecoveryTry()
+{
+    --RecoveryTriesLeft;
+    RecoveryAt = GetTickCount64() + RecoveryIntervalMs;
+}
+
+void RequestRebuild()
+{
+    RebuildRequested = true;
+    ArmRecovery();
+}
+
+// The engine that the resume could not start (or whose start a walk still
+// holds) is started by a later tick; the rebuild that the resume asked for
+// waits for it. False while it is not running: no device may be offered to
+// it then, as an offer that finds no terminal list marks the terminal
+// handled and it is never offered again.
+bool EngineRunning()
+{
+    if (LedStripKernel_Started())
+        return true;
+    if (LedStripKernel_Walking() || !RecoveryDue())
+        return false;
+    SpendRecoveryTry();
+    return LedStripKernel_Init();
+}
+
+// A rebuild that found no output is run again once its interval is over.
+void ServeRebuildRetry()
+{
+    if (!RebuildRetryPending || !RecoveryDue())
+        return;
+    RebuildRetryPending = false;
+    SpendRecoveryTry();
+    RebuildRequested = true;
 }
 
 void RunPowerSteps();
@@ -164,7 +225,9 @@ void MainUi_DeviceTick()
     DeviceTimer->SetOnTimer(TNotifyEvent());
     InDeviceTick = true;
     IrelCom_Tick();
-    FunctionDevices_ProcessQueue();
+    if (EngineRunning())
+        FunctionDevices_ProcessQueue();
+    ServeRebuildRetry();
     MainUi_RebuildDisplays();
     // A close handled in a pump of the steps above has stopped capture for
     // good: nothing may start it again.
@@ -206,7 +269,7 @@ bool MainUi_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&)
     MainUi_OnPowerBroadcast(message, wParam);
     FunctionDevices_HandleMessage(message, wParam, lParam);
     if (message == WM_DISPLAYCHANGE)
-        RebuildRequested = true;
+        RequestRebuild();
     return false;
 }
 
@@ -250,8 +313,12 @@ void MainUi_Resume()
 {
     if (MainPageList)
         FunctionDevices_Start(MainPageList->Form->GetHandle());
-    LedStripKernel_Init();
-    RebuildRequested = true;
+    RequestRebuild();
+    // A start that failed (no outputs yet) or waits for a walk's end is
+    // served by the device ticks: the budget's first try comes one
+    // interval from now.
+    if (!LedStripKernel_Init())
+        SpendRecoveryTry();
     Application->ProcessMessages();
     // A suspend that came in that pump runs next and stops the timer again.
     if (DeviceTimer)
@@ -267,6 +334,10 @@ void MainUi_RebuildDisplays()
     // rebuilds.
     if (LedStripKernel_Walking())
         return;
+    // Without the engine there is nothing to rebuild: the request waits for
+    // the start that the device tick tries again.
+    if (!LedStripKernel_Started())
+        return;
     RebuildRequested = false;
     LedStripKernel_StopCapture();
     // The stop lets messages through; after a close handled there the
@@ -277,6 +348,10 @@ void MainUi_RebuildDisplays()
     PageLeftAtSuspend = nullptr;
     MainPageList->SetActivePage(nullptr);
     LedStripKernel_RebuildMonitors();
+    if (!LedStripKernel_FirstMonitor() && RecoveryTriesLeft > 0) {
+        RebuildRetryPending = true;
+        RecoveryAt = GetTickCount64() + RecoveryIntervalMs;
+    }
     // New monitors have no insets: the ratio row shows that again.
     PageDisplay_SelectFullScreen();
     MainUi_AttachTerminalsToMonitors();
