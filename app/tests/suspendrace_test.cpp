@@ -67,6 +67,14 @@ class PowerInsidePumps : public SwitchedOnTerminal {
 protected:
     void TearDown() override { SetOutputs(nullptr); }
 
+    bool AllHeadersDark() const
+    {
+        for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
+            if (LitLeds(header) != 0)
+                return false;
+        return true;
+    }
+
     // The top strip shows the band painted along the top, as the whole
     // stream tells it; the colours alternate so each wake shows a new one.
     bool TopStripShows(PaintedScreen& desktop, bool blue)
@@ -131,8 +139,8 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
         SCOPED_TRACE(wake.Name);
         SendMessageW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
         ASSERT_TRUE(MainUi_Suspended());
-        for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
-            ASSERT_EQ(LitLeds(header), 0) << "suspended, header " << header << " dark: " << Shown().Describe();
+        // The simulator records a report just after its write returns.
+        ASSERT_TRUE(PumpUntil([&] { return AllHeadersDark(); }, 10000)) << "suspended, dark: " << Shown().Describe();
         const size_t before = Sim.ReportsOf(Device).size();
 
         if (wake.Scan == ScanFails::AtTheResume)
