@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,4 +70,157 @@ TEST_F(PowerAndStart, CloseAtAnyMomentOfTheStartEndsTheProgramDark)
         ExpectAllDark();
         Rimo.Kill();
     }
+}
+
+namespace {
+
+// The stand-in's outputs, read by RIMO.exe at each of its scans: "!" makes
+// the scan fail, as on a machine whose outputs are not back from a wake yet.
+class Wakes : public PowerAndStart {
+protected:
+    void SetUp() override
+    {
+        PowerAndStart::SetUp();
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        LayoutFile = std::string(temp) + "rimo_power_outputs.txt";
+        ASSERT_TRUE(SetLayout("a"));
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, LayoutFile.c_str());
+    }
+    void TearDown() override
+    {
+        PowerAndStart::TearDown();
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, nullptr);
+        DeleteFileA(LayoutFile.c_str());
+    }
+    bool SetLayout(const char* layout) const
+    {
+        FILE* f = std::fopen(LayoutFile.c_str(), "w");
+        if (!f)
+            return false;
+        const bool written = std::fputs(layout, f) >= 0;
+        return std::fclose(f) == 0 && written;
+    }
+    // As the system sends it: the call returns once the program has handled it.
+    bool SendPower(WPARAM event)
+    {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(Form(), WM_POWERBROADCAST, event, 0, SMTO_NORMAL, 60000, &result) != 0;
+    }
+    // Suspended, every strip dark as the whole report stream tells it.
+    bool SuspendedDark()
+    {
+        return WaitFor([&] { return LitLeds(0) == 0 && LitLeds(1) == 0 && LitLeds(2) == 0 && LitLeds(3) == 0; },
+                       20000);
+    }
+    // Each wake a new colour: an unchanged desktop sends no frame. The
+    // terminal shows full blue as 0x000059.
+    bool LitAgain(PaintedScreen& desktop, DWORD ms = 15000)
+    {
+        Blue = !Blue;
+        desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)},
+                       {{0, 0, desktop.Width, 20}, Blue ? RGB(0, 0, 255) : RGB(255, 0, 0)}});
+        desktop.Show(false);
+        const uint32_t led = Blue ? 0x000059 : 0xFF0000;
+        return WaitFor([&] { return LitLeds(1) == 15 && Shown().Led(1, 7) == led; }, ms);
+    }
+
+    std::string LayoutFile;
+    bool Blue = true;
+};
+
+struct WakeRound {
+    std::vector<WPARAM> Events;
+    // Posted at once, so the second may be handled inside the first's pumps;
+    // else sent one after the other as the system sends them.
+    bool Posted;
+    DWORD AsleepMs;
+    // The outputs fail their scan while the resume is handled.
+    bool OutputsLate;
+};
+
+std::string Describe(const WakeRound& round)
+{
+    std::string text = round.Posted ? "posted" : "sent";
+    for (WPARAM event : round.Events)
+        text += event == PBT_APMRESUMEAUTOMATIC ? " automatic" : " suspend";
+    text += ", " + std::to_string(round.AsleepMs) + " ms asleep";
+    return round.OutputsLate ? text + ", outputs late" : text;
+}
+
+} // namespace
+
+TEST_F(Wakes, EveryWakeLightsTheTerminalAgainWhateverTheOrderGapAndNumberOfResumeEvents)
+{
+    const WPARAM A = PBT_APMRESUMEAUTOMATIC;
+    const WPARAM S = PBT_APMRESUMESUSPEND;
+    const WakeRound rounds[] = {
+        {{A, S}, true, 0, false},     {{A, S}, true, 300, false},   {{A, S}, true, 300, false},
+        {{A, S}, true, 1500, false},  {{A, S}, true, 1500, false},  {{A, S}, true, 6000, false},
+        {{S, A}, true, 0, false},     {{S, A}, true, 300, false},   {{S, A}, true, 1500, false},
+        {{S, A}, true, 6000, false},  {{A, S}, false, 300, false},  {{A, S}, false, 1500, false},
+        {{S, A}, false, 300, false},  {{S, A}, false, 1500, false}, {{A}, false, 300, false},
+        {{A}, true, 1500, false},     {{S}, false, 300, false},     {{S}, true, 1500, false},
+        {{A, S}, false, 1500, true},  {{S, A}, false, 300, true},   {{S}, false, 300, true},
+    };
+    PaintedScreen desktop(StandinDxgi_OutputsArea());
+    ASSERT_TRUE(StartRimo()) << Shown().Describe();
+    ASSERT_TRUE(LitAgain(desktop)) << Shown().Describe();
+    for (const WakeRound& round : rounds) {
+        SCOPED_TRACE(Describe(round));
+        ASSERT_TRUE(SendPower(PBT_APMSUSPEND)) << "the window answers the suspend";
+        ASSERT_TRUE(SuspendedDark()) << Shown().Describe();
+        Sleep(round.AsleepMs);
+        if (round.OutputsLate) {
+            ASSERT_TRUE(SetLayout("!"));
+        }
+        for (WPARAM event : round.Events) {
+            if (round.Posted)
+                PostMessageW(Form(), WM_POWERBROADCAST, event, 0);
+            else
+                EXPECT_TRUE(SendPower(event));
+        }
+        // The resume has been handled: the outputs are back.
+        if (round.OutputsLate) {
+            ASSERT_TRUE(SetLayout("a"));
+        }
+        EXPECT_TRUE(LitAgain(desktop)) << "lit again after the wake: " << Shown().Describe();
+        ASSERT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
+    }
+}
+
+// The terminal unplugged while the machine sleeps and plugged in again a
+// second after the wake: it is found by the rescan and lit.
+TEST_F(Wakes, ATerminalUnpluggedWhileAsleepAndPluggedAfterTheWakeIsLit)
+{
+    PaintedScreen desktop(StandinDxgi_OutputsArea());
+    ASSERT_TRUE(StartRimo()) << Shown().Describe();
+    ASSERT_TRUE(LitAgain(desktop)) << Shown().Describe();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(SendPower(PBT_APMSUSPEND));
+        ASSERT_TRUE(SuspendedDark()) << Shown().Describe();
+        ASSERT_TRUE(Sim.Unplug(Device));
+        Sleep(1500);
+        PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+        PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+        Sleep(1000);
+        ASSERT_TRUE(Sim.Plug(Device));
+        EXPECT_TRUE(LitAgain(desktop, 20000)) << "lit once plugged in: " << Shown().Describe();
+    }
+}
+
+// A terminal whose writes stall across the suspend and the wake: once it
+// takes reports again it is opened anew and lit.
+TEST_F(Wakes, ATerminalThatStallsAcrossTheSuspendIsLitOnceItTakesReportsAgain)
+{
+    PaintedScreen desktop(StandinDxgi_OutputsArea());
+    ASSERT_TRUE(StartRimo()) << Shown().Describe();
+    ASSERT_TRUE(LitAgain(desktop)) << Shown().Describe();
+    ASSERT_TRUE(Sim.StallWrites(Device, 8000));
+    PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    Sleep(2000);
+    PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_TRUE(LitAgain(desktop, 30000)) << "lit once the terminal takes reports: " << Shown().Describe();
 }
