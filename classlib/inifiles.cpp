@@ -1,5 +1,8 @@
 #include "inifiles.h"
 
+#include "inibytes.h"
+#include "inistore.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -35,110 +38,14 @@ bool FitsTheApi(const std::string& path) {
          path.find('\0') == std::string::npos;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+// The file's text as the profile API reads it (UTF-16 too, NUL bytes cut).
+bool ReadText(const std::string& path, TIniDecoded* decoded, bool* exists) {
+  std::string bytes;
+  if (!IniStore_Read(path, &bytes, exists)) return false;
+  if (IniBytes_Decode(bytes, decoded)) return true;
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return false;
 }
-
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-  ~OwnedHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
-constexpr LONGLONG kLargestFile = 256 << 20;
-
-// The whole file in one read. A missing file is an empty text (exists false);
-// any other failure is false with the reason as the last error, so a file
-// that cannot be read is never taken for an empty one and overwritten.
-bool ReadWhole(const std::string& path, std::string* text, bool* exists) {
-  text->clear();
-  *exists = false;
-  OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND;
-  }
-  *exists = true;
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) return false;
-  if (size.QuadPart >= kLargestFile) {
-    SetLastError(ERROR_FILE_TOO_LARGE);
-    return false;
-  }
-  text->resize(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < text->size()) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), &(*text)[done], static_cast<DWORD>(text->size() - done), &got,
-                  nullptr))
-      return false;
-    if (got == 0) break;
-    done += got;
-  }
-  text->resize(done);
-  return true;
-}
-
-// A file of the folder that is deleted unless it is moved away.
-class ScratchFile {
- public:
-  explicit ScratchFile(const std::string& folder) {
-    char name[MAX_PATH] = {};
-    if (!folder.empty() && GetTempFileNameA(folder.c_str(), "ini", 0, name))
-      path_ = name;
-  }
-  ~ScratchFile() {
-    // The failure that left the copy behind stays the last error.
-    const DWORD error = GetLastError();
-    if (!path_.empty()) DeleteFileA(path_.c_str());
-    SetLastError(error);
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  const std::string& Path() const { return path_; }
-  // The whole text through one handle, flushed to the disk; a short write
-  // (a full disk) is a failure.
-  bool Write(const std::string& text) {
-    // Not through a link planted in the folder's place of the new name.
-    OwnedHandle file(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.Valid()) return false;
-    DWORD written = 0;
-    if (!text.empty() &&
-        !WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
-      return false;
-    if (written != text.size()) {
-      SetLastError(ERROR_WRITE_FAULT);
-      return false;
-    }
-    return FlushFileBuffers(file.Get()) != FALSE;
-  }
-  bool MoveOnto(const std::string& target) {
-    // A rename within the folder: the file is either the old one or the new
-    // one, never half of either.
-    if (!MoveFileExA(path_.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -183,10 +90,13 @@ bool TIniFile::WriteString(const std::string& section, const std::string& key,
 bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
   if (!FitsTheApi(file_name_) || values.empty()) return false;
   try {
-    std::string before;
+    // Copies a crash left are no use to anyone; whether they go or not, the
+    // write goes on.
+    IniStore_RemoveStaleScratch(file_name_);
+    TIniDecoded before;
     bool exists = false;
-    if (!ReadWhole(file_name_, &before, &exists)) return false;
-    TIniText text(std::move(before));
+    if (!ReadText(file_name_, &before, &exists)) return false;
+    TIniText text(std::move(before.Text));
     // Values that read back already keep their lines, as a file holding
     // them all is left untouched.
     std::vector<TIniValue> missing;
@@ -195,6 +105,11 @@ bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
       return false;
     }
     if (exists && missing.empty()) return true;
+    // Written back through ANSI, such a file would lose its other characters.
+    if (!before.Exact) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+      return false;
+    }
     switch (text.SetValues(missing)) {
       case TIniRefusal::kNone:
         break;
@@ -212,9 +127,9 @@ bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return false;
     }
-    ScratchFile copy(FolderOf(file_name_));
-    if (copy.Path().empty() || !copy.Write(text.Text())) return false;
-    return copy.MoveOnto(file_name_);
+    std::string bytes;
+    if (!IniBytes_Encode(text.Text(), before.Encoding, &bytes)) return false;
+    return IniStore_Replace(file_name_, bytes);
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
@@ -223,10 +138,10 @@ bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
 
 TIniPairs TIniFile::ReadSection(const std::string& section) const {
   try {
-    std::string text;
+    TIniDecoded decoded;
     bool exists = false;
-    if (!FitsTheApi(file_name_) || !ReadWhole(file_name_, &text, &exists)) return TIniPairs();
-    return TIniText(std::move(text)).Section(section);
+    if (!FitsTheApi(file_name_) || !ReadText(file_name_, &decoded, &exists)) return TIniPairs();
+    return TIniText(std::move(decoded.Text)).Section(section);
   } catch (const std::bad_alloc&) {
     return TIniPairs();
   }

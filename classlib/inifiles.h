@@ -15,8 +15,9 @@ int IniPairs_ReadInteger(const TIniPairs& pairs, const std::string& key,
 
 // A Windows private-profile file: "[Section]" lines open sections, values are
 // "key=value" lines. Every call opens the file anew; nothing is cached here.
-// ANSI text throughout. Failures are results, never exceptions. A path of
-// MAX_PATH characters or more reads as missing and is never written.
+// ANSI strings throughout, whatever the file holds. Failures are results,
+// never exceptions. A path of MAX_PATH characters or more reads as missing
+// and is never written.
 class TIniFile {
  public:
   explicit TIniFile(const std::string& file_name);
@@ -42,14 +43,18 @@ class TIniFile {
                     int value);
   // Several values in one pass: the file is read once, changed in memory
   // (only the lines of those keys; every other byte stays), written once into
-  // a copy in the same folder and put in its place, whatever its size. True
+  // a copy in the same folder and put in its place, whatever its size; in
+  // place when another program holds the file without delete sharing. True
   // only when the file holds every value afterwards; otherwise it stays as it
   // was, the reason the last error. A file that holds them all already is
-  // left untouched; one holding NUL bytes, which the profile API does not
-  // read as text, is refused.
+  // left untouched. Read and written as the profile API does: a UTF-16 file
+  // (with its mark) stays UTF-16, refused only when its text holds characters
+  // the ANSI code page lacks; each line is cut at its first NUL byte, so the
+  // NULs a power cut left go with the write. Scratch copies an earlier write
+  // left in the folder by a crash are removed first.
   bool WriteValues(const std::vector<TIniValue>& values);
-  // The first section of that name from one read of the file: empty when
-  // the file or the section is missing.
+  // The first section of that name from one read of the file, read as
+  // WriteValues reads it: empty when the file or the section is missing.
   TIniPairs ReadSection(const std::string& section) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "inifiles.h"
 
 #include "folderwatch.h"
+#include "inifolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string TempIni(const char* name) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  std::string path = std::string(folder) + name;
-  DeleteFileA(path.c_str());
-  return path;
-}
 
 TEST(IniFile, WritesAndReadsBackValues) {
   std::string path = TempIni("rimo-inifile-rw.ini");
@@ -64,43 +57,6 @@ TEST(IniFile, WriteIntoAMissingFolderFails) {
   EXPECT_FALSE(ini.WriteString("S", "k", "v"));
   EXPECT_FALSE(ini.WriteInteger("S", "k", 1));
 }
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The names in a folder, "." and ".." left out.
-std::vector<std::string> Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
-class IniFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One of its own per run: what an earlier run left cannot mislead.
-    folder_ = TempIni(("rimo-inifile-folder-" + std::to_string(GetCurrentProcessId())).c_str());
-    CreateDirectoryA(folder_.c_str(), nullptr);
-  }
-  void TearDown() override {
-    for (const std::string& name : Listing(folder_))
-      DeleteFileA((folder_ + "\\" + name).c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
-  std::string Path(const char* name) const { return folder_ + "\\" + name; }
-  std::string folder_;
-};
 
 // The profile API answers TRUE for these and stores something else.
 TEST_F(IniFolder, WritesThatDoNotReadBackFailAndLeaveTheFile) {
@@ -170,7 +126,8 @@ TEST_F(IniFolder, ValuesOfOneWriteReplaceTheFileOnce) {
       {"a comment in the written section",
        "[T]\r\n;kept comment\r\nKey3=old\r\nbare line\r\n" + sections, true},
       {"no file", "", true},
-      {"binary bytes", garbage + "\r\n[T]\r\nKey3=old\r\n", false},
+      // Each line cut at its first NUL, as the profile API reads it.
+      {"binary bytes", garbage + "\r\n[T]\r\nKey3=old\r\n", true},
   };
   const std::string path = Path("t.ini");
   for (const auto& c : cases) {

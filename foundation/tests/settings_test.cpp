@@ -130,6 +130,43 @@ TEST(IniAccess, RefusedWritesReturnFalse)
     EXPECT_EQ(ReadTestFile(ini), original) << "a failed write changes nothing";
 }
 
+// What a SAVE of the terminal settings goes through: a Terminal.ini that a
+// power cut left with NULs, or an editor saved as UTF-16 and holds open.
+TEST(IniAccess, SectionWritesTakeDamagedAndHeldFiles)
+{
+    const std::string text = "[Other]\r\nLedCount1=7\r\n[T]\r\nLedCount1=15\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text)
+        utf16 += std::string(1, c) + '\0';
+    const struct {
+        const char* What;
+        std::string Before;
+        bool Held;
+    } cases[] = {
+        { "a tail of NULs", text + std::string(4096, '\0'), false },
+        { "UTF-16 held without delete sharing", utf16, true },
+    };
+    TestFolder folder;
+    const std::string ini = folder.Path("Terminal.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(WriteTestFile(ini, c.Before));
+        HANDLE held = c.Held ? CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        EXPECT_EQ(BcIniFile_SectionInteger(BcIniFile_ReadSection(ini, "T"), "LedCount1", 0), 15);
+        const bool stored = BcIniFile_WriteValues(ini, { { "T", "LedCount1", "42" }, { "T", "Monitor", "2" } });
+        const DWORD error = GetLastError();
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_TRUE(stored) << "error " << error;
+        const TIniPairs keys = BcIniFile_ReadSection(ini, "T");
+        EXPECT_EQ(BcIniFile_SectionInteger(keys, "LedCount1", 0), 42);
+        EXPECT_EQ(BcIniFile_SectionInteger(keys, "Monitor", 0), 2);
+        EXPECT_EQ(BcIniFile_ReadInteger(ini, "Other", "LedCount1", 0), 7);
+    }
+}
+
 TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
 {
     EXPECT_EQ(BcIniFile_UpperCase("True"), "TRUE");

@@ -1,0 +1,241 @@
+#include "inifiles.h"
+#include "inistore.h"
+
+#include "inifolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kOurs[] = "\\\\?\\hid#vid_2a3c&pid_0101#ours";
+const char kOther[] = "\\\\?\\hid#vid_2a3c&pid_0101#other";
+const std::string kOtherText =
+    std::string("[") + kOther + "]\r\nLedCount1=7\r\nMonitor=1\r\n";
+const std::string kOursText = std::string("[") + kOurs + "]\r\nLedCount1=15\r\nMonitor=0\r\n";
+
+// What a SAVE of one terminal writes: some keys stored already, some new.
+const std::vector<TIniValue> kSave = {
+    {kOurs, "LedCount1", "42"}, {kOurs, "Monitor", "2"}, {kOurs, "LedMap1", "0123456789ABCDEF"}};
+
+std::string Utf16(const std::string& ansi, bool big_endian) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(),
+                                                      static_cast<int>(ansi.size()), &wide[0],
+                                                      static_cast<int>(wide.size()))));
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (wchar_t c : wide) {
+    const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
+  return bytes;
+}
+
+// Creation and last write a given number of seconds ago.
+bool Age(const std::string& path, int seconds) {
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME now = {};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks = {};
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  ticks.QuadPart -= static_cast<ULONGLONG>(seconds) * 10000000ull;
+  const FILETIME then = {ticks.LowPart, ticks.HighPart};
+  const bool set = SetFileTime(file, &then, &then, &then) != FALSE;
+  CloseHandle(file);
+  return set;
+}
+
+// The scratch copy a write makes, as a process killed between its write and
+// its rename leaves it: a name from GetTempFileNameA, a whole copy inside.
+std::string LeftScratch(const std::string& folder, const std::string& bytes, int age) {
+  char name[MAX_PATH] = {};
+  if (!GetTempFileNameA(folder.c_str(), "ini", 0, name)) return std::string();
+  PutContents(name, bytes);
+  if (!Age(name, age)) return std::string();
+  return name;
+}
+
+enum class Holder { kNone, kWithoutDeleteSharing };
+
+// Whatever the file went through, a SAVE stores its values, they read back,
+// and every readable section of the other terminals stays.
+TEST_F(IniFolder, SaveStoresOverDamagedUnicodeAndHeldFiles) {
+  const std::string wide_nuls(64, '\0');
+  const struct {
+    const char* what;
+    std::string before;
+    Holder holder;
+    bool scratch_left;
+    std::string mark;  // the file's first bytes afterwards
+  } cases[] = {
+      {"a tail of NULs (a power cut)", kOtherText + kOursText + std::string(4096, '\0'), Holder::kNone,
+       false, "["},
+      {"NULs inside a line of another section",
+       std::string("[Old]\r\nx=1\0\0\0\0tail\r\n", 20) + kOtherText + kOursText, Holder::kNone, false, "["},
+      {"UTF-16 with its mark", Utf16(kOtherText + kOursText, false), Holder::kNone, false, "\xFF\xFE"},
+      {"big-endian UTF-16 with its mark", Utf16(kOtherText + kOursText, true), Holder::kNone, false,
+       "\xFE\xFF"},
+      {"held open without delete sharing", kOtherText + kOursText, Holder::kWithoutDeleteSharing, false,
+       "["},
+      {"a scratch copy a killed write left", kOtherText + kOursText, Holder::kNone, true, "["},
+      {"UTF-16 with NULs, held, beside a scratch copy", Utf16(kOtherText + kOursText, false) + wide_nuls,
+       Holder::kWithoutDeleteSharing, true, "\xFF\xFE"},
+  };
+  const std::string path = Path("Terminal.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutContents(path, c.before);
+    const std::string scratch = c.scratch_left ? LeftScratch(folder_, c.before, 120) : std::string();
+    ASSERT_EQ(scratch.empty(), !c.scratch_left);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.holder == Holder::kWithoutDeleteSharing) {
+      held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(IniPairs_ReadString(ini.ReadSection(kOurs), "LedCount1", "<none>"), "15")
+        << "the terminal reads its stored settings";
+
+    SetLastError(0);
+    const bool stored = ini.WriteValues(kSave);
+    const DWORD error = GetLastError();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    EXPECT_TRUE(stored) << "error " << error;
+    if (!stored) continue;
+
+    const TIniPairs ours = ini.ReadSection(kOurs);
+    for (const TIniValue& v : kSave) {
+      EXPECT_EQ(IniPairs_ReadString(ours, v.Key, "<none>"), v.Value) << v.Key;
+      EXPECT_EQ(ini.ReadString(kOurs, v.Key, "<none>"), v.Value) << v.Key << " by the profile API";
+    }
+    const TIniPairs other = ini.ReadSection(kOther);
+    EXPECT_EQ(other, (TIniPairs{{"LedCount1", "7"}, {"Monitor", "1"}})) << "the other terminal's section";
+    EXPECT_EQ(ini.ReadString(kOther, "LedCount1", "<none>"), "7") << "by the profile API";
+    const std::string after = Contents(path);
+    EXPECT_EQ(after.compare(0, c.mark.size(), c.mark), 0) << "stored in its own encoding";
+    if (c.mark == "[") {
+      EXPECT_EQ(after.find('\0'), std::string::npos) << "no NUL byte is left";
+    }
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Terminal.ini"})
+        << "the scratch copy is gone and the write left none";
+  }
+}
+
+// A program that shares no writing refuses the profile API as well: the
+// SAVE says so and the file stays as it was.
+TEST_F(IniFolder, FileHeldWithoutWriteSharingStaysAsItWas) {
+  const std::string path = Path("Terminal.ini");
+  const std::string before = kOtherText + kOursText;
+  PutContents(path, before);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  TIniFile ini(path);
+  SetLastError(0);
+  EXPECT_FALSE(ini.WriteValues(kSave));
+  const DWORD error = GetLastError();
+  CloseHandle(held);
+  EXPECT_TRUE(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) << error;
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Terminal.ini"});
+}
+
+// Written in place, a second name of the file would carry the SAVE into
+// whatever other file it names.
+TEST_F(IniFolder, HeldFileWithASecondNameIsNotWrittenInPlace) {
+  const std::string path = Path("Terminal.ini"), other = Path("other.txt");
+  PutContents(other, kOursText);
+  ASSERT_TRUE(CreateHardLinkA(path.c_str(), other.c_str(), nullptr)) << GetLastError();
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  TIniFile ini(path);
+  SetLastError(0);
+  EXPECT_FALSE(ini.WriteValues(kSave));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
+  CloseHandle(held);
+  EXPECT_EQ(Contents(other), kOursText);
+}
+
+// Written back through ANSI, such a file would lose its other characters.
+TEST_F(IniFolder, UnicodeFileWithCharactersAnsiLacksIsReadButNotRewritten) {
+  const std::string path = Path("Terminal.ini");
+  std::string before = Utf16(kOursText, false);
+  before += std::string("[\0\x2D\x4E]\0\r\0\n\0", 10);  // "[\u4E2D]": no ANSI character for it
+  PutContents(path, before);
+  TIniFile ini(path);
+  EXPECT_EQ(IniPairs_ReadString(ini.ReadSection(kOurs), "LedCount1", "<none>"), "15");
+  SetLastError(0);
+  EXPECT_FALSE(ini.WriteValues(kSave));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  EXPECT_EQ(Contents(path), before);
+}
+
+// Only names of the writes' own pattern, in the file's folder, closed and
+// untouched for a minute go; a live writer's copy stays.
+TEST_F(IniFolder, OnlyStaleScratchCopiesGo) {
+  const std::string path = Path("Terminal.ini");
+  PutContents(path, kOursText);
+  struct Planted {
+    const char* name;
+    int age;
+    bool held, folder, goes;
+  } planted[] = {
+      {"ini4b.tmp", 120, false, false, true},
+      {"INI9AF0.TMP", 3600, false, false, true},
+      {"inie.tmp", 61, false, false, true},
+      {"ini4c.tmp", 0, false, false, false},     // a live writer's, just made
+      {"ini4d.tmp", 120, true, false, false},    // a live writer's, open while it writes
+      {"ini4e.tmp", 120, false, true, false},    // a folder
+      {"ini12345.tmp", 120, false, false, false},
+      {"inixy.tmp", 120, false, false, false},
+      {"ini.tmp", 120, false, false, false},
+      {"ini4f.tmp.bak", 120, false, false, false},
+      {"ini50.txt", 120, false, false, false},
+      {"xini51.tmp", 120, false, false, false},
+  };
+  std::vector<HANDLE> holders;
+  for (const Planted& p : planted) {
+    const std::string planted_path = Path(p.name);
+    if (p.folder) {
+      ASSERT_TRUE(CreateDirectoryA(planted_path.c_str(), nullptr)) << p.name;
+    } else {
+      PutContents(planted_path, kOursText);
+    }
+    if (p.age) {
+      ASSERT_TRUE(Age(planted_path, p.age)) << p.name;
+    }
+    if (p.held)
+      holders.push_back(CreateFileA(planted_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+  }
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.WriteValues(kSave)) << GetLastError();
+  for (HANDLE h : holders) CloseHandle(h);
+  for (const Planted& p : planted)
+    EXPECT_EQ(GetFileAttributesA(Path(p.name).c_str()) == INVALID_FILE_ATTRIBUTES, p.goes) << p.name;
+  EXPECT_EQ(IniPairs_ReadString(ini.ReadSection(kOurs), "Monitor", "<none>"), "2");
+}
+
+TEST(IniStore, ScratchNames) {
+  const struct {
+    const char* name;
+    bool scratch;
+  } cases[] = {
+      {"ini1.tmp", true},   {"ini279a.tmp", true},  {"INIFFFF.TMP", true}, {"Ini0a.Tmp", true},
+      {"ini.tmp", false},   {"ini10000.tmp", false}, {"inig.tmp", false},  {"ini1.tmpx", false},
+      {"ini1.tm", false},   {"ini1 .tmp", false},    {"rimo1.tmp", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IniStore_IsScratchName(c.name), c.scratch) << c.name;
+}
+
+}  // namespace
