@@ -18,6 +18,8 @@ namespace {
 const wchar_t kBatchFolderPrefix[] = L"RIMO-Uninstall-";
 const char kBatchFileName[] = "RIMO Delete Files.bat";
 // The product's uninstall entry, in the view the shipped 32-bit installer writes.
+// The tray application's file, which a reinstall puts beside the uninstaller.
+const wchar_t kProgramFile[] = L"RIMO.exe";
 const wchar_t kUninstallEntry[] = L"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO";
 // Names tried before giving up: each holds 64 random bits, so no user can
 // guess one in advance, and a name taken by chance is tried past.
@@ -135,18 +137,17 @@ std::vector<SystemValue> SystemValues(const SetupRebootActionFolders& folders)
     };
 }
 
-// The entry's uninstaller, without the quotes it may stand in; the
-// registry's text is read into a variable and compared with delayed
-// expansion, so no character of it is read as a command.
+// A reinstall into this uninstaller's folder writes the entry and the
+// program file there again; one into another folder leaves this folder
+// without it. (Wine's cmd leaves a file in the temporary folder for each
+// for /f over a program's output, and its find and findstr take no search
+// without regard to case, all measured: the entry's text is not read.)
 void AppendReinstallTest(std::wstring& text, const std::wstring& system, const std::wstring& uninstaller)
 {
-    AppendLine(text, L"set \"RimoEntry=\"");
-    AppendLine(text, L"for /f \"tokens=2,*\" %%a in ('\"" + Quoted(system + L"\\reg.exe") + L" query \""
-            + kUninstallEntry + L"\" /v UninstallString /reg:32 2>nul\"') do set \"RimoEntry=%%~b\"");
-    AppendLine(text, SetLine(L"RimoOwn", uninstaller));
-    AppendLine(text, L"setlocal EnableDelayedExpansion");
-    AppendLine(text, L"if /i \"!RimoEntry!\"==\"!RimoOwn!\" goto reinstalled");
-    AppendLine(text, L"endlocal");
+    AppendLine(text, Quoted(system + L"\\reg.exe") + L" query \"" + kUninstallEntry + L"\" /reg:32 >nul 2>&1");
+    AppendLine(text, L"if errorlevel 1 goto remove");
+    AppendLine(text, L"if exist " + Quoted(FolderOf(uninstaller) + L"\\" + kProgramFile) + L" goto reinstalled");
+    AppendLine(text, L":remove");
 }
 
 // The helper is a cmd of its own, started detached, that removes the
@@ -164,11 +165,9 @@ std::wstring RemovalLine(const std::wstring& system, const std::wstring& batchFo
 
 // cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
 // and, with delayed expansion switched on in the registry, !NAME! and ^ too.
-// Nothing here expands a variable that the batch did not set itself. A
-// reinstall before the batch runs (at the next start, after a restart was
-// asked for) writes the uninstall entry again: when it names this
-// uninstaller, the uninstaller and its folder belong to that installation
-// and stay.
+// Nothing here expands a variable. A reinstall into the same folder before
+// the batch runs (at the next start, after a restart was asked for) makes
+// the uninstaller and its folder belong to that installation: they stay.
 std::wstring BatchText(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
     const std::wstring& batchPath)
 {

@@ -26,8 +26,9 @@ SetupRebootActionFolders SetupRebootAction_SystemFolders();
 // quoting or a batch or system folder that cmd would read unquoted,
 // ERROR_NO_UNICODE_TRANSLATION for a path the OEM code page cannot hold
 // exactly. The batch leaves the uninstaller and its folder alone when the
-// product's uninstall entry names that uninstaller again by then (a
-// reinstall into the same folder before the restart the removal asked for).
+// product's uninstall entry exists again by then and the program file is
+// back beside the uninstaller (a reinstall into the same folder before the
+// restart the removal asked for); after a reinstall elsewhere they go.
 // It ends by starting a helper that removes the batch's folder, retried
 // until it is gone (for about a minute at most): Wine's cmd holds the batch
 // open until it ends (measured), and so may a scanner on Windows.

@@ -29,12 +29,9 @@ const char kBatchHead[] = "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"
                           "set \"TMP=C:\\Windows\\Temp\"\r\n"
                           "set \"windir=C:\\Windows\"\r\n"
                           "cd /d \"C:\\Windows\\System32\"\r\n";
-const char kReadEntry[] = "set \"RimoEntry=\"\r\n"
-                          "for /f \"tokens=2,*\" %%a in ('\"\"C:\\Windows\\System32\\reg.exe\" query "
-                          "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /v UninstallString "
-                          "/reg:32 2>nul\"') do set \"RimoEntry=%%~b\"\r\n";
-const char kCompareEntry[] = "setlocal EnableDelayedExpansion\r\nif /i \"!RimoEntry!\"==\"!RimoOwn!\" goto reinstalled\r\n"
-                             "endlocal\r\n";
+const char kReinstallTest[] = "\"C:\\Windows\\System32\\reg.exe\" query "
+                              "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 >nul 2>&1\r\n"
+                              "if errorlevel 1 goto remove\r\n";
 
 std::string BatchTail(const std::string& folder)
 {
@@ -45,9 +42,9 @@ std::string BatchTail(const std::string& folder)
 // The whole batch for the escaped uninstaller, its folder and the batch's folder.
 std::string ExpectedBatch(const std::string& uninstaller, const std::string& folder, const std::string& batchFolder)
 {
-    return kBatchHead + ("\"" + uninstaller + "\" /Close\r\n") + kReadEntry + "set \"RimoOwn=" + uninstaller + "\"\r\n"
-        + kCompareEntry + "del \"" + uninstaller + "\"\r\nrd \"" + folder + "\"\r\n:reinstalled\r\n"
-        + BatchTail(batchFolder);
+    return kBatchHead + ("\"" + uninstaller + "\" /Close\r\n") + kReinstallTest + "if exist \"" + folder
+        + "\\RIMO.exe\" goto reinstalled\r\n:remove\r\ndel \"" + uninstaller + "\"\r\nrd \"" + folder
+        + "\"\r\n:reinstalled\r\n" + BatchTail(batchFolder);
 }
 
 std::string Ansi(const std::wstring& text)
@@ -91,8 +88,8 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
         { { L"D:\\WINNT\\system32", L"D:\\WINNT" }, L"E:\\Tools\\RIMO\\Uninstall.exe" },
         { { L"C:\\Windows\\system32", L"C:\\Windows" }, L"C:\\cmd\\reg\\ping\\Uninstall.exe" },
     };
-    // The batch's own for variables and the variables it sets before use.
-    const std::vector<std::string> own = { "%%a", "%%~b", "%%i", "!RimoEntry!", "!RimoOwn!" };
+    // The helper's own for variable.
+    const std::vector<std::string> own = { "%%i" };
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(SetupRebootAction_BuildBatch(c.folders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);

@@ -266,8 +266,9 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
             WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString",
                 ("\"" + (reinstall == kHere ? product.Uninstaller : other) + "\"").c_str());
         }
-        if (reinstall == kElsewhere) {
-            ASSERT_TRUE(WriteTestFile(other, "the other installation's"));
+        // What the reinstall puts in its folder besides the uninstaller.
+        if (reinstall != kNone) {
+            ASSERT_TRUE(WriteTestFile(reinstall == kHere ? product.ProgramFile : other, "the reinstall's"));
         }
         // What Windows does with the run-once value at the next start.
         ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
@@ -276,7 +277,7 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
         EXPECT_EQ(FileExists(product.Uninstaller), reinstall == kHere) << reinstall;
         EXPECT_EQ(IsFolder(product.Dir), reinstall == kHere) << reinstall;
         if (reinstall == kElsewhere) {
-            EXPECT_EQ(FileBytes(other), "the other installation's");
+            EXPECT_EQ(FileBytes(other), "the reinstall's");
         }
     }
 }
