@@ -288,6 +288,35 @@ DWORD PinnedFolderChain::Open(const std::string& root, const std::vector<std::st
     return 0;
 }
 
+DWORD PinnedFolderChain::Open(const std::wstring& root)
+{
+    Release();
+    if (root.empty())
+        return ERROR_PATH_NOT_FOUND;
+    return PinRoot(WithoutTrailingSlash(root));
+}
+
+DWORD PinnedFolderChain::DescendNew(const std::string& name, PSECURITY_DESCRIPTOR madeWith)
+{
+    if (Levels.empty())
+        return ERROR_INVALID_HANDLE;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    auto handle = std::make_unique<ScopedHandle>();
+    if (DWORD error = OpenRelative(Levels.back().Handle->Get(), wide, kFolderAccess, FILE_CREATE, FILE_DIRECTORY_FILE,
+                                   handle.get(), madeWith))
+        return error;
+    std::wstring path = Levels.back().Path + L"\\" + wide;
+    if (DWORD error = CheckFolder(handle->Get(), path)) {
+        // Made by this call and still empty: it goes when the handle closes.
+        MarkDeleted(handle->Get());
+        return error;
+    }
+    Levels.push_back({ std::move(handle), path });
+    return 0;
+}
+
 DWORD PinnedFolderChain::Descend(const std::string& name, bool create, PSECURITY_DESCRIPTOR madeWith)
 {
     auto handle = std::make_unique<ScopedHandle>();
@@ -383,6 +412,26 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
                             ScopedHandle* file, bool* isLink)
 {
     return PinnedFolder_OpenChild(chain, name, PinnedChildKind::File, access, create, file, isLink);
+}
+
+DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+                                 PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    ScopedHandle made;
+    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_CREATE, FILE_NON_DIRECTORY_FILE,
+                                   &made, madeWith))
+        return error;
+    if (DWORD error = CheckFile(made.Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide, nullptr)) {
+        MarkDeleted(made.Get());
+        return error;
+    }
+    std::swap(*file->Receive(), *made.Receive());
+    return 0;
 }
 
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name)

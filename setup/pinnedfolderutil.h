@@ -37,9 +37,16 @@ public:
     // kPinnedFolderLinkRefused when a folder below the root is a link or its
     // handle names another place. Releases what an earlier call held.
     DWORD Open(const std::string& root, const std::vector<std::string>& names, bool create);
+    // The root alone, given as a wide path.
+    DWORD Open(const std::wstring& root);
     // Adds one folder below the deepest, as Open does (PinnedFolder_OpenChild);
     // a folder it makes gets madeWith as its descriptor from the start.
     DWORD Descend(const std::string& name, bool create, PSECURITY_DESCRIPTOR madeWith = nullptr);
+    // Makes a new folder below the deepest and adds it, with madeWith as its
+    // descriptor from the start: ERROR_ALREADY_EXISTS when anything stands at
+    // the name (a folder, a file, a link, whoever made it), which is left as
+    // it is. A folder made whose check is refused is removed again.
+    DWORD DescendNew(const std::string& name, PSECURITY_DESCRIPTOR madeWith);
     size_t Depth() const { return Levels.size(); }
     // Level 0 is the root.
     HANDLE Folder(size_t level) const { return Levels[level].Handle->Get(); }
@@ -81,6 +88,11 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
 // the target and the open is refused).
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
                             ScopedHandle* file, bool* isLink);
+// Makes a new file in the deepest folder, relative to its handle, with
+// madeWith as its descriptor from the start; ERROR_ALREADY_EXISTS when the
+// name is taken.
+DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+                                 PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file);
 // Deletes a file (or a link, as a link) of the deepest folder through its
 // handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);

@@ -1,7 +1,9 @@
 #include "setuprebootactionutil.h"
 
 #include "bcsetupregutil.h"
+#include "pinnedfolderutil.h"
 #include "scopedwin.h"
+#include "strutil.h"
 #include "sysfolderutil.h"
 #include "syslibtable.h"
 
@@ -14,8 +16,10 @@
 namespace {
 
 const wchar_t kBatchFolderPrefix[] = L"RIMO-Uninstall-";
-const wchar_t kBatchFileName[] = L"\\RIMO Delete Files.bat";
+const char kBatchFileName[] = "RIMO Delete Files.bat";
 // The product's uninstall entry, in the view the shipped 32-bit installer writes.
+// The tray application's file, which a reinstall puts beside the uninstaller.
+const wchar_t kProgramFile[] = L"RIMO.exe";
 const wchar_t kUninstallEntry[] = L"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO";
 // Names tried before giving up: each holds 64 random bits, so no user can
 // guess one in advance, and a name taken by chance is tried past.
@@ -26,10 +30,16 @@ constexpr size_t kRandomBytes = 8;
 // the Administrators entry's place (measured).
 const wchar_t kFolderSecurity[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 const wchar_t kBatchSecurity[] = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
-// A quoted path must not end its quotes; the batch folder also stands
-// unquoted in the last line, where cmd would act on these or split it.
+// A quoted path must not end its quotes; the batch folder and the system
+// folder also stand unquoted in the helper's command, where cmd would act on
+// these or split it.
 const wchar_t kUnquotable[] = L"\"\r\n";
 const wchar_t kCmdSpecial[] = L"\"\r\n%!^&|<>() \t";
+// Tries of the folder's removal, each after a run of the system's cmd: tens
+// of milliseconds on Windows, about a minute in all; far longer than Wine's
+// cmd or a scanner holds the batch. cmd has no wait of its own, and no other
+// waiting program is both on Windows 8 and under Wine.
+constexpr int kRemovalTries = 1500;
 
 class ScopedLocalMemory {
 public:
@@ -70,15 +80,26 @@ bool ExactBytes(UINT codePage, const std::wstring& text, std::string* bytes)
     return !usedDefault;
 }
 
-std::wstring Quoted(const std::wstring& path)
+// The text with every '%' doubled, which cmd reads back as one.
+std::wstring Escaped(const std::wstring& path)
 {
-    std::wstring text = L"\"";
+    std::wstring text;
     for (wchar_t c : path) {
         if (c == L'%')
             text += L'%';
         text += c;
     }
-    return text + L"\"";
+    return text;
+}
+
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + Escaped(path) + L"\"";
+}
+
+std::wstring SetLine(const wchar_t* name, const std::wstring& value)
+{
+    return L"set \"" + std::wstring(name) + L"=" + Escaped(value) + L"\"";
 }
 
 void AppendLine(std::wstring& text, const std::wstring& line)
@@ -93,100 +114,94 @@ std::wstring FolderOf(const std::wstring& path)
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
 }
 
+struct SystemValue {
+    const wchar_t* Name;
+    std::wstring Value;
+};
+
+// The variables that decide which program a name or a cmd runs, from the
+// system's folders.
+std::vector<SystemValue> SystemValues(const SetupRebootActionFolders& folders)
+{
+    const std::wstring& system = folders.System;
+    const std::wstring& windows = folders.Windows;
+    return {
+        { L"ComSpec", system + L"\\cmd.exe" },
+        { L"PATH", system + L";" + windows },
+        { L"PATHEXT", L".COM;.EXE;.BAT;.CMD" },
+        { L"SystemDrive", windows.substr(0, 2) },
+        { L"SystemRoot", windows },
+        { L"TEMP", windows + L"\\Temp" },
+        { L"TMP", windows + L"\\Temp" },
+        { L"windir", windows },
+    };
+}
+
+// A reinstall into this uninstaller's folder writes the entry and the
+// program file there again; one into another folder leaves this folder
+// without it. (Wine's cmd leaves a file in the temporary folder for each
+// for /f over a program's output, and its find and findstr take no search
+// without regard to case, all measured: the entry's text is not read.)
+void AppendReinstallTest(std::wstring& text, const std::wstring& system, const std::wstring& uninstaller)
+{
+    AppendLine(text, Quoted(system + L"\\reg.exe") + L" query \"" + kUninstallEntry + L"\" /reg:32 >nul 2>&1");
+    AppendLine(text, L"if errorlevel 1 goto remove");
+    AppendLine(text, L"if exist " + Quoted(FolderOf(uninstaller) + L"\\" + kProgramFile) + L" goto reinstalled");
+    AppendLine(text, L":remove");
+}
+
+// The helper is a cmd of its own, started detached, that removes the
+// folder, batch and all, once nothing holds the batch, and ends then. Its
+// command names the folders unquoted: Wine's start mangles quotes nested in
+// its command (measured). Wine's cmd runs a compound body of for only in
+// parentheses, and without a leading '@' (measured).
+std::wstring RemovalLine(const std::wstring& system, const std::wstring& batchFolder)
+{
+    const std::wstring cmd = system + L"\\cmd.exe";
+    return L"start \"\" /b " + Quoted(cmd) + L" /d /c \"for /l %%i in (1,1," + std::to_wstring(kRemovalTries)
+        + L") do (rd /s /q " + batchFolder + L" 2>nul & if exist " + batchFolder + L"\\ (" + cmd
+        + L" /d /c rem) else exit)\"";
+}
+
 // cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
 // and, with delayed expansion switched on in the registry, !NAME! and ^ too.
-// A reinstall before the batch runs (at the next start, after a restart was
-// asked for) writes the uninstall entry again: the uninstaller and its folder
-// then belong to that installation and stay. That test stands on a line of
-// its own: Wine's cmd runs what follows && whatever an external program
-// returned (measured with reg.exe). Wine's cmd keeps the batch file open
-// until it ends, so the folder cannot be removed on the line that deletes
-// the batch (measured); a helper started then removes it once the batch has
-// ended. Windows' cmd closes the batch between lines and removes the folder
-// at once. The helper's command names the folder unquoted: Wine's start
-// mangles quotes nested in its command when the path holds a blank (measured).
-std::wstring BatchText(const std::wstring& uninstaller, const std::wstring& batchPath)
+// Nothing here expands a variable. A reinstall into the same folder before
+// the batch runs (at the next start, after a restart was asked for) makes
+// the uninstaller and its folder belong to that installation: they stay.
+std::wstring BatchText(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
+    const std::wstring& batchPath)
 {
-    std::wstring batchFolder = FolderOf(batchPath);
     std::wstring text;
     AppendLine(text, L"@echo off");
     AppendLine(text, L"setlocal DisableDelayedExpansion");
+    for (const SystemValue& value : SystemValues(folders))
+        AppendLine(text, SetLine(value.Name, value.Value));
     // cmd looks for a command in the current folder first.
-    AppendLine(text, L"cd /d \"%SystemRoot%\\System32\"");
+    AppendLine(text, L"cd /d " + Quoted(folders.System));
     AppendLine(text, Quoted(uninstaller) + L" /Close");
-    AppendLine(text, L"reg query \"" + std::wstring(kUninstallEntry) + L"\" /reg:32 >nul 2>&1");
-    AppendLine(text, L"if not errorlevel 1 goto reinstalled");
+    AppendReinstallTest(text, folders.System, uninstaller);
     AppendLine(text, L"del " + Quoted(uninstaller));
     AppendLine(text, L"rd " + Quoted(FolderOf(uninstaller)));
     AppendLine(text, L":reinstalled");
-    AppendLine(text, L"del " + Quoted(batchPath) + L" & rd " + Quoted(batchFolder)
-            + L" 2>nul || start \"\" /b cmd /d /c \"ping -n 3 127.0.0.1 >nul & rd " + batchFolder + L"\"");
+    AppendLine(text, RemovalLine(folders.System, FolderOf(batchPath)));
     return text;
 }
 
-bool IsFinalPath(HANDLE handle, const std::wstring& path)
+DWORD MakeDescriptor(const wchar_t* sddl, ScopedLocalMemory* descriptor)
 {
-    std::vector<wchar_t> final(32768);
-    DWORD size = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()), 0);
-    if (size == 0 || size >= final.size())
-        return false;
-    std::wstring text(final.data(), size);
-    const std::wstring prefix = L"\\\\?\\";
-    if (text.compare(0, prefix.size(), prefix) == 0)
-        text.erase(0, prefix.size());
-    return CompareStringOrdinal(text.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL;
+    return ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr)
+        ? 0
+        : GetLastError();
 }
 
-DWORD CreateBatchFolder(const std::wstring& folder)
+DWORD WriteNewFile(HANDLE file, const std::string& text)
 {
-    ScopedLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            kFolderSecurity, SDDL_REVISION_1, descriptor.Receive(), nullptr))
-        return GetLastError();
-    SECURITY_ATTRIBUTES security { sizeof(security), descriptor.Get(), FALSE };
-    return CreateDirectoryW(folder.c_str(), &security) ? 0 : GetLastError();
-}
-
-// Holds the folder just made, not shared for deletion, so that it cannot be
-// renamed or replaced while the batch is written, and checks that it is the
-// folder its path names.
-DWORD HoldFolder(const std::wstring& folder, ScopedHandle* held)
-{
-    ScopedHandle handle(CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!handle.IsValid())
-        return GetLastError();
-    FILE_ATTRIBUTE_TAG_INFO tag {};
-    if (!GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag)))
-        return GetLastError();
-    // Wine shows a host link through the handle as a plain folder, but its
-    // final path is the target's (measured). ERROR_CANT_ACCESS_FILE has a
-    // system text also under Wine, ERROR_REPARSE_POINT_ENCOUNTERED none there
-    // (measured), and the wizard shows the text.
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        || !IsFinalPath(handle.Get(), folder))
-        return ERROR_CANT_ACCESS_FILE;
-    *held->Receive() = handle.Get();
-    *handle.Receive() = nullptr;
-    return 0;
-}
-
-DWORD CreateNewProtectedFile(const std::wstring& path, const std::string& text)
-{
-    ScopedLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            kBatchSecurity, SDDL_REVISION_1, descriptor.Receive(), nullptr))
-        return GetLastError();
-    SECURITY_ATTRIBUTES security { sizeof(security), descriptor.Get(), FALSE };
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.IsValid())
-        return GetLastError();
     DWORD written = 0;
-    if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
         return GetLastError();
-    return written == text.size() ? 0 : ERROR_WRITE_FAULT;
+    if (written != text.size())
+        return ERROR_WRITE_FAULT;
+    return FlushFileBuffers(file) ? 0 : GetLastError();
 }
 
 // bcrypt.dll is no known DLL: imported, the loader would take a same-named
@@ -217,51 +232,147 @@ std::wstring RandomFolderName(void*)
     return name;
 }
 
-std::wstring SystemFolder()
+std::wstring FolderFrom(UINT (WINAPI* get)(LPWSTR, UINT))
 {
     wchar_t path[MAX_PATH] = {};
-    UINT size = GetSystemDirectoryW(path, MAX_PATH);
+    UINT size = get(path, MAX_PATH);
     return size && size < MAX_PATH ? std::wstring(path, size) : std::wstring();
 }
 
+bool HoldsAny(const std::wstring& text, const wchar_t* characters)
+{
+    return text.find_first_of(characters) != std::wstring::npos;
+}
+
 // cmd from the system folder, without its AutoRun commands, in the system
-// folder: the batch removes folders that must not be its current one.
+// folder (the batch removes folders that must not be its current one), with
+// an environment of the system's values only.
 DWORD StartHidden(const std::wstring& batch)
 {
-    std::wstring system = SystemFolder();
-    if (system.empty())
+    const SetupRebootActionFolders folders = SetupRebootAction_SystemFolders();
+    if (folders.System.empty() || folders.Windows.empty())
         return ERROR_PATH_NOT_FOUND;
-    std::wstring cmd = system + L"\\cmd.exe";
+    std::wstring cmd = folders.System + L"\\cmd.exe";
     std::wstring line = L"\"" + cmd + L"\" /d /c \"\"" + batch + L"\"\"";
+    std::wstring environment = SetupRebootAction_SystemEnvironment(folders);
     STARTUPINFOW startup {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info {};
-    if (!CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system.c_str(),
-            &startup, &info))
+    if (!CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+            &environment[0], folders.System.c_str(), &startup, &info))
         return GetLastError();
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return 0;
 }
 
+std::string Narrow(const std::wstring& ascii)
+{
+    return std::string(ascii.begin(), ascii.end());
+}
+
+// The folder's name is one the chain takes: plain ASCII.
+bool IsAsciiName(const std::wstring& name)
+{
+    for (wchar_t c : name) {
+        if (c < 32 || c > 126)
+            return false;
+    }
+    return !name.empty();
+}
+
+// Makes the folder below the held parent and the batch in it, both
+// create-new with their administrators-only descriptors from the start.
+// ERROR_ALREADY_EXISTS when anything stands at the name.
+DWORD WriteBatchFolder(PinnedFolderChain& chain, const std::string& name, const std::string& text)
+{
+    ScopedLocalMemory folderSecurity;
+    ScopedLocalMemory batchSecurity;
+    if (DWORD error = MakeDescriptor(kFolderSecurity, &folderSecurity))
+        return error;
+    if (DWORD error = MakeDescriptor(kBatchSecurity, &batchSecurity))
+        return error;
+    if (DWORD error = chain.DescendNew(name, folderSecurity.Get()))
+        return error;
+    ScopedHandle file;
+    if (DWORD error = PinnedFolder_CreateNewFile(chain, kBatchFileName, GENERIC_WRITE | DELETE, batchSecurity.Get(), &file))
+        return error;
+    return WriteNewFile(file.Get(), text);
+}
+
+// pathCodePage: a code page the batch's path must be exact in, 0 for none.
+DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstaller, SetupRebootActionNameSource nextName,
+    void* data, UINT pathCodePage, std::wstring* batchPath)
+{
+    if (parent.empty() || uninstaller.empty())
+        return ERROR_PATH_NOT_FOUND;
+    PinnedFolderChain chain;
+    if (DWORD error = chain.Open(parent))
+        return error;
+    std::string bytes;
+    if (pathCodePage && !ExactBytes(pathCodePage, chain.Path(0), &bytes))
+        return ERROR_NO_UNICODE_TRANSLATION;
+    for (int tries = 0; tries < kFreshNameTries; ++tries) {
+        std::wstring name = nextName(data);
+        if (!IsAsciiName(name))
+            return ERROR_INVALID_NAME;
+        // Below the place the held parent is, not below the given text.
+        std::wstring batch = chain.Path(0) + L"\\" + name + L"\\" + StrUtil_AnsiToWide(kBatchFileName);
+        std::string text;
+        if (DWORD error = SetupRebootAction_BuildBatch(uninstaller, batch, &text))
+            return error;
+        DWORD error = WriteBatchFolder(chain, Narrow(name), text);
+        if (error == ERROR_ALREADY_EXISTS)
+            continue;
+        if (error)
+            return error;
+        *batchPath = batch;
+        return 0;
+    }
+    return ERROR_ALREADY_EXISTS;
+}
+
 } // namespace
 
-DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text)
+SetupRebootActionFolders SetupRebootAction_SystemFolders()
+{
+    return { FolderFrom(GetSystemDirectoryW), FolderFrom(GetSystemWindowsDirectoryW) };
+}
+
+std::wstring SetupRebootAction_SystemEnvironment(const SetupRebootActionFolders& folders)
+{
+    std::wstring block;
+    for (const SystemValue& value : SystemValues(folders)) {
+        block += value.Name;
+        block += L'=';
+        block += value.Value;
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
+DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
+    const std::wstring& batchPath, std::string* text)
 {
     std::wstring batchFolder = FolderOf(batchPath);
-    if (FolderOf(uninstaller).empty() || batchFolder.empty())
+    if (FolderOf(uninstaller).empty() || batchFolder.empty() || folders.System.empty() || folders.Windows.size() < 2)
         return ERROR_INVALID_NAME;
-    if (uninstaller.find_first_of(kUnquotable) != std::wstring::npos
-        || batchPath.find_first_of(kUnquotable) != std::wstring::npos
-        || batchFolder.find_first_of(kCmdSpecial) != std::wstring::npos)
+    if (HoldsAny(uninstaller, kUnquotable) || HoldsAny(batchPath, kUnquotable) || HoldsAny(folders.Windows, kUnquotable)
+        || HoldsAny(batchFolder, kCmdSpecial) || HoldsAny(folders.System, kCmdSpecial))
         return ERROR_INVALID_NAME;
     std::string bytes;
-    if (!ExactBytes(CP_OEMCP, BatchText(uninstaller, batchPath), &bytes))
+    if (!ExactBytes(CP_OEMCP, BatchText(folders, uninstaller, batchPath), &bytes))
         return ERROR_NO_UNICODE_TRANSLATION;
     *text = bytes;
     return 0;
+}
+
+DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text)
+{
+    return SetupRebootAction_BuildBatch(SetupRebootAction_SystemFolders(), uninstaller, batchPath, text);
 }
 
 std::wstring SetupRebootAction_OwnPath()
@@ -274,32 +385,7 @@ std::wstring SetupRebootAction_OwnPath()
 DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstring& uninstaller,
     SetupRebootActionNameSource nextName, void* data, std::wstring* batchPath)
 {
-    if (parent.empty() || uninstaller.empty())
-        return ERROR_PATH_NOT_FOUND;
-    for (int tries = 0; tries < kFreshNameTries; ++tries) {
-        std::wstring name = nextName(data);
-        if (name.empty())
-            return ERROR_INVALID_NAME;
-        std::wstring folder = parent + L"\\" + name;
-        std::wstring batch = folder + kBatchFileName;
-        std::string text;
-        if (DWORD error = SetupRebootAction_BuildBatch(uninstaller, batch, &text))
-            return error;
-        // Create-new: whatever someone put at the name stays as it is.
-        DWORD made = CreateBatchFolder(folder);
-        if (made == ERROR_ALREADY_EXISTS)
-            continue;
-        if (made)
-            return made;
-        ScopedHandle held;
-        if (DWORD error = HoldFolder(folder, &held))
-            return error;
-        if (DWORD error = CreateNewProtectedFile(batch, text))
-            return error;
-        *batchPath = batch;
-        return 0;
-    }
-    return ERROR_ALREADY_EXISTS;
+    return WriteBatchBelow(parent, uninstaller, nextName, data, 0, batchPath);
 }
 
 DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath)
@@ -318,12 +404,11 @@ DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
 
 DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller)
 {
-    // The folder's own name is ASCII: the common data folder decides.
-    std::string common;
-    if (!ExactBytes(CP_ACP, SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), &common))
-        return ERROR_NO_UNICODE_TRANSLATION;
+    // The run-once value is ANSI; the folder's own name is ASCII, so the
+    // common data folder, as it resolves, decides.
     std::wstring batchPath;
-    if (DWORD error = SetupRebootAction_WriteBatch(uninstaller, &batchPath))
+    if (DWORD error = WriteBatchBelow(SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName,
+            nullptr, CP_ACP, &batchPath))
         return error;
     std::string batch;
     ExactBytes(CP_ACP, batchPath, &batch);

@@ -105,3 +105,20 @@ TestLink::~TestLink()
     if (Made())
         TestLink_Remove(Link);
 }
+
+RelocatedFolder::RelocatedFolder(const std::string& folder, const std::string& movedTo)
+    : Folder(folder), MovedTo(movedTo)
+{
+    Error = TestLink_Rename(Folder, MovedTo);
+    Moved = Error == 0;
+    if (Moved)
+        Error = TestLink_Make(MovedTo, Folder);
+}
+
+RelocatedFolder::~RelocatedFolder()
+{
+    if (!Moved)
+        return;
+    TestLink_Remove(Folder);
+    TestLink_Rename(MovedTo, Folder);
+}

@@ -33,3 +33,21 @@ public:
 private:
     std::string Link;
 };
+
+// A folder moved elsewhere and linked at its old path, as an administrator
+// moves a system folder (ProgramData) to another place; moved back at the end.
+class RelocatedFolder {
+public:
+    RelocatedFolder(const std::string& folder, const std::string& movedTo);
+    ~RelocatedFolder();
+    RelocatedFolder(const RelocatedFolder&) = delete;
+    RelocatedFolder& operator=(const RelocatedFolder&) = delete;
+
+    bool Made() const { return Error == 0; }
+    long Error = 0;
+
+private:
+    std::string Folder;
+    std::string MovedTo;
+    bool Moved = false;
+};

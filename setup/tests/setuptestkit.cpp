@@ -169,12 +169,13 @@ void ChildProcess::Terminate()
     Process = nullptr;
 }
 
-std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why)
+std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why, const char* share)
 {
     static int serial = 0;
     std::string event = "RimoTestFileHeld" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++serial);
     ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
-    auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", "\"" + path + "\" " + event);
+    std::string arguments = "\"" + path + "\" " + event + (share ? std::string(" ") + share : std::string());
+    auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", arguments);
     if (!ready.IsValid() || !holder->Started()) {
         *why = "the holder did not start";
         return nullptr;

@@ -77,8 +77,9 @@ private:
 
 // A stand-in that holds the file open without sharing, as a running program
 // holds its own file. Null when it did not hold it; why then says what the
-// holder answered.
-std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why);
+// holder answered. share: "read" or "delete" lets others open it too, as a
+// scanner does (RimoFileHolder's third argument).
+std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why, const char* share = nullptr);
 
 // Waits until a top-level "TApplication" window with the title exists.
 HWND WaitForAppWindow(const char* title);

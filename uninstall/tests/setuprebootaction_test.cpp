@@ -18,22 +18,33 @@
 
 namespace {
 
-const char kBatchHead[] = "@echo off\r\nsetlocal DisableDelayedExpansion\r\ncd /d \"%SystemRoot%\\System32\"\r\n";
-const char kReinstallTest[] = "reg query \"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 "
-                              ">nul 2>&1\r\nif not errorlevel 1 goto reinstalled\r\n";
+const SetupRebootActionFolders kFolders { L"C:\\Windows\\System32", L"C:\\Windows" };
+const char kBatchHead[] = "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"
+                          "set \"ComSpec=C:\\Windows\\System32\\cmd.exe\"\r\n"
+                          "set \"PATH=C:\\Windows\\System32;C:\\Windows\"\r\n"
+                          "set \"PATHEXT=.COM;.EXE;.BAT;.CMD\"\r\n"
+                          "set \"SystemDrive=C:\"\r\n"
+                          "set \"SystemRoot=C:\\Windows\"\r\n"
+                          "set \"TEMP=C:\\Windows\\Temp\"\r\n"
+                          "set \"TMP=C:\\Windows\\Temp\"\r\n"
+                          "set \"windir=C:\\Windows\"\r\n"
+                          "cd /d \"C:\\Windows\\System32\"\r\n";
+const char kReinstallTest[] = "\"C:\\Windows\\System32\\reg.exe\" query "
+                              "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 >nul 2>&1\r\n"
+                              "if errorlevel 1 goto remove\r\n";
 
-std::string BatchTail(const std::string& batch, const std::string& folder)
+std::string BatchTail(const std::string& folder)
 {
-    return "del \"" + batch + "\" & rd \"" + folder + "\" 2>nul || start \"\" /b cmd /d /c \"ping -n 3 127.0.0.1 >nul & rd "
-        + folder + "\"\r\n";
+    return "start \"\" /b \"C:\\Windows\\System32\\cmd.exe\" /d /c \"for /l %%i in (1,1,1500) do (rd /s /q " + folder
+        + " 2>nul & if exist " + folder + "\\ (C:\\Windows\\System32\\cmd.exe /d /c rem) else exit)\"\r\n";
 }
 
-// The whole batch for the quoted uninstaller and its quoted folder.
-std::string ExpectedBatch(const std::string& uninstaller, const std::string& folder, const std::string& batch,
-    const std::string& batchFolder)
+// The whole batch for the escaped uninstaller, its folder and the batch's folder.
+std::string ExpectedBatch(const std::string& uninstaller, const std::string& folder, const std::string& batchFolder)
 {
-    return kBatchHead + uninstaller + " /Close\r\n" + kReinstallTest + "del " + uninstaller + "\r\nrd " + folder
-        + "\r\n:reinstalled\r\n" + BatchTail(batch, batchFolder);
+    return kBatchHead + ("\"" + uninstaller + "\" /Close\r\n") + kReinstallTest + "if exist \"" + folder
+        + "\\RIMO.exe\" goto reinstalled\r\n:remove\r\ndel \"" + uninstaller + "\"\r\nrd \"" + folder
+        + "\"\r\n:reinstalled\r\n" + BatchTail(batchFolder);
 }
 
 std::string Ansi(const std::wstring& text)
@@ -45,21 +56,70 @@ TEST(Batch, QuotesEveryPathAndKeepsWhatCmdWouldReadOtherwise)
 {
     struct Case {
         const wchar_t* uninstaller;
-        const char* quoted;
+        const char* escaped;
         const char* folder;
     };
     const Case cases[] = {
-        { L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe", "\"C:\\Program Files (x86)\\RIMO\\Uninstall.exe\"",
-            "\"C:\\Program Files (x86)\\RIMO\"" },
+        { L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe", "C:\\Program Files (x86)\\RIMO\\Uninstall.exe",
+            "C:\\Program Files (x86)\\RIMO" },
         // cmd expands %NAME% in a batch file, also inside quotes; a doubled % stays one.
-        { L"D:\\100%\\%PATH%\\Uninstall.exe", "\"D:\\100%%\\%%PATH%%\\Uninstall.exe\"", "\"D:\\100%%\\%%PATH%%\"" },
+        { L"D:\\100%\\%PATH%\\Uninstall.exe", "D:\\100%%\\%%PATH%%\\Uninstall.exe", "D:\\100%%\\%%PATH%%" },
         // Inside quotes cmd takes these literally; ! and ^ only with delayed expansion, which the batch switches off.
-        { L"D:\\R&D ^1! (x)\\u.exe", "\"D:\\R&D ^1! (x)\\u.exe\"", "\"D:\\R&D ^1! (x)\"" },
+        { L"D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)" },
     };
     for (const Case& c : cases) {
         std::string text;
-        ASSERT_EQ(SetupRebootAction_BuildBatch(c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
-        EXPECT_EQ(text, ExpectedBatch(c.quoted, c.folder, "C:\\Data\\RIMO-Uninstall-1\\b.bat", "C:\\Data\\RIMO-Uninstall-1"));
+        ASSERT_EQ(SetupRebootAction_BuildBatch(kFolders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
+        EXPECT_EQ(text, ExpectedBatch(c.escaped, c.folder, "C:\\Data\\RIMO-Uninstall-1"));
+    }
+}
+
+// What a user's variable may name (a program, a folder) never decides what
+// the elevated batch runs: it expands no variable it did not set itself and
+// calls every program by its full path.
+TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
+{
+    struct Case {
+        SetupRebootActionFolders folders;
+        const wchar_t* uninstaller;
+    };
+    const Case cases[] = {
+        { kFolders, L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe" },
+        { { L"D:\\WINNT\\system32", L"D:\\WINNT" }, L"E:\\Tools\\RIMO\\Uninstall.exe" },
+        { { L"C:\\Windows\\system32", L"C:\\Windows" }, L"C:\\cmd\\reg\\ping\\Uninstall.exe" },
+    };
+    // The helper's own for variable.
+    const std::vector<std::string> own = { "%%i" };
+    for (const Case& c : cases) {
+        std::string text;
+        ASSERT_EQ(SetupRebootAction_BuildBatch(c.folders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
+        const std::string uninstaller = Ansi(c.uninstaller);
+        const std::string system = Ansi(c.folders.System);
+        std::string rest = text;
+        for (const std::string& word : own) {
+            for (size_t at = rest.find(word); at != std::string::npos; at = rest.find(word))
+                rest.erase(at, word.size());
+        }
+        EXPECT_EQ(rest.find('%'), std::string::npos) << "a variable from outside: " << text;
+        EXPECT_EQ(rest.find('!'), std::string::npos) << text;
+        // The uninstaller runs by the path it was given; every other program
+        // is the system's, by full path with its extension.
+        std::string scan = text;
+        for (const std::string& path : { uninstaller, uninstaller.substr(0, uninstaller.rfind('\\')) }) {
+            for (size_t at = scan.find(path); at != std::string::npos; at = scan.find(path))
+                scan.erase(at, path.size());
+        }
+        for (const std::string name : { "cmd", "reg" }) {
+            for (size_t at = scan.find(name); at != std::string::npos; at = scan.find(name, at + 1)) {
+                if (scan.compare(at + name.size(), 1, ":") == 0)
+                    continue; // the switch /reg:32
+                EXPECT_TRUE(at > system.size() && scan.compare(at - system.size() - 1, system.size() + 1, system + "\\") == 0)
+                    << name << " by another path at " << at << ": " << text;
+                EXPECT_EQ(scan.compare(at, name.size() + 4, name + ".exe"), 0) << name << " without its extension: " << text;
+            }
+        }
+        for (const char* wait : { "ping", "timeout" })
+            EXPECT_EQ(scan.find(wait), std::string::npos) << "a wait of a fixed time: " << text;
     }
 }
 
@@ -78,6 +138,7 @@ TEST(Batch, RefusesAPathItCannotWriteExactly)
         const wchar_t* uninstaller;
         const wchar_t* batch;
         DWORD error;
+        SetupRebootActionFolders folders = kFolders;
     };
     const Case cases[] = {
         { L"D:\\a\" & calc & \"\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME },
@@ -92,10 +153,14 @@ TEST(Batch, RefusesAPathItCannotWriteExactly)
         { L"D:\\\u4e2d\u6587\\u.exe", L"C:\\Data\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
         // A best fit would turn it into "a" and name another folder.
         { L"D:\\\u0101\\u.exe", L"C:\\Data\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
+        // The system folder stands unquoted in the helper's command too.
+        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"C:\\Win dows\\System32", L"C:\\Win dows" } },
+        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"", L"C:\\Windows" } },
+        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"C:\\Windows\\System32", L"C:\\W\"in" } },
     };
     for (const Case& c : cases) {
         std::string text = "untouched";
-        EXPECT_EQ(SetupRebootAction_BuildBatch(c.uninstaller, c.batch, &text), c.error);
+        EXPECT_EQ(SetupRebootAction_BuildBatch(c.folders, c.uninstaller, c.batch, &text), c.error);
         EXPECT_EQ(text, "untouched");
     }
 }
@@ -251,6 +316,41 @@ TEST_F(BatchFile, RunNowRemovesTheUninstallerItsFolderAndItself)
     EXPECT_TRUE(WaitForBatchGone());
     EXPECT_FALSE(FileExists(product.Uninstaller));
     EXPECT_FALSE(IsFolder(product.Dir));
+}
+
+// The batch file held open after the batch has ended (by a scanner, or
+// here by a holder that shares it for reading, or for deletion too) keeps
+// its folder for as long as it is held, far past the old fixed wait; the
+// folder goes once the holder lets go.
+TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
+{
+    for (const char* share : { "read", "delete" }) {
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made);
+        for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
+            DeleteFileA(file->c_str());
+        RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+        // The batch waits in its "/Close" copy while this window exists.
+        ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
+        HWND window = WaitForAppWindow("RIMO Uninstall");
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(SetupRebootAction_RunBatchNow(std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())), 0u);
+        const std::string batch = BatchPath();
+        ASSERT_FALSE(batch.empty());
+        std::string why;
+        auto holder = HoldFileOpen(batch, &why, share);
+        ASSERT_NE(holder, nullptr) << share << ": " << why;
+        PostMessageW(window, WM_APP, 0, 0);
+        for (int i = 0; i < 1200 && FileExists(product.Uninstaller); ++i)
+            Sleep(50);
+        ASSERT_FALSE(FileExists(product.Uninstaller)) << share << ": the batch did not go on";
+        // Held seconds longer than the two seconds the batch once waited.
+        Sleep(5000);
+        EXPECT_FALSE(BatchFolders().empty()) << share << ": the folder went while its batch was held";
+        holder->Terminate();
+        EXPECT_TRUE(WaitForBatchGone()) << share << ": the folder stayed after the holder let go";
+        EXPECT_FALSE(IsFolder(product.Dir)) << share;
+    }
 }
 
 } // namespace

@@ -26,6 +26,28 @@ std::string BinFile(const char* name)
     return TestBinFolder() + "\\" + name;
 }
 
+// A variable of this process, and so of the programs it starts, until the end of the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : Name(name)
+    {
+        char old[32768];
+        DWORD size = GetEnvironmentVariableA(name, old, sizeof(old));
+        Had = size > 0 && size < sizeof(old);
+        if (Had)
+            Old = old;
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableA(Name, Had ? Old.c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* Name;
+    std::string Old;
+    bool Had = false;
+};
+
 bool RunOnceValueExists()
 {
     return ValueExists(HKEY_LOCAL_MACHINE, kRunOnceKey, "RIMO", KEY_WOW64_32KEY)
@@ -223,29 +245,74 @@ TEST_F(UninstallProgram, LinksInTheSettingsFolderAreRefusedAndTheRunStillRemoves
 }
 
 // A restart was asked for and the product installed again before it: the
-// pending batch must leave the new installation's uninstaller alone.
+// pending batch must leave the new installation's uninstaller alone, and
+// only that one: a reinstall into another folder leaves this one to go.
 TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
 {
-    for (bool reinstalled : { true, false }) {
+    enum Reinstall { kNone, kHere, kElsewhere };
+    for (Reinstall reinstall : { kHere, kElsewhere, kNone }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
         WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
         StandinService driver("pending", "VUVERIZO");
         ASSERT_SERVICE_RUNS(driver);
         ChildProcess program(product.Uninstaller, "/silent");
-        ASSERT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED) << reinstalled;
+        ASSERT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED) << reinstall;
         std::string command = RunOnceValueData();
-        ASSERT_FALSE(command.empty()) << reinstalled;
-        if (reinstalled)
+        ASSERT_FALSE(command.empty()) << reinstall;
+        TestFolder elsewhere;
+        const std::string other = elsewhere.Path("Uninstall.exe");
+        if (reinstall != kNone) {
             WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString",
-                ("\"" + product.Uninstaller + "\"").c_str());
+                ("\"" + (reinstall == kHere ? product.Uninstaller : other) + "\"").c_str());
+        }
+        // What the reinstall puts in its folder besides the uninstaller.
+        if (reinstall != kNone) {
+            ASSERT_TRUE(WriteTestFile(reinstall == kHere ? product.ProgramFile : other, "the reinstall's"));
+        }
         // What Windows does with the run-once value at the next start.
         ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
-        EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << reinstalled;
-        EXPECT_TRUE(WaitForBatchGone()) << reinstalled;
-        EXPECT_EQ(FileExists(product.Uninstaller), reinstalled) << reinstalled;
-        EXPECT_EQ(IsFolder(product.Dir), reinstalled) << reinstalled;
+        EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << reinstall;
+        EXPECT_TRUE(WaitForBatchGone()) << reinstall;
+        EXPECT_EQ(FileExists(product.Uninstaller), reinstall == kHere) << reinstall;
+        EXPECT_EQ(IsFolder(product.Dir), reinstall == kHere) << reinstall;
+        if (reinstall == kElsewhere) {
+            EXPECT_EQ(FileBytes(other), "the reinstall's");
+        }
     }
+}
+
+// An administrator's own programs may set SystemRoot, PATH and ComSpec (an
+// elevated process takes its user's variables): the batch runs none of the
+// programs they lead to and still does its work.
+TEST_F(UninstallProgram, TheBatchRunsNoProgramThatTheEnvironmentNames)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    TestFolder decoys;
+    ASSERT_TRUE(CreateDirectoryA(decoys.Path("System32").c_str(), nullptr));
+    for (const char* folder : { "", "System32\\" }) {
+        for (const char* name : { "cmd.exe", "reg.exe", "ping.exe", "start.exe", "timeout.exe" })
+            ASSERT_TRUE(CopyFileA(BinFile("RimoDecoy.exe").c_str(), decoys.Path(std::string(folder) + name).c_str(), FALSE))
+                << name;
+    }
+    const std::string root = decoys.Path();
+    {
+        ScopedVariable systemRoot("SystemRoot", root);
+        ScopedVariable path("PATH", root + "\\System32;" + root);
+        ScopedVariable comSpec("ComSpec", root + "\\System32\\cmd.exe");
+        ChildProcess program(product.Uninstaller, "/silent");
+        EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
+    }
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_FALSE(IsFolder(product.Dir));
+    std::string ran;
+    VisitTree(root, false, [&](const std::string& relative, const WIN32_FIND_DATAA&) {
+        if (relative.size() > 4 && relative.compare(relative.size() - 4, 4, ".ran") == 0)
+            ran += relative + " ";
+    });
+    EXPECT_EQ(ran, "") << "decoys that ran";
 }
 
 // cmd passes "/silent " for "Uninstall.exe /silent & next".

@@ -254,6 +254,30 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
     EXPECT_FALSE(IsFolder(product.Dir));
 }
 
+// An administrator moved ProgramData elsewhere and left a link at its old
+// path: the batch folder is made and checked where ProgramData really is,
+// so Done removes the uninstaller and its folder, and says nothing.
+TEST_F(UninstallWizard, WithProgramDataMovedThroughALinkDoneRemovesEverything)
+{
+    // {CommonAppData}\RIMO-Uninstall names the common data folder's place.
+    const std::string common = OldBatchFolder().substr(0, OldBatchFolder().rfind('\\'));
+    RelocatedFolder moved(common, common.substr(0, 3) + "RimoMovedProgramData");
+    if (!moved.Made())
+        GTEST_SKIP() << "ProgramData could not be moved and linked here (" << moved.Error << ")";
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    ChildProcess wizard(product.Uninstaller, "");
+    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
+    ClickButton(280); // Yes
+    ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook);
+    ClickButton(390); // Done
+    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << "the wizard did not end after Done (a message?)";
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_FALSE(IsFolder(product.Dir));
+    EXPECT_FALSE(IsFolder(product.SettingsFolder));
+}
+
 // The uninstall entry is gone once the final page shows: however it is
 // closed, the batch must take the uninstaller and its folder away.
 TEST_F(UninstallWizard, TheFinalPageClosedByAltF4OrWmCloseRunsTheBatch)

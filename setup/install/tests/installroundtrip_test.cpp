@@ -369,74 +369,102 @@ TEST_F(RoundTrip, AnEntryPointingElsewhereSendsTheFilesThere)
     RemoveTestTree("C:\\Elsewhere");
 }
 
+struct SettingsLinkCase {
+    const char* at; // in the settings folder; "" for the folder itself
+    bool folder;
+    bool beforeInstall; // else planted between install and uninstall
+    bool hard; // a hard link to the target file
+};
+
+std::ostream& operator<<(std::ostream& out, const SettingsLinkCase& c)
+{
+    return out << (*c.at ? c.at : "the settings folder") << (c.folder ? " (folder link)" : c.hard ? " (hard link)" : "")
+               << (c.beforeInstall ? " before the install" : " after the install");
+}
+
+// One install and uninstall round per case, each its own test: a loaded
+// machine takes up to a minute for a round.
+class SettingsLinkRound : public RoundTrip, public testing::WithParamInterface<SettingsLinkCase> {
+};
+
 // Links a user left in the settings folder, to read-only files and folders
 // outside: the silent runs complete (the uninstaller and its folder go too),
 // say what they refused by their exit code, and leave the targets as they
 // were, content and all.
-TEST_F(RoundTrip, SilentRunsNeverFollowLinksInTheSettingsFolder)
+TEST_P(SettingsLinkRound, SilentRunsNeverFollowLinksInTheSettingsFolder)
 {
     const std::string settings = Folder(CSIDL_COMMON_APPDATA) + "\\QUON\\RIMO";
-    struct Case {
-        const char* at; // in the settings folder; "" for the folder itself
-        bool folder;
-        bool beforeInstall; // else planted between install and uninstall
-        bool hard; // a hard link to the target file
+    const SettingsLinkCase& c = GetParam();
+    std::ostringstream label;
+    label << c;
+    const std::string what = label.str();
+    TestFolder outside;
+    ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
+    for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini" })
+        ASSERT_TRUE(WriteTestFile(outside.Path(name), "[General]\r\nLang=SECRET\r\n"));
+    for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
+        SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_READONLY);
+    const auto before = SnapshotTree(outside.Path());
+    std::string at = *c.at ? settings + "\\" + c.at : settings;
+    std::unique_ptr<TestLink> link;
+    auto plant = [&]() {
+        if (*c.at)
+            DeleteFileA(at.c_str());
+        else
+            RemoveTestTree(at);
+        SHCreateDirectoryExA(nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(), nullptr);
+        if (c.hard)
+            return CreateHardLinkA(at.c_str(), outside.Path("target.ini").c_str(), nullptr) != FALSE;
+        link = std::make_unique<TestLink>(outside.Path(c.folder ? "dir" : "target.ini"), at);
+        return link->Made();
     };
-    const Case cases[] = {
-        { "RIMO.ini", false, true, false },
-        { "RIMO.ini", true, true, false },
-        { "", true, true, false },
-        { "RIMO.ini", false, true, true },
-        { "Terminal.ini", false, false, false },
-        { "Terminal.ini", false, false, true },
-        { "ZEP_IREL_TERMINAL_QSG.pdf", false, false, false },
-        { "ZEP_IREL_TERMINAL_QSG.pdf", true, false, false },
-        { "", true, false, false },
-    };
-    for (const Case& c : cases) {
-        std::string what = std::string(*c.at ? c.at : "the settings folder")
-            + (c.folder ? " (folder link)" : c.hard ? " (hard link)" : "");
-        TestFolder outside;
-        ASSERT_TRUE(CreateDirectoryA(outside.Path("dir").c_str(), nullptr));
-        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini" })
-            ASSERT_TRUE(WriteTestFile(outside.Path(name), "[General]\r\nLang=SECRET\r\n"));
-        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
-            SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_READONLY);
-        const auto before = SnapshotTree(outside.Path());
-        std::string at = *c.at ? settings + "\\" + c.at : settings;
-        std::unique_ptr<TestLink> link;
-        auto plant = [&]() {
-            if (*c.at)
-                DeleteFileA(at.c_str());
-            else
-                RemoveTestTree(at);
-            SHCreateDirectoryExA(nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(),
-                                 nullptr);
-            if (c.hard)
-                return CreateHardLinkA(at.c_str(), outside.Path("target.ini").c_str(), nullptr) != FALSE;
-            link = std::make_unique<TestLink>(outside.Path(c.folder ? "dir" : "target.ini"), at);
-            return link->Made();
-        };
-        const int refused = c.hard ? static_cast<int>(ERROR_TOO_MANY_LINKS) : static_cast<int>(kPinnedFolderLinkRefused);
-        if (c.beforeInstall && !plant())
-            GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
-        int installed = RunProgram("Install.exe", "/silent");
-        EXPECT_EQ(installed, c.beforeInstall ? refused : 0) << what;
-        EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the install went on";
-        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
-        if (!c.beforeInstall && !plant())
-            GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
-        int uninstalled = RunInstalledUninstaller(DefaultInstallDir());
-        EXPECT_EQ(uninstalled, refused) << what;
-        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
-        EXPECT_TRUE(IsGone(DefaultInstallDir())) << what << ": the uninstaller and its folder go";
-        EXPECT_TRUE(NoBatchFolderLeft()) << what;
-        EXPECT_EQ(SnapshotTree(outside.Path()), before) << what;
-        link.reset();
-        for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
-            SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveTestTree(settings.substr(0, settings.rfind('\\')));
-    }
+    const int refused = c.hard ? static_cast<int>(ERROR_TOO_MANY_LINKS) : static_cast<int>(kPinnedFolderLinkRefused);
+    if (c.beforeInstall && !plant())
+        GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
+    int installed = RunProgram("Install.exe", "/silent");
+    EXPECT_EQ(installed, c.beforeInstall ? refused : 0) << what;
+    EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\RIMO.exe")) << what << ": the install went on";
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
+    if (!c.beforeInstall && !plant())
+        GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
+    int uninstalled = RunInstalledUninstaller(DefaultInstallDir());
+    EXPECT_EQ(uninstalled, refused) << what;
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry, KEY_WOW64_32KEY)) << what;
+    EXPECT_TRUE(IsGone(DefaultInstallDir())) << what << ": the uninstaller and its folder go";
+    EXPECT_TRUE(NoBatchFolderLeft()) << what;
+    EXPECT_EQ(SnapshotTree(outside.Path()), before) << what;
+    link.reset();
+    for (const char* name : { "target.ini", "dir\\RIMO.ini", "dir\\Terminal.ini", "dir" })
+        SetFileAttributesA(outside.Path(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveTestTree(settings.substr(0, settings.rfind('\\')));
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeInstall, SettingsLinkRound,
+    testing::Values(SettingsLinkCase { "RIMO.ini", false, true, false }, SettingsLinkCase { "RIMO.ini", true, true, false },
+        SettingsLinkCase { "", true, true, false }, SettingsLinkCase { "RIMO.ini", false, true, true }));
+INSTANTIATE_TEST_SUITE_P(AfterInstall, SettingsLinkRound,
+    testing::Values(SettingsLinkCase { "Terminal.ini", false, false, false },
+        SettingsLinkCase { "Terminal.ini", false, false, true },
+        SettingsLinkCase { "ZEP_IREL_TERMINAL_QSG.pdf", false, false, false },
+        SettingsLinkCase { "ZEP_IREL_TERMINAL_QSG.pdf", true, false, false }, SettingsLinkCase { "", true, false, false }));
+
+// An administrator moved ProgramData elsewhere and left a link at its old
+// path: the silent round trip ends with 0 and leaves the prefix as it was,
+// the uninstaller, its folder and the batch folder included.
+TEST_F(RoundTrip, WithProgramDataMovedThroughALinkTheSilentRoundTripLeavesNothing)
+{
+    const std::string common = Folder(CSIDL_COMMON_APPDATA);
+    RelocatedFolder moved(common, "C:\\RimoMovedProgramData");
+    if (!moved.Made())
+        GTEST_SKIP() << "ProgramData could not be moved and linked here (" << moved.Error << ")";
+    Snapshot before = TakeSnapshot();
+    ASSERT_EQ(RunProgram("Install.exe", "/silent"), 0);
+    EXPECT_EQ(IniLang(), "ENG");
+    EXPECT_EQ(RunInstalledUninstaller(DefaultInstallDir()), 0);
+    EXPECT_TRUE(IsGone(DefaultInstallDir()));
+    const std::set<std::string> kept = { "HKLM32\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+        "HKLM64\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall" };
+    EXPECT_EQ(Differences(before, TakeSnapshot(), kept), "");
 }
 
 TEST_F(RoundTrip, ASecondStartActivatesTheFirstAndInstallsNothing)

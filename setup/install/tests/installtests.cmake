@@ -45,10 +45,24 @@ add_test(NAME install_wine.start
 add_test(NAME install_wine.stop COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-harness stop ${install_root})
 set_tests_properties(install_wine.start PROPERTIES FIXTURES_SETUP install_wine TIMEOUT 300)
 set_tests_properties(install_wine.stop PROPERTIES FIXTURES_CLEANUP install_wine)
-add_test(NAME install_roundtrip_tests
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-exec ${install_root} $<TARGET_FILE:install_roundtrip_tests>)
-set_tests_properties(install_roundtrip_tests PROPERTIES FIXTURES_REQUIRED install_wine TIMEOUT 600
-  SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
+# Split so that each stays far from its time-out on a loaded machine (a round
+# of install and uninstall takes up to a minute there); all share the one
+# prefix, so they run one after another.
+set(install_roundtrip_parts
+  "install_roundtrip_tests|-*SettingsLinkRound*:*ProgramDataMoved*"
+  "install_roundtrip_links_before_tests|BeforeInstall/SettingsLinkRound.*"
+  "install_roundtrip_links_after_tests|AfterInstall/SettingsLinkRound.*"
+  "install_roundtrip_relocated_tests|*ProgramDataMoved*")
+foreach(part IN LISTS install_roundtrip_parts)
+  string(REPLACE "|" ";" part "${part}")
+  list(GET part 0 part_name)
+  list(GET part 1 part_filter)
+  add_test(NAME ${part_name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-exec ${install_root} $<TARGET_FILE:install_roundtrip_tests>
+      --gtest_filter=${part_filter})
+  set_tests_properties(${part_name} PROPERTIES FIXTURES_REQUIRED install_wine TIMEOUT 600
+    RESOURCE_LOCK install_wine_prefix SKIP_RETURN_CODE ${RIMO_TEST_SKIP_CODE} LABELS ${RIMO_FLAVOUR})
+endforeach()
 
 # The entry itself, with an allocation that fails on request.
 rimo_add_test(install_entry_tests
