@@ -203,12 +203,16 @@ protected:
         std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
         WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
     }
-    static bool Plug(int device, int32_t terminals)
+    // Plugged in, and powered up with every header off; the arrival comes at a later device tick.
+    static bool PlugOnly(int device)
     {
         Plugged[device] = true;
-        // A terminal plugged in powers up with every header off.
         PoweredUpAt[device] = ReportCount(device);
-        return Sim->Plug(Devices[device]) &&
+        return Sim->Plug(Devices[device]);
+    }
+    static bool Plug(int device, int32_t terminals)
+    {
+        return PlugOnly(device) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
     static bool Unplug(int device, int32_t terminals)
@@ -376,6 +380,43 @@ TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
     // thread, which waits in the next write while the simulator takes one.
     EXPECT_TRUE(shownAtReport[shownAtReport.size() - 2])
         << "the message on the screen while the strips were sent dark (" << shownAtReport.size() << " reports)";
+}
+
+// Two terminals plugged in together arrive at one device tick: the second
+// one's open waits in its writes while the first one's arrival has already
+// taken the message away, so the window shows the page by then.
+TEST_F(MainWindow, AnArrivalShowsThePageBeforeTheNextTerminalIsOpened)
+{
+    ShowTheTerminalOnMonitorOne();
+    const HWND form = Form->GetHandle();
+    ASSERT_TRUE(Unplug(0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return MessageOnScreen(form); }, Long))
+        << "the message shown without a terminal";
+    std::mutex lock;
+    std::vector<std::pair<int, bool>> shownAtReport; // device and whether the message was on the screen
+    Sim->SetReportSink([&](const TerminalSimulator::Report& report) {
+        const bool shown = MessageOnScreen(form);
+        std::lock_guard<std::mutex> hold(lock);
+        shownAtReport.emplace_back(report.Device, shown);
+    });
+    // Both before the device tick: the rescan finds them together.
+    const bool plugged = PlugOnly(0) && PlugOnly(1);
+    const bool arrived = PumpUntil([] { return TerminalMenu_CountTerminals() == 2; }, Long);
+    Pump(300);
+    Sim->SetReportSink(nullptr);
+    ASSERT_TRUE(plugged && arrived) << "both terminals listed";
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_FALSE(shownAtReport.empty()) << "the arrivals opened the terminals";
+    // The arrivals run one after the other on the main thread: the device
+    // first written to arrived first, and the other's reports all follow.
+    const int first = shownAtReport.front().first;
+    const auto second = std::find_if(shownAtReport.begin(), shownAtReport.end(),
+                                     [&](const std::pair<int, bool>& r) { return r.first != first; });
+    ASSERT_NE(second, shownAtReport.end()) << "the second terminal opened";
+    EXPECT_TRUE(shownAtReport.front().second)
+        << "the message still on the screen while the first terminal opened";
+    EXPECT_FALSE(second->second) << "the page on the screen while the second terminal opened ("
+                                 << (second - shownAtReport.begin()) << " reports before it)";
 }
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
