@@ -20,16 +20,15 @@ class DirectionCheckE2e : public RimoEditing {
 protected:
     bool OpenCheckOnTopEdge() {
         return ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == kAllLit; }) &&
-               ClickUntil(kReverse, [&] { return ShowsHalfRed(0); });
+               ClickUntil(kReverse, [&] { return ShowsHalfRed(); });
     }
-    // What the reports from index from on show: the first half of header
-    // index 1 red, every other header dark.
-    bool ShowsHalfRed(size_t from) const {
-        const TerminalProtocolState s = Shown(Device, from);
-        return LitPattern(1, 15, Device, from) == kHalfRed && s.Led(1, 0) == 0xFF0000 &&
-               LitPattern(0, 15, Device, from) + LitPattern(2, 15, Device, from) + LitPattern(3, 15, Device, from) ==
-                   std::string(45, '.');
+    // The first half of header index 1 red, every other header dark.
+    bool ShowsHalfRed() const {
+        return LitPattern(1, 15) == kHalfRed && Shown().Led(1, 0) == 0xFF0000 &&
+               LitPattern(0, 15) + LitPattern(2, 15) + LitPattern(3, 15) == std::string(45, '.');
     }
+    // The half red shown by colours sent from report index from on.
+    bool ShowsHalfRedSentSince(size_t from) const { return SentSince(from).Runs[1] > 0 && ShowsHalfRed(); }
     // OK ends the check: the header under it, half red until then, lights white.
     void ExpectOkLightsTheHeaderWhite() {
         ASSERT_TRUE(Click(kCheckOk));
@@ -50,8 +49,8 @@ TEST_F(DirectionCheckE2e, AReleaseByTheServiceShowsTheHalfRedAgain) {
     ASSERT_TRUE(service.Raise(ServiceTerminalReleased));
     // The release opens the terminal again, which resets its headers.
     ASSERT_TRUE(WaitFor([&] { return ReopenedSince(releasedAt); })) << "the release opened the terminal again";
-    EXPECT_TRUE(WaitFor([&] { return ShowsHalfRed(releasedAt); }, 10000))
-        << "the check still asks, so its half is red again: " << Shown(Device, releasedAt).Describe();
+    EXPECT_TRUE(WaitFor([&] { return ShowsHalfRedSentSince(releasedAt); }, 10000))
+        << "the check still asks, so its half is red again: " << Shown().Describe();
     ExpectOkLightsTheHeaderWhite();
 }
 
@@ -62,11 +61,19 @@ TEST_F(DirectionCheckE2e, ADisplayChangeShowsTheHalfRedAndTheEditorAgain) {
 
     const size_t changedAt = ReportCount(Device);
     SendMessageW(Form(), WM_DISPLAYCHANGE, 32, 0);
-    // The next device tick rebuilds the monitors, leaving and entering the page;
-    // on a loaded machine the hides and shows of that rebuild take seconds each.
-    EXPECT_TRUE(WaitFor([&] { return ReportCount(Device) > changedAt && ShowsHalfRed(changedAt); }, 30000))
-        << "the check still asks, so its half is red again: " << Shown(Device, changedAt).Describe();
-    EXPECT_NE(VisibleChild(Form(), L"Edit"), nullptr) << "the header editor is back under the check";
+    // The next device tick rebuilds the monitors, leaving the page (the editor
+    // hidden, the half red sent again) and entering it (the editor shown, the
+    // half red sent again); on a loaded machine the hides and shows of that
+    // rebuild take seconds each.
+    EXPECT_TRUE(WaitFor(
+        [&] { return SentSince(changedAt).Runs[1] > 0 && VisibleChild(Form(), L"Edit") != nullptr; }, 30000))
+        << "the header editor is back under the check: " << Shown().Describe();
+    // Answered once the page is entered and its reports written.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(Form(), WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer), 0);
+    // The headers stay in direct mode, so the half red comes back as colours alone.
+    EXPECT_TRUE(WaitFor([&] { return ShowsHalfRedSentSince(changedAt); }, 10000))
+        << "the check still asks, so its half is red again: " << Shown().Describe();
     ExpectOkLightsTheHeaderWhite();
 }
 

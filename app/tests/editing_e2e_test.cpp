@@ -69,11 +69,12 @@ TEST_F(Editing, AServiceLinkAndReleaseDuringAnEditBringsTheWhitePatternBack) {
     ASSERT_TRUE(service.HoldForASecond());
     const size_t releasedAt = ReportCount(Device);
     ASSERT_TRUE(service.Raise(ServiceTerminalReleased));
-    // After the release's countdown the terminal's headers are reset: what the
-    // reports from here on show is what came after.
+    // After the release's countdown the terminal's headers are reset, which
+    // darkens them: the white must be sent again after the resets.
     EXPECT_TRUE(WaitFor([&] { return ReopenedSince(releasedAt); })) << "the release opened the terminal again";
-    EXPECT_TRUE(WaitFor([&] { return LitPattern(1, 15, Device, releasedAt) == Lit(15, 15); }, 10000))
-        << "the header under edit is white again: " << Shown(Device, releasedAt).Describe();
+    EXPECT_TRUE(
+        WaitFor([&] { return SentSince(releasedAt).Runs[1] > 0 && LitPattern(1, 15) == Lit(15, 15); }, 10000))
+        << "the header under edit is white again: " << Shown().Describe();
 }
 
 // Two terminals for monitor 1: the first one plugged drives it, and the page

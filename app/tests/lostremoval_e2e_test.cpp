@@ -17,15 +17,14 @@ constexpr RECT kMaskArea = {7, 55, 912, 737};
 
 class LostRemoval : public RimoProcessTest {
 protected:
-    // The top strip's 15 LEDs follow a full-width band of the colour along the top,
-    // judged by the reports from index from on.
-    bool TopStripShows(PaintedScreen& desktop, COLORREF colour, uint32_t led, size_t from)
+    // The top strip's 15 LEDs follow a full-width band of the colour along the top.
+    bool TopStripShows(PaintedScreen& desktop, COLORREF colour, uint32_t led)
     {
         desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, colour}});
         desktop.Show(false);
         return WaitFor(
             [&] {
-                const std::vector<uint32_t> leds = Shown(Device, from).Leds(1, 15);
+                const std::vector<uint32_t> leds = Shown().Leds(1, 15);
                 return leds.size() == 15 && leds[7] == led &&
                        std::count(leds.begin(), leds.end(), 0u) == 0;
             },
@@ -59,7 +58,7 @@ TEST_F(LostRemoval, TheTerminalPluggedAgainIsLitAgain)
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
     // Beside the outputs, so that the mask's pixels are the form's.
     SetWindowPos(Form(), HWND_TOP, desktop.Width + 20, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000, 0)) << Shown().Describe();
+    ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000)) << Shown().Describe();
     Pump(500);
     const std::vector<TColor> page = MaskAreaPixels();
 
@@ -71,13 +70,13 @@ TEST_F(LostRemoval, TheTerminalPluggedAgainIsLitAgain)
         << "RIMO.exe dims its page for want of a terminal: " << changed << " of " << page.size()
         << " points changed";
 
-    const size_t from = Sim.ReportsOf(Device).size();
-    ASSERT_TRUE(Sim.Plug(Device));
+    // Plugged in again, the terminal starts dark with every header off.
+    const size_t from = ReportCount(Device);
+    ASSERT_TRUE(PlugAgain(Device));
     EXPECT_TRUE(WaitFor([&] { return DirectResets(from) >= 4; }, 15000))
-        << "the terminal plugged again is opened anew: " << Shown(Device, from).Describe();
+        << "the terminal plugged again is opened anew: " << Shown().Describe();
     // A new colour: an unchanged desktop sends no frame. The terminal shows full blue as 0x000059.
-    EXPECT_TRUE(TopStripShows(desktop, RGB(0, 0, 255), 0x000059, from))
-        << "lit again: " << Shown(Device, from).Describe();
+    EXPECT_TRUE(TopStripShows(desktop, RGB(0, 0, 255), 0x000059)) << "lit again: " << Shown().Describe();
     EXPECT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
 }
 
@@ -89,16 +88,16 @@ TEST_F(LostRemoval, TheTerminalPluggedAgainBeforeTheRescanIsLitAgain)
 {
     PaintedScreen desktop(StandinDxgi_OutputsArea());
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
-    ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000, 0)) << Shown().Describe();
+    ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000)) << Shown().Describe();
 
-    const size_t from = Sim.ReportsOf(Device).size();
     Sim.SetInterfaceBroadcast(false);
     ASSERT_TRUE(Sim.Unplug(Device));
-    ASSERT_TRUE(Sim.Plug(Device));
+    // Plugged in again, the terminal starts dark with every header off.
+    const size_t from = ReportCount(Device);
+    ASSERT_TRUE(PlugAgain(Device));
     Sim.SetInterfaceBroadcast(true);
-    EXPECT_TRUE(TopStripShows(desktop, RGB(0, 0, 255), 0x000059, from))
-        << "lit again: " << Shown(Device, from).Describe();
-    EXPECT_GE(DirectResets(from), 4) << "opened anew: " << Shown(Device, from).Describe();
+    EXPECT_TRUE(TopStripShows(desktop, RGB(0, 0, 255), 0x000059)) << "lit again: " << Shown().Describe();
+    EXPECT_GE(DirectResets(from), 4) << "opened anew: " << Shown().Describe();
     EXPECT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
 }
 

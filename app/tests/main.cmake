@@ -13,6 +13,9 @@ endif()
 # RIMO.exe as a separate process against the stand-ins, as a user runs it.
 rimo_add_process_test(app_e2e_tests 600 rimo_e2e_test.cpp)
 
+# How those tests judge what a simulated terminal shows and was sent.
+rimo_add_test(app_terminalstream_tests SOURCES terminalstream_test.cpp LIBS terminalsim terminalprotocolsim)
+
 # The whole start sequence in-process, against the stand-ins.
 rimo_add_test(app_start_tests SCREEN SETTINGS
   SOURCES startsequence_test.cpp

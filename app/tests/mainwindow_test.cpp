@@ -34,6 +34,7 @@
 #include "strutil.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
+#include "terminalstream.h"
 #include "uitestutil.h"
 #include "winmsglistutil.h"
 
@@ -202,10 +203,16 @@ protected:
         std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
         WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
     }
-    static bool Plug(int device, int32_t terminals)
+    // Plugged in, and powered up with every header off; the arrival comes at a later device tick.
+    static bool PlugOnly(int device)
     {
         Plugged[device] = true;
-        return Sim->Plug(Devices[device]) &&
+        PoweredUpAt[device] = ReportCount(device);
+        return Sim->Plug(Devices[device]);
+    }
+    static bool Plug(int device, int32_t terminals)
+    {
+        return PlugOnly(device) &&
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
     static bool Unplug(int device, int32_t terminals)
@@ -215,17 +222,19 @@ protected:
                PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
 
-    static TerminalProtocolState Shown(int device, size_t from)
+    // What a terminal shows now, decoded from its power-up.
+    static TerminalProtocolState Shown(int device)
     {
-        TerminalProtocolState state;
-        std::vector<TerminalSimulator::Report> reports = Sim->ReportsOf(Devices[device]);
-        for (size_t i = from; i < reports.size(); ++i)
-            state.Apply(reports[i].Bytes.data(), reports[i].Bytes.size());
-        return state;
+        return TerminalStream_Shown(Sim->ReportsOf(Devices[device]), PoweredUpAt[device]);
     }
-    static bool AllDirectSince(int device, size_t from)
+    // What reached a terminal from report index from on.
+    static TerminalSent SentSince(int device, size_t from)
     {
-        TerminalProtocolState s = Shown(device, from);
+        return TerminalStream_SentSince(Sim->ReportsOf(Devices[device]), from, PoweredUpAt[device]);
+    }
+    static bool AllDirect(int device)
+    {
+        TerminalProtocolState s = Shown(device);
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
     }
     static size_t ReportCount(int device) { return Sim->ReportsOf(Devices[device]).size(); }
@@ -267,6 +276,7 @@ protected:
     static TerminalSimulator* Sim;
     static int Devices[2];
     static bool Plugged[2];
+    static size_t PoweredUpAt[2];
     static ComPtr<IServiceStandinControl> Service;
 };
 
@@ -274,6 +284,7 @@ TFormMain* MainWindow::Form = nullptr;
 TerminalSimulator* MainWindow::Sim = nullptr;
 int MainWindow::Devices[2] = {-1, -1};
 bool MainWindow::Plugged[2] = {false, false};
+size_t MainWindow::PoweredUpAt[2] = {0, 0};
 ComPtr<IServiceStandinControl> MainWindow::Service;
 
 TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
@@ -369,6 +380,43 @@ TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
     // thread, which waits in the next write while the simulator takes one.
     EXPECT_TRUE(shownAtReport[shownAtReport.size() - 2])
         << "the message on the screen while the strips were sent dark (" << shownAtReport.size() << " reports)";
+}
+
+// Two terminals plugged in together arrive at one device tick: the second
+// one's open waits in its writes while the first one's arrival has already
+// taken the message away, so the window shows the page by then.
+TEST_F(MainWindow, AnArrivalShowsThePageBeforeTheNextTerminalIsOpened)
+{
+    ShowTheTerminalOnMonitorOne();
+    const HWND form = Form->GetHandle();
+    ASSERT_TRUE(Unplug(0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return MessageOnScreen(form); }, Long))
+        << "the message shown without a terminal";
+    std::mutex lock;
+    std::vector<std::pair<int, bool>> shownAtReport; // device and whether the message was on the screen
+    Sim->SetReportSink([&](const TerminalSimulator::Report& report) {
+        const bool shown = MessageOnScreen(form);
+        std::lock_guard<std::mutex> hold(lock);
+        shownAtReport.emplace_back(report.Device, shown);
+    });
+    // Both before the device tick: the rescan finds them together.
+    const bool plugged = PlugOnly(0) && PlugOnly(1);
+    const bool arrived = PumpUntil([] { return TerminalMenu_CountTerminals() == 2; }, Long);
+    Pump(300);
+    Sim->SetReportSink(nullptr);
+    ASSERT_TRUE(plugged && arrived) << "both terminals listed";
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_FALSE(shownAtReport.empty()) << "the arrivals opened the terminals";
+    // The arrivals run one after the other on the main thread: the device
+    // first written to arrived first, and the other's reports all follow.
+    const int first = shownAtReport.front().first;
+    const auto second = std::find_if(shownAtReport.begin(), shownAtReport.end(),
+                                     [&](const std::pair<int, bool>& r) { return r.first != first; });
+    ASSERT_NE(second, shownAtReport.end()) << "the second terminal opened";
+    EXPECT_TRUE(shownAtReport.front().second)
+        << "the message still on the screen while the first terminal opened";
+    EXPECT_FALSE(second->second) << "the page on the screen while the second terminal opened ("
+                                 << (second - shownAtReport.begin()) << " reports before it)";
 }
 
 TEST_F(MainWindow, OneTerminalIsChosenWithoutATabAndTheMessageGoes)
@@ -620,7 +668,7 @@ TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
 TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
 {
     ASSERT_EQ(TerminalMenu_CountTerminals(), 1);
-    ASSERT_TRUE(PumpUntil([] { return AllDirectSince(0, 0); }, Long)) << "the switched-on terminal is open";
+    ASSERT_TRUE(PumpUntil([] { return AllDirect(0); }, Long)) << "the switched-on terminal is open";
     // The bridge started again finds the terminal in one of the service's groups.
     IrelCom_Stop();
     SetGroup(HoldingGroup);
@@ -640,7 +688,8 @@ TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
     EXPECT_TRUE(PumpUntil([] { return !FrameMessage->GetVisible(); }, Long)) << "the message went";
     EXPECT_FALSE(IrelCom_Linked);
     EXPECT_EQ(MainPageList->ModalDepth, 0);
-    EXPECT_TRUE(PumpUntil([&] { return AllDirectSince(0, held); }, Long)) << "the terminal is opened again";
+    EXPECT_TRUE(PumpUntil([&] { return SentSince(0, held).Reopened(); }, Long))
+        << "the terminal is opened again";
 }
 
 // The release opens the terminal again, which resets its headers: in an
@@ -653,23 +702,27 @@ TEST_F(MainWindow, AServiceReleaseDuringAnEditLightsTheHeaderUnderEditAgain)
     const size_t editAt = ReportCount(0);
     PageDisplay_SelectStrip(1);
     const int header = PageDisplay_StripButton(1)->Header;
+    // Lit by colours sent from report index from on.
     auto litSince = [&](size_t from) {
-        for (uint32_t c : Shown(0, from).Leds(header, 15))
+        if (SentSince(0, from).Runs[header] == 0)
+            return false;
+        for (uint32_t c : Shown(0).Leds(header, 15))
             if (!c)
                 return false;
         return true;
     };
-    ASSERT_TRUE(PumpUntil([&] { return litSince(0) && ReportCount(0) > editAt; }, Long)) << Shown(0, 0).Describe();
+    ASSERT_TRUE(PumpUntil([&] { return litSince(editAt); }, Long)) << Shown(0).Describe();
 
     Raise(TerminalHeld);
     ASSERT_TRUE(IrelCom_Linked);
-    // The release's reports start with the headers' resets: what they show is what came after.
+    // The release's reports start with the headers' resets, which darken them:
+    // the white must be sent again after them.
     const size_t releasedAt = ReportCount(0);
     Raise(TerminalReleased);
     ASSERT_TRUE(PumpUntil([] { return !IrelCom_Linked && !IrelCom_Release.Running; }, Long));
     EXPECT_EQ(PageDisplay_SelectedStrip(), 1) << "the editor keeps its header";
     EXPECT_TRUE(PumpUntil([&] { return litSince(releasedAt); }, 5000))
-        << "the header under edit is white again: " << Shown(0, releasedAt).Describe();
+        << "the header under edit is white again: " << Shown(0).Describe();
     MainUi_EndEdit();
 }
 

@@ -33,14 +33,14 @@ TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)
     int round = 0;
     for (DWORD gap : gaps) {
         SCOPED_TRACE("second suspend " + std::to_string(gap) + " ms after the first");
-        const size_t from = Sim.ReportsOf(Device).size();
+        const size_t from = ReportCount(Device);
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
         Sleep(gap);
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
         EXPECT_TRUE(WaitFor([&] { return DirectResets(from) >= 4; }, 15000))
-            << "the resume opened the terminal again: " << Shown(Device, from).Describe();
+            << "the resume opened the terminal again: " << Shown().Describe();
         // Each round a new colour: an unchanged desktop sends no frame. The
         // terminal shows full blue as 0x000059.
         const bool blue = ++round % 2 != 0;
@@ -60,7 +60,7 @@ TEST_F(PowerAndStart, CloseAtAnyMomentOfTheStartEndsTheProgramDark)
     for (DWORD delay : {0u, 100u, 300u, 800u, 1500u, 2500u}) {
         SCOPED_TRACE("close " + std::to_string(delay) + " ms after the application window appeared");
         // Each round judged by its own reports: a round that failed left its LEDs lit.
-        Sim.ClearReports();
+        ClearReports();
         ASSERT_TRUE(Rimo.Start(RimoBinDir, L""));
         ASSERT_TRUE(WaitFor([&] { return ApplicationWindow() != nullptr; }, 30000));
         if (delay)

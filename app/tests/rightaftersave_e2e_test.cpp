@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(SetLayout("a"));
         DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
         WritePrivateProfileStringA(SectionOf(Device).c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
-        Sim.ClearReports();
+        ClearReports();
         ASSERT_TRUE(StartRimo()) << Shown().Describe();
         const std::string all(15, '#');
         ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == all; }))
@@ -88,13 +88,6 @@ protected:
                 return false;
         return true;
     }
-    int ColourRunsSince(size_t from) const {
-        const TerminalProtocolState s = Shown(Device, from);
-        int runs = 0;
-        for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
-            runs += s.HeaderAt(header).Runs;
-        return runs;
-    }
     std::string LayoutFile;
 };
 
@@ -118,8 +111,8 @@ TEST_F(RightAfterSave, ADisplayChangeToNoOutputsDarkensEveryLedWhateverTheGap) {
                 Pump(1000);
             }
         }
-        EXPECT_EQ(ColourRunsSince(darkAt), 0) << "colour reports after the LEDs went dark: "
-                                              << Shown(Device, darkAt).Describe();
+        EXPECT_EQ(SentSince(darkAt).ColourReports, 0) << "colour reports after the LEDs went dark: "
+                                                      << Shown().Describe();
     });
 }
 
@@ -131,9 +124,9 @@ TEST_F(RightAfterSave, AnUnplugIsSeenSoPluggingInAgainOpensTheTerminal) {
         // Plugged in again once the removal has long been handled.
         Pump(3000);
         const size_t pluggedAt = ReportCount(Device);
-        ASSERT_TRUE(Sim.Plug(Device));
+        ASSERT_TRUE(PlugAgain(Device));
         EXPECT_TRUE(WaitFor([&] { return ReopenedSince(pluggedAt); }, 15000))
-            << "the terminal opened again: " << Shown(Device, pluggedAt).Describe();
+            << "the terminal opened again: " << Shown().Describe();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "dxgistandin.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
+#include "terminalstream.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +83,9 @@ protected:
         Desktop->Show(false);
     }
 
-    static TerminalProtocolState Shown(size_t fromReport = 0)
-    {
-        TerminalProtocolState state;
-        std::vector<TerminalSimulator::Report> reports = Sim->ReportsOf(Device);
-        for (size_t i = fromReport; i < reports.size(); ++i)
-            state.Apply(reports[i].Bytes.data(), reports[i].Bytes.size());
-        return state;
-    }
+    // What the terminal shows now, decoded from its first report.
+    static TerminalProtocolState Shown() { return TerminalStream_Shown(Sim->ReportsOf(Device)); }
+    static size_t ReportCount() { return Sim->ReportsOf(Device).size(); }
     static bool AllDirect()
     {
         TerminalProtocolState s = Shown();
@@ -99,17 +95,10 @@ protected:
     {
         return Shown().Leds(header, int(leds.size())) == leds;
     }
-    // Header resets to direct control among the reports from index on.
+    // Header resets to direct control from report index from on: an open of the terminal makes four.
     static int DirectResets(size_t from)
     {
-        int resets = 0;
-        std::vector<TerminalSimulator::Report> reports = Sim->ReportsOf(Device);
-        for (size_t i = from; i < reports.size(); ++i) {
-            const std::vector<uint8_t>& b = reports[i].Bytes;
-            if (b.size() > 4 && b[1] == 0x3B && b[2] < 4 && b[4] == 0xFF)
-                ++resets;
-        }
-        return resets;
+        return TerminalStream_SentSince(Sim->ReportsOf(Device), from).DirectResets;
     }
 
     // The program's main form: the borderless window titled "RIMO".
@@ -225,15 +214,15 @@ TEST_F(RimoRunning, SuspendDarkensTheTerminalAndTheResumeLightsItAgain)
     SendMessageW(form, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && HeaderShows(3, Runs({{15, 0}})); }))
         << "suspended, every strip is dark: " << Shown().Describe();
-    const size_t suspendedAt = Sim->ReportsOf(Device).size();
+    const size_t suspendedAt = ReportCount();
     Pump(1500);
     EXPECT_EQ(DirectResets(suspendedAt), 0) << "nothing opens the terminal while suspended";
 
-    const size_t resumedAt = Sim->ReportsOf(Device).size();
+    const size_t resumedAt = ReportCount();
     SendMessageW(form, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     PaintEdges();
     EXPECT_TRUE(WaitFor([&] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
-        << "lit again after the resume: " << Shown(resumedAt).Describe();
+        << "lit again after the resume: " << Shown().Describe();
     Pump(1500);
     const int resets = DirectResets(resumedAt);
     EXPECT_GE(resets, 4) << "the resume opened the terminal again";
@@ -277,7 +266,7 @@ TEST_F(RimoRunning, SwitchTurnsTheTerminalDarkAndLightsItAgain)
         << "OFF: the terminal is dark: " << Shown().Describe();
     EXPECT_TRUE(WaitFor([] { return _stricmp(StoredIsStart().c_str(), "FALSE") == 0; })) << StoredIsStart();
 
-    const size_t onAt = Sim->ReportsOf(Device).size();
+    const size_t onAt = ReportCount();
     PostClickClient(form, 788 + 51, 108 + 13);
     EXPECT_TRUE(WaitFor([&] { return DirectResets(onAt) >= 4; })) << "ON opens the terminal again";
     PaintEdges();

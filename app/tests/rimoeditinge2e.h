@@ -39,16 +39,10 @@ protected:
         RawClickAt(screen);
         return true;
     }
-    size_t ReportCount(int device) const { return Sim.ReportsOf(device).size(); }
-    // The reports from index from on set every header to direct mode: the terminal was opened again.
-    bool ReopenedSince(size_t from) const {
-        const TerminalProtocolState s = Shown(Device, from);
-        return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
-    }
-    // Which of a header's first count LEDs are lit.
-    std::string LitPattern(int header, int count, int device = -1, size_t from = 0) const {
+    // Which of a header's first count LEDs are lit now.
+    std::string LitPattern(int header, int count, int device = -1) const {
         std::string pattern;
-        for (uint32_t c : Shown(device < 0 ? Device : device, from).Leds(header, count))
+        for (uint32_t c : Shown(device < 0 ? Device : device).Leds(header, count))
             pattern += c ? '#' : '.';
         return pattern;
     }

@@ -109,7 +109,7 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
     };
     for (const PowerRace& race : races) {
         SCOPED_TRACE(race.Name);
-        const size_t before = Sim.ReportsOf(Device).size();
+        const size_t before = ReportCount(Device);
         for (WPARAM event : race.Posted)
             PostMessageW(window, WM_POWERBROADCAST, event, 0);
         SendMessageW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
@@ -117,7 +117,7 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
             SendMessageW(window, WM_POWERBROADCAST, event, 0);
         EXPECT_TRUE(PumpUntil([] { return !MainUi_Suspended() && MainUi_DeviceTimerRunning(); }, 5000))
             << "resumed: suspended=" << MainUi_Suspended() << " device timer=" << MainUi_DeviceTimerRunning();
-        EXPECT_TRUE(PumpUntil([&] { return LitAgain() && DirectResets(before) >= 4; }, 20000))
+        EXPECT_TRUE(PumpUntil([&] { return LitAgain() && ReopenedSince(before); }, 20000))
             << "the terminal opened and its monitor captured again: " << Shown().Describe();
     }
 

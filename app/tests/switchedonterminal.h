@@ -6,6 +6,7 @@
 #include "devicemanager.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
+#include "terminalstream.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,35 +51,44 @@ protected:
         return UpperText(DeviceManager_StripPathPrefix(Sim.InterfacePath(device).c_str()));
     }
 
-    // What a terminal shows after its reports from index from on.
-    TerminalProtocolState Shown(int device, size_t from = 0) const
+    // Plugged in again: the terminal powers up with every header off, so what
+    // it shows is decoded from its next report on.
+    bool PlugAgain(int device)
     {
-        TerminalProtocolState state;
-        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(device);
-        for (size_t i = from; i < reports.size(); ++i)
-            state.Apply(reports[i].Bytes.data(), reports[i].Bytes.size());
-        return state;
+        PoweredUpAt[device] = ReportCount(device);
+        return Sim.Plug(device);
+    }
+    // The simulator forgets every report, each terminal keeping what it shows:
+    // what a round shows is then decoded from its own first report.
+    void ClearReports()
+    {
+        Sim.ClearReports();
+        PoweredUpAt.clear();
+    }
+    size_t ReportCount(int device) const { return Sim.ReportsOf(device).size(); }
+    // What a terminal shows now, decoded from its power-up.
+    TerminalProtocolState Shown(int device) const
+    {
+        return TerminalStream_Shown(Sim.ReportsOf(device), PoweredUpOf(device));
     }
     TerminalProtocolState Shown() const { return Shown(Device); }
+    // What reached a terminal from report index from on.
+    TerminalSent SentSince(size_t from, int device = -1) const
+    {
+        const int d = device < 0 ? Device : device;
+        return TerminalStream_SentSince(Sim.ReportsOf(d), from, PoweredUpOf(d));
+    }
     bool AllDirect(int device) const
     {
         const TerminalProtocolState s = Shown(device);
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
     }
     bool AllDirect() const { return AllDirect(Device); }
-    // Header resets to direct control among the terminal's reports from index
-    // from on: an open of the terminal makes four.
-    int DirectResets(size_t from) const
-    {
-        int resets = 0;
-        std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
-        for (size_t i = from; i < reports.size(); ++i) {
-            const std::vector<uint8_t>& b = reports[i].Bytes;
-            if (b.size() > 4 && b[1] == 0x3B && b[2] < 4 && b[4] == 0xFF)
-                ++resets;
-        }
-        return resets;
-    }
+    // Header resets to direct control from report index from on: an open of
+    // the terminal makes four.
+    int DirectResets(size_t from) const { return SentSince(from).DirectResets; }
+    // Every header handed to direct control from report index from on: the terminal was opened again.
+    bool ReopenedSince(size_t from) const { return SentSince(from).Reopened(); }
     // Of a header's first count LEDs.
     int LitLeds(int header, int count = 30) const
     {
@@ -92,4 +103,13 @@ protected:
 
     TerminalSimulator Sim;
     int Device = -1;
+
+private:
+    size_t PoweredUpOf(int device) const
+    {
+        const auto at = PoweredUpAt.find(device);
+        return at == PoweredUpAt.end() ? 0 : at->second;
+    }
+
+    std::map<int, size_t> PoweredUpAt;
 };

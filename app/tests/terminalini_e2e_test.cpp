@@ -29,7 +29,7 @@ TEST_F(SaveThenUnplug, TheClickedValuesReachTheFileWhateverTheGapToTheUnplug) {
     int led = 0;
     for (DWORD gap : gaps) {
         SCOPED_TRACE("unplugged " + std::to_string(gap) + " ms after SAVE");
-        Sim.ClearReports();
+        ClearReports();
         ASSERT_TRUE(StartRimo()) << Shown().Describe();
         const std::string before = PatternOfMap(Stored("LedMap2"));
         ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == before; }))
@@ -47,7 +47,7 @@ TEST_F(SaveThenUnplug, TheClickedValuesReachTheFileWhateverTheGapToTheUnplug) {
             << "stored " << Stored("LedMap2") << ", clicked " << wanted;
         CloseAsSetupDoes();
         Rimo.Kill();
-        ASSERT_TRUE(Sim.Plug(Device));
+        ASSERT_TRUE(PlugAgain(Device));
         ++led;
     }
 }
