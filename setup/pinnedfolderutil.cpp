@@ -1,5 +1,6 @@
 #include "pinnedfolderutil.h"
 
+#include "filecontentutil.h"
 #include "strutil.h"
 #include "sysaccessutil.h"
 #include "sysfileutil.h"
@@ -222,49 +223,6 @@ DWORD ClearReadOnly(HANDLE file, DWORD attributes)
     return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
 }
 
-DWORD Rewind(HANDLE file)
-{
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ? 0 : GetLastError();
-}
-
-DWORD ReadFromStart(HANDLE file, unsigned long long count, std::string* content)
-{
-    if (DWORD error = Rewind(file))
-        return error;
-    content->assign(static_cast<size_t>(count), '\0');
-    DWORD done = 0;
-    if (!content->empty() && !ReadFile(file, &(*content)[0], static_cast<DWORD>(content->size()), &done, nullptr))
-        return GetLastError();
-    content->resize(done);
-    return 0;
-}
-
-// The first bytes of the file, as many as a rewrite of count bytes covers,
-// and its size: all that a failed rewrite needs to put the file back.
-DWORD ReadCovered(HANDLE file, size_t count, std::string* kept, LARGE_INTEGER* size)
-{
-    if (!GetFileSizeEx(file, size))
-        return GetLastError();
-    return ReadFromStart(file, std::min<unsigned long long>(count, size->QuadPart), kept);
-}
-
-DWORD WriteFromStart(HANDLE file, const std::string& content)
-{
-    if (DWORD error = Rewind(file))
-        return error;
-    DWORD done = 0;
-    if (!content.empty() && !WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr))
-        return GetLastError();
-    return done == content.size() ? 0 : static_cast<DWORD>(ERROR_WRITE_FAULT);
-}
-
-DWORD SetSize(HANDLE file, LARGE_INTEGER size)
-{
-    FILE_END_OF_FILE_INFO end{ size };
-    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof(end)) ? 0 : GetLastError();
-}
-
 // Renames the open file to name in the folder, replacing what stands there,
 // through the handles alone: NtSetInformationFile with the folder as the
 // root directory (SetFileInformationByHandle would make the name absolute
@@ -460,36 +418,6 @@ DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string&
     return MarkDeleted(file.Get());
 }
 
-DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit)
-{
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size))
-        return GetLastError();
-    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit)
-        return ERROR_FILE_TOO_LARGE;
-    return ReadFromStart(file, size.QuadPart, content);
-}
-
-DWORD PinnedFolder_WriteInPlace(HANDLE file, const std::string& content)
-{
-    std::string kept;
-    LARGE_INTEGER oldSize{};
-    if (DWORD error = ReadCovered(file, content.size(), &kept, &oldSize))
-        return error;
-    DWORD error = WriteFromStart(file, content);
-    if (!error && !SetEndOfFile(file))
-        error = GetLastError();
-    if (error) {
-        // Policy: the old bytes back are the best that can be left (they fit
-        // where the new ones went); the write's own error is the one
-        // reported, whatever the restore gives.
-        if (!WriteFromStart(file, kept))
-            SetSize(file, oldSize);
-        return error;
-    }
-    return FlushFileBuffers(file) ? 0 : GetLastError();
-}
-
 bool PinnedFolder_IsScratchName(const std::wstring& name)
 {
     const std::wstring prefix = kPinnedFolderScratchPrefix;
@@ -528,7 +456,7 @@ DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::strin
     scratch->FileName = name;
     if (DWORD error = CheckFile(scratch->Get(), chain.Path(chain.Depth() - 1) + L"\\" + name, nullptr))
         return error;
-    if (DWORD error = WriteFromStart(scratch->Get(), content))
+    if (DWORD error = FileContent_WriteFromStart(scratch->Get(), content))
         return error;
     return FlushFileBuffers(scratch->Get()) ? 0 : GetLastError();
 }
@@ -568,7 +496,7 @@ DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& n
         return openError;
     if (isLink)
         return kPinnedFolderLinkRefused;
-    if ((error = PinnedFolder_WriteInPlace(file.Get(), content)))
+    if ((error = FileContent_WriteInPlace(file.Get(), content)))
         return error;
     std::swap(*written->Receive(), *file.Receive());
     return 0;

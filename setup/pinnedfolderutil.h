@@ -90,14 +90,6 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
 // Deletes a file (or a link, as a link) of the deepest folder through its
 // handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
-// The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
-DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit);
-// Replaces the content of an open file (read and write access) in place.
-// When the write or the new end fails part way, the bytes it covered are put
-// back as they were and the error is returned. A crash in the middle still
-// leaves new bytes followed by old ones: PinnedFolder_WriteAll does not.
-DWORD PinnedFolder_WriteInPlace(HANDLE file, const std::string& content);
-
 // Names of the scratch files PinnedFolder_WriteAll makes beside the file it
 // replaces: this prefix, 32 lower-case hex digits from the system's random
 // generator, ".tmp". One that stays was left by a crash.
@@ -139,7 +131,7 @@ DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scr
 // content so that a crash or a power cut at any point leaves the old file or
 // the new one, whole: the new text goes to a scratch file that then takes
 // the name. A file that another program holds open without delete sharing
-// cannot be replaced so; it is written in place (PinnedFolder_WriteInPlace).
+// cannot be replaced so; it is written in place (FileContent_WriteInPlace).
 // On success *written holds the file's handle (write, READ_CONTROL,
 // WRITE_DAC). The new file gets the folder's inheritable entries.
 DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,

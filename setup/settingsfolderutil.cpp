@@ -1,5 +1,6 @@
 #include "settingsfolderutil.h"
 
+#include "filecontentutil.h"
 #include "initext.h"
 #include "settingsfolderaclutil.h"
 #include "sysfileutil.h"
@@ -39,7 +40,7 @@ DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, Scope
     if (isLink)
         return kPinnedFolderLinkRefused;
     try {
-        return PinnedFolder_ReadAll(handle->Get(), content, kIniLimit);
+        return FileContent_ReadAll(handle->Get(), content, kIniLimit);
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }

@@ -1,3 +1,4 @@
+#include "filecontentutil.h"
 #include "pinnedfolderutil.h"
 #include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
@@ -91,7 +92,7 @@ TEST_F(PinnedFolder, ARelocatedRootIsFollowedAndTheFoldersBelowItAreChecked)
         ScopedHandle file;
         bool isLink = false;
         ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, true, &file, &isLink), 0u);
-        EXPECT_EQ(PinnedFolder_WriteInPlace(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
+        EXPECT_EQ(FileContent_WriteInPlace(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
     }
     chain.Release();
     EXPECT_EQ(ReadTestFile(Outside.Path("dir\\QUON\\RIMO\\RIMO.ini")), "[General]\r\nLang=ENG\r\n");
@@ -281,10 +282,10 @@ TEST_F(PinnedFolder, ARewriteCutShortLeavesTheOldContent)
         std::unique_ptr<void, decltype(&UnmapViewOfFile)> view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0),
                                                                &UnmapViewOfFile);
         ASSERT_TRUE(view) << GetLastError();
-        EXPECT_EQ(PinnedFolder_WriteInPlace(file.Get(), shorter), static_cast<DWORD>(ERROR_USER_MAPPED_FILE));
+        EXPECT_EQ(FileContent_WriteInPlace(file.Get(), shorter), static_cast<DWORD>(ERROR_USER_MAPPED_FILE));
         EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), old) << "the old content, not new bytes before old ones";
     }
-    EXPECT_EQ(PinnedFolder_WriteInPlace(file.Get(), shorter), 0u) << "once the reader let go";
+    EXPECT_EQ(FileContent_WriteInPlace(file.Get(), shorter), 0u) << "once the reader let go";
     EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), shorter);
 }
 
