@@ -7,11 +7,6 @@
 
 namespace {
 
-bool IsMissing(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // 0 for an existing folder, 80 for an existing file, ERROR_FILE_NOT_FOUND otherwise.
 DWORD ExistingKind(const char* path)
 {
@@ -41,6 +36,11 @@ DWORD CreateChain(const std::string& path)
 
 } // namespace
 
+bool SysUtil_IsMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 DWORD SysUtil_EnsureDirectory(const char* path)
 {
     DWORD kind = ExistingKind(path);
@@ -60,14 +60,14 @@ DWORD SysUtil_CreateDirectoryChain(const char* path)
 
 DWORD SysUtil_DeleteFileForced(const char* path)
 {
-    if (!SysUtil_SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL) && IsMissing(GetLastError()))
+    if (!SysUtil_SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL) && SysUtil_IsMissing(GetLastError()))
         return 0;
     // Even when the attributes stay, the delete may still work (a file that
     // was not read-only) or give the real reason.
     if (SysUtil_DeleteFileA(path))
         return 0;
     DWORD error = GetLastError();
-    return IsMissing(error) ? 0 : error;
+    return SysUtil_IsMissing(error) ? 0 : error;
 }
 
 DWORD SysUtil_PrepareTargetFile(const char* path)
@@ -105,7 +105,7 @@ DWORD SysUtil_CheckPlainTarget(const char* path)
                                   nullptr));
     if (!file.IsValid()) {
         DWORD error = GetLastError();
-        return IsMissing(error) ? 0 : error;
+        return SysUtil_IsMissing(error) ? 0 : error;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.Get(), &info))

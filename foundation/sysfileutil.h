@@ -5,6 +5,9 @@
 // Results are Win32 error codes, 0 for success. Paths are ANSI; the
 // functions work on their own copies and never change the caller's text.
 
+// The error says nothing is at the path (the file, or a folder on the way).
+bool SysUtil_IsMissing(DWORD error);
+
 // 0 when the folder exists or was created with its missing parents;
 // ERROR_FILE_EXISTS (80) when a file has the name.
 DWORD SysUtil_EnsureDirectory(const char* path);

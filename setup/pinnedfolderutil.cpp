@@ -1,13 +1,19 @@
 #include "pinnedfolderutil.h"
 
+#include "filecontentutil.h"
 #include "strutil.h"
 #include "sysaccessutil.h"
+#include "sysfileutil.h"
+#include "sysrandomutil.h"
 
 #include <aclapi.h>
 #include <winternl.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,15 @@ constexpr DWORD kRootAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_AT
 constexpr DWORD kSqos = SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 // One name component as NTFS takes it.
 constexpr size_t kMaxName = 255;
+// An option bit of our own (no NT create option uses it) for OpenRelative.
+constexpr ULONG kSecurityOnly = 0x80000000;
+// Random bytes in a scratch file's name.
+constexpr ULONG kScratchRandomBytes = 16;
+// Attributes a rewritten file keeps from the one it replaces.
+constexpr DWORD kKeptAttributes
+    = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
+// Access of a file the setup programs write and then open to the Users group.
+constexpr DWORD kWrittenAccess = GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
 
 std::wstring WithoutPrefix(const std::wstring& path)
 {
@@ -45,11 +60,6 @@ std::wstring WithoutTrailingSlash(std::wstring path)
     while (path.size() > 3 && path.back() == L'\\')
         path.pop_back();
     return path;
-}
-
-bool IsMissing(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 struct HandleFacts {
@@ -148,7 +158,8 @@ DWORD ErrorOf(NTSTATUS status)
 // a link at the child's name as the link where the platform can (Wine 8
 // follows Unix links regardless, measured, so the final path check stays).
 DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG disposition, ULONG options,
-                   ScopedHandle* child, PSECURITY_DESCRIPTOR madeWith = nullptr)
+                   ScopedHandle* child, PSECURITY_DESCRIPTOR madeWith = nullptr,
+                   ULONG attributesMade = FILE_ATTRIBUTE_NORMAL)
 {
     UNICODE_STRING text;
     text.Buffer = const_cast<wchar_t*>(name.c_str());
@@ -161,9 +172,14 @@ DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG 
     attributes.SecurityQualityOfService = &quality;
     IO_STATUS_BLOCK io{};
     HANDLE raw = nullptr;
-    NTSTATUS status = NtCreateFile(&raw, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &io, nullptr,
-                                   FILE_ATTRIBUTE_NORMAL, kShare, disposition,
-                                   options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    // Without synchronous I/O (security-only opens) SYNCHRONIZE is not asked
+    // for: a DACL that grants the caller nothing would refuse it.
+    const bool synchronous = !(options & kSecurityOnly);
+    options &= ~kSecurityOnly;
+    NTSTATUS status = NtCreateFile(&raw, access | FILE_READ_ATTRIBUTES | (synchronous ? SYNCHRONIZE : 0), &attributes,
+                                   &io, nullptr, attributesMade, kShare, disposition,
+                                   options | FILE_OPEN_REPARSE_POINT | (synchronous ? FILE_SYNCHRONOUS_IO_NONALERT : 0),
+                                   nullptr, 0);
     if (DWORD error = ErrorOf(status))
         return error;
     *child->Receive() = raw;
@@ -184,7 +200,7 @@ DWORD OpenFolderChild(HANDLE parent, const std::wstring& name, DWORD access, boo
 DWORD OpenFileChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child)
 {
     DWORD error = OpenRelative(parent, name, access, FILE_OPEN, 0, child);
-    if (error && create && IsMissing(error))
+    if (error && create && SysUtil_IsMissing(error))
         error = OpenRelative(parent, name, access, FILE_CREATE, FILE_NON_DIRECTORY_FILE, child);
     return error;
 }
@@ -207,47 +223,26 @@ DWORD ClearReadOnly(HANDLE file, DWORD attributes)
     return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
 }
 
-DWORD Rewind(HANDLE file)
+// Renames the open file to name in the folder, replacing what stands there,
+// through the handles alone: NtSetInformationFile with the folder as the
+// root directory (SetFileInformationByHandle would make the name absolute
+// against the current folder first). A link at the name is replaced as the
+// link, never followed.
+DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name)
 {
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ? 0 : GetLastError();
-}
-
-DWORD ReadFromStart(HANDLE file, unsigned long long count, std::string* content)
-{
-    if (DWORD error = Rewind(file))
-        return error;
-    content->assign(static_cast<size_t>(count), '\0');
-    DWORD done = 0;
-    if (!content->empty() && !ReadFile(file, &(*content)[0], static_cast<DWORD>(content->size()), &done, nullptr))
-        return GetLastError();
-    content->resize(done);
-    return 0;
-}
-
-// The first bytes of the file, as many as a rewrite of count bytes covers,
-// and its size: all that a failed rewrite needs to put the file back.
-DWORD ReadCovered(HANDLE file, size_t count, std::string* kept, LARGE_INTEGER* size)
-{
-    if (!GetFileSizeEx(file, size))
-        return GetLastError();
-    return ReadFromStart(file, std::min<unsigned long long>(count, size->QuadPart), kept);
-}
-
-DWORD WriteFromStart(HANDLE file, const std::string& content)
-{
-    if (DWORD error = Rewind(file))
-        return error;
-    DWORD done = 0;
-    if (!content.empty() && !WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr))
-        return GetLastError();
-    return done == content.size() ? 0 : static_cast<DWORD>(ERROR_WRITE_FAULT);
-}
-
-DWORD SetSize(HANDLE file, LARGE_INTEGER size)
-{
-    FILE_END_OF_FILE_INFO end{ size };
-    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof(end)) ? 0 : GetLastError();
+    const size_t bytes = name.size() * sizeof(wchar_t);
+    std::vector<LONGLONG> buffer(
+        (std::max(sizeof(FILE_RENAME_INFORMATION), offsetof(FILE_RENAME_INFORMATION, FileName) + bytes)
+         + sizeof(LONGLONG) - 1)
+        / sizeof(LONGLONG));
+    auto* info = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = folder;
+    info->FileNameLength = static_cast<ULONG>(bytes);
+    memcpy(info->FileName, name.data(), bytes);
+    IO_STATUS_BLOCK io{};
+    return ErrorOf(NtSetInformationFile(file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)),
+                                        FileRenameInformation));
 }
 
 } // namespace
@@ -408,6 +403,24 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
     return 0;
 }
 
+DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+                                        ScopedHandle* child)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    ScopedHandle opened;
+    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_OPEN,
+                                   FILE_DIRECTORY_FILE | kSecurityOnly, &opened))
+        return error;
+    if (DWORD error = CheckFolder(opened.Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide))
+        return error;
+    std::swap(*child->Receive(), *opened.Receive());
+    return 0;
+}
+
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
                             ScopedHandle* file, bool* isLink)
 {
@@ -439,7 +452,7 @@ DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string&
     ScopedHandle file;
     bool isLink = false;
     DWORD error = PinnedFolder_OpenFile(chain, name, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, false, &file, &isLink);
-    if (IsMissing(error))
+    if (SysUtil_IsMissing(error))
         return 0;
     if (error)
         return error;
@@ -454,34 +467,131 @@ DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string&
     return MarkDeleted(file.Get());
 }
 
-DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit)
+bool PinnedFolder_IsScratchName(const std::wstring& name)
 {
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size))
-        return GetLastError();
-    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit)
-        return ERROR_FILE_TOO_LARGE;
-    return ReadFromStart(file, size.QuadPart, content);
+    const std::wstring prefix = kPinnedFolderScratchPrefix;
+    const std::wstring suffix = L".tmp";
+    const size_t digits = 2 * kScratchRandomBytes;
+    if (name.size() != prefix.size() + digits + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+        || name.compare(prefix.size() + digits, suffix.size(), suffix) != 0)
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.begin() + prefix.size() + digits,
+                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
 }
 
-DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content)
+PinnedScratch::~PinnedScratch()
 {
-    std::string kept;
-    LARGE_INTEGER oldSize{};
-    if (DWORD error = ReadCovered(file, content.size(), &kept, &oldSize))
+    // Policy: a scratch file that cannot be deleted stays for the next run's sweep.
+    if (File.IsValid())
+        MarkDeleted(File.Get());
+}
+
+DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::string& content, DWORD attributes,
+                                PinnedScratch* scratch)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    std::wstring random = SysUtil_RandomHex(kScratchRandomBytes);
+    if (random.empty())
+        return ERROR_INTERNAL_ERROR;
+    std::wstring name = kPinnedFolderScratchPrefix + random + L".tmp";
+    ULONG made = attributes & kKeptAttributes;
+    ScopedHandle file;
+    // FILE_CREATE: a name someone took first, a link that leads nowhere included, is never opened.
+    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), name, kWrittenAccess | DELETE, FILE_CREATE,
+                                   FILE_NON_DIRECTORY_FILE, &file, nullptr, made ? made : FILE_ATTRIBUTE_NORMAL))
         return error;
-    DWORD error = WriteFromStart(file, content);
-    if (!error && !SetEndOfFile(file))
-        error = GetLastError();
-    if (error) {
-        // Policy: the old bytes back are the best that can be left (they fit
-        // where the new ones went); the write's own error is the one
-        // reported, whatever the restore gives.
-        if (!WriteFromStart(file, kept))
-            SetSize(file, oldSize);
+    std::swap(*scratch->File.Receive(), *file.Receive());
+    scratch->FileName = name;
+    if (DWORD error = CheckFile(scratch->Get(), chain.Path(chain.Depth() - 1) + L"\\" + name, nullptr))
         return error;
+    if (DWORD error = FileContent_WriteFromStart(scratch->Get(), content))
+        return error;
+    return FlushFileBuffers(scratch->Get()) ? 0 : GetLastError();
+}
+
+DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name,
+                              ScopedHandle* placed)
+{
+    if (chain.Depth() == 0 || !scratch->File.IsValid())
+        return ERROR_INVALID_HANDLE;
+    if (placed->IsValid())
+        return ERROR_INVALID_PARAMETER;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    HANDLE folder = chain.Folder(chain.Depth() - 1);
+    if (DWORD error = RenameRelative(scratch->Get(), folder, wide))
+        return error;
+    // From here the handle is the file at the name: nothing to delete any more.
+    std::swap(*placed->Receive(), *scratch->File.Receive());
+    scratch->FileName.clear();
+    return CheckNames(placed->Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide);
+}
+
+DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
+                            DWORD attributes, ScopedHandle* written)
+{
+    PinnedScratch scratch;
+    if (DWORD error = PinnedFolder_WriteScratch(chain, content, attributes, &scratch))
+        return error;
+    DWORD error = PinnedFolder_PutInPlace(chain, &scratch, name, written);
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+        return error;
+    // The file is held open without delete sharing (a viewer, a backup or indexing program).
+    ScopedHandle file;
+    bool isLink = false;
+    if (DWORD openError = PinnedFolder_OpenFile(chain, name, kWrittenAccess, false, &file, &isLink))
+        return openError;
+    if (isLink)
+        return kPinnedFolderLinkRefused;
+    if ((error = FileContent_WriteInPlace(file.Get(), content)))
+        return error;
+    std::swap(*written->Receive(), *file.Receive());
+    return 0;
+}
+
+DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    HANDLE folder = chain.Folder(chain.Depth() - 1);
+    std::vector<LONGLONG> buffer(8192 / sizeof(LONGLONG));
+    const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(LONGLONG));
+    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+    for (;;) {
+        if (!GetFileInformationByHandleEx(folder, kind, buffer.data(), size)) {
+            DWORD error = GetLastError();
+            return error == ERROR_NO_MORE_FILES ? 0 : error;
+        }
+        kind = FileIdBothDirectoryInfo;
+        for (auto* at = reinterpret_cast<BYTE*>(buffer.data());;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+            std::wstring found(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+            if (found != L"." && found != L"..")
+                names->push_back(found);
+            if (!entry->NextEntryOffset)
+                break;
+            at += entry->NextEntryOffset;
+        }
     }
-    return FlushFileBuffers(file) ? 0 : GetLastError();
+}
+
+DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name))
+{
+    std::vector<std::wstring> names;
+    if (DWORD error = PinnedFolder_ListNames(chain, &names))
+        return error;
+    DWORD first = 0;
+    for (const std::wstring& name : names) {
+        // Every pattern is of plain ASCII, the same in any code page.
+        if (!matches(name) || std::any_of(name.begin(), name.end(), [](wchar_t c) { return c > 127; }))
+            continue;
+        DWORD error = PinnedFolder_DeleteFile(chain, std::string(name.begin(), name.end()));
+        if (!first)
+            first = error;
+    }
+    return first;
 }
 
 DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object)

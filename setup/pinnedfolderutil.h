@@ -83,6 +83,12 @@ enum class PinnedChildKind { Folder, File };
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
                              DWORD access, bool create, ScopedHandle* child, bool* isLink,
                              PSECURITY_DESCRIPTOR madeWith = nullptr);
+// Opens a folder child of the chain's deepest folder as PinnedFolder_OpenChild
+// does, for its descriptor alone: access is READ_CONTROL, WRITE_DAC or
+// WRITE_OWNER, without SYNCHRONIZE, which a DACL that grants the caller
+// nothing refuses while a privilege or ownership grants the others.
+DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+                                        ScopedHandle* child);
 // PinnedFolder_OpenChild for a file. *isLink is set when the handle is a link
 // itself (never under Wine 8, which always follows: there the handle names
 // the target and the open is refused).
@@ -96,13 +102,59 @@ DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::stri
 // Deletes a file (or a link, as a link) of the deepest folder through its
 // handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
-// The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
-DWORD PinnedFolder_ReadAll(HANDLE file, std::string* content, size_t limit);
-// Replaces the content of an open file (read and write access) in place.
-// When the write or the new end fails part way, the bytes it covered are put
-// back as they were and the error is returned: never new bytes followed by
-// old ones.
-DWORD PinnedFolder_WriteAll(HANDLE file, const std::string& content);
+// Names of the scratch files PinnedFolder_WriteAll makes beside the file it
+// replaces: this prefix, 32 lower-case hex digits from the system's random
+// generator, ".tmp". One that stays was left by a crash.
+constexpr wchar_t kPinnedFolderScratchPrefix[] = L"~setup-";
+bool PinnedFolder_IsScratchName(const std::wstring& name);
+
+// A scratch file of the chain's deepest folder holding the new content. It
+// is deleted through its handle when dropped before it was put in place.
+class PinnedScratch {
+public:
+    PinnedScratch() = default;
+    ~PinnedScratch();
+    PinnedScratch(const PinnedScratch&) = delete;
+    PinnedScratch& operator=(const PinnedScratch&) = delete;
+
+    HANDLE Get() const { return File.Get(); }
+    const std::wstring& Name() const { return FileName; }
+
+private:
+    friend DWORD PinnedFolder_WriteScratch(const PinnedFolderChain&, const std::string&, DWORD, PinnedScratch*);
+    friend DWORD PinnedFolder_PutInPlace(const PinnedFolderChain&, PinnedScratch*, const std::string&,
+                                         ScopedHandle*);
+    ScopedHandle File;
+    std::wstring FileName;
+};
+
+// The two steps of PinnedFolder_WriteAll. WriteScratch makes a new file of
+// an unpredictable name relative to the held folder (create-new, no link
+// followed), with the attributes given (hidden, system, not indexed and
+// archive are kept), writes the content and flushes it to the disk.
+// PutInPlace renames it over name through its handle, relative to the held
+// folder, replacing what is there, and hands the handle (write, READ_CONTROL,
+// WRITE_DAC) to *placed; the handle is checked to name the place.
+DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::string& content, DWORD attributes,
+                                PinnedScratch* scratch);
+DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name,
+                              ScopedHandle* placed);
+// Replaces the file name of the deepest folder (made when missing) with
+// content so that a crash or a power cut at any point leaves the old file or
+// the new one, whole: the new text goes to a scratch file that then takes
+// the name. A file that another program holds open without delete sharing
+// cannot be replaced so; it is written in place (FileContent_WriteInPlace).
+// On success *written holds the file's handle (write, READ_CONTROL,
+// WRITE_DAC). The new file gets the folder's inheritable entries.
+DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
+                            DWORD attributes, ScopedHandle* written);
+
+// The names in the deepest folder, read through its handle ("." and ".."
+// left out).
+DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names);
+// Deletes every file of the deepest folder whose name matches, each through
+// its own handle (PinnedFolder_DeleteFile). Every one is tried; the first error.
+DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name));
 // Adds one full-access entry for the local Users group to the DACL of what
 // the handle (opened with READ_CONTROL | WRITE_DAC) names.
 DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object);

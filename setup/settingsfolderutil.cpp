@@ -1,14 +1,14 @@
 #include "settingsfolderutil.h"
 
+#include "filecontentutil.h"
 #include "initext.h"
-#include "sysaccessutil.h"
+#include "settingsfolderaclutil.h"
+#include "sysfileutil.h"
 #include "syslibutil.h"
 
-#include <aclapi.h>
 #include <sddl.h>
 #include <shlobj.h>
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -20,233 +20,89 @@ const char kProduct[] = "RIMO";
 // far above 10 MB is not ours. The edit holds the text twice, which a 32-bit
 // process still finds room for at this bound.
 constexpr size_t kIniLimit = 64u << 20;
+// The tray application's scratch copies: GetTempFileNameA(folder, "ini", 0)
+// gives "ini", up to four hex digits of a unique number, ".tmp".
+constexpr size_t kAppScratchMaxDigits = 4;
 
 using LocalPointer = std::unique_ptr<void, decltype(&LocalFree)>;
 
-bool IsMissing(DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-bool IsWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
-{
-    return IsWellKnownSid(sid, type) != FALSE;
-}
-
-bool IsAdministration(PSID sid)
-{
-    return IsWellKnown(sid, WinBuiltinAdministratorsSid) || IsWellKnown(sid, WinLocalSystemSid);
-}
-
-// Allow and deny entries share one layout: header, mask, SID.
-ACCESS_ALLOWED_ACE* AccountEntry(ACE_HEADER* header)
-{
-    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE && header->AceType != ACCESS_DENIED_ACE_TYPE)
-        return nullptr;
-    return reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-}
-
-// What of a mask only reads or lists: no writing, deleting or re-securing;
-// 0 when no file right is left beside the standard ones every grant carries.
-ACCESS_MASK ReadPart(ACCESS_MASK mask)
-{
-    GENERIC_MAPPING files = { FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS };
-    MapGenericMask(&mask, &files);
-    ACCESS_MASK reading = mask & (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE);
-    return (reading & ~(READ_CONTROL | SYNCHRONIZE)) ? reading : 0;
-}
-
-using AceBytes = std::vector<uint8_t>;
-
-AceBytes CopyOf(const ACE_HEADER* header)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(header);
-    return AceBytes(bytes, bytes + header->AceSize);
-}
-
-std::vector<ACE_HEADER*> EntriesOf(PACL dacl)
-{
-    std::vector<ACE_HEADER*> entries;
-    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
-        void* ace = nullptr;
-        if (GetAce(dacl, i, &ace))
-            entries.push_back(static_cast<ACE_HEADER*>(ace));
-    }
-    return entries;
-}
-
-DWORD AclFrom(const std::vector<AceBytes>& entries, SysUtilBuffer& dacl)
-{
-    DWORD size = sizeof(ACL);
-    for (const AceBytes& entry : entries)
-        size += static_cast<DWORD>(entry.size());
-    dacl.assign(size, 0);
-    auto* acl = reinterpret_cast<PACL>(dacl.data());
-    if (!InitializeAcl(acl, size, ACL_REVISION))
-        return GetLastError();
-    for (const AceBytes& entry : entries) {
-        auto* ace = const_cast<uint8_t*>(entry.data());
-        if (!AddAce(acl, ACL_REVISION, MAXDWORD, ace, static_cast<DWORD>(entry.size())))
-            return GetLastError();
-    }
-    return 0;
-}
-
-// How a settings folder's DACL is made from the one it has: the fixed
-// entries replace every explicit allow entry of a trustee they name; other
-// trustees keep only the reading part of their explicit allow entries
-// (Users' write entries on the maker folder, a user's full access given
-// while that user owned the folder); deny entries stay except against the
-// administrators, who must be able to run the next install.
-struct DaclRule {
-    const char* FixedSddl;
-    bool KeepInherited;
-};
-
-DWORD FixedEntries(const char* sddl, std::vector<AceBytes>* entries, std::vector<AceBytes>* sids)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-        return GetLastError();
-    LocalPointer owned(descriptor, &LocalFree);
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    PACL dacl = nullptr;
-    if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted))
-        return GetLastError();
-    for (ACE_HEADER* header : EntriesOf(present ? dacl : nullptr)) {
-        if (!AccountEntry(header))
-            continue;
-        entries->push_back(CopyOf(header));
-        PSID sid = &AccountEntry(header)->SidStart;
-        const auto* bytes = static_cast<const uint8_t*>(sid);
-        sids->push_back(AceBytes(bytes, bytes + GetLengthSid(sid)));
-    }
-    return 0;
-}
-
-bool Names(const std::vector<AceBytes>& sids, PSID sid)
-{
-    for (const AceBytes& named : sids) {
-        if (EqualSid(const_cast<uint8_t*>(named.data()), sid))
-            return true;
-    }
-    return false;
-}
-
-DWORD FillFolderDacl(PACL current, const DaclRule& rule, SysUtilBuffer& dacl)
-{
-    std::vector<AceBytes> fixed, fixedSids, denied, allowed, inherited;
-    if (DWORD error = FixedEntries(rule.FixedSddl, &fixed, &fixedSids))
-        return error;
-    for (ACE_HEADER* header : EntriesOf(current)) {
-        ACCESS_ALLOWED_ACE* entry = AccountEntry(header);
-        if (!entry)
-            continue;
-        PSID sid = &entry->SidStart;
-        if (header->AceFlags & INHERITED_ACE) {
-            if (rule.KeepInherited)
-                inherited.push_back(CopyOf(header));
-        } else if (header->AceType == ACCESS_DENIED_ACE_TYPE) {
-            if (!IsAdministration(sid))
-                denied.push_back(CopyOf(header));
-        } else if (Names(fixedSids, sid)) {
-            continue;
-        } else if (IsAdministration(sid)) {
-            allowed.push_back(CopyOf(header));
-        } else if (ACCESS_MASK reading = ReadPart(entry->Mask)) {
-            AceBytes copy = CopyOf(header);
-            reinterpret_cast<ACCESS_ALLOWED_ACE*>(copy.data())->Mask = reading;
-            allowed.push_back(copy);
-        }
-    }
-    // Explicit denies, explicit allows, then inherited: the order Windows checks them in.
-    std::vector<AceBytes> entries = denied;
-    entries.insert(entries.end(), fixed.begin(), fixed.end());
-    entries.insert(entries.end(), allowed.begin(), allowed.end());
-    entries.insert(entries.end(), inherited.begin(), inherited.end());
-    return AclFrom(entries, dacl);
-}
-
-DWORD BuildFolderDacl(PACL current, const DaclRule& rule, SysUtilBuffer& dacl)
-{
-    try {
-        return FillFolderDacl(current, rule, dacl);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-}
-
-const DaclRule kMakerRule = { kSettingsFolderAdminSddl, false };
-const DaclRule kProductRule = { kSettingsFolderUsersSddl, true };
-
-bool SameAcl(PACL current, const SysUtilBuffer& wanted)
-{
-    ACL_SIZE_INFORMATION info{};
-    if (!current || !GetAclInformation(current, &info, sizeof(info), AclSizeInformation))
-        return false;
-    const auto* acl = reinterpret_cast<const ACL*>(wanted.data());
-    return current->AceCount == acl->AceCount && info.AclBytesInUse == wanted.size()
-        && memcmp(reinterpret_cast<const uint8_t*>(current) + sizeof(ACL), wanted.data() + sizeof(ACL),
-                  wanted.size() - sizeof(ACL)) == 0;
-}
-
-// Gives the folder the rule's DACL through its handle, and a folder owned by
-// someone else to the administrators; a folder already so is left alone.
-// Wine shows every file with one made-up descriptor (owner the user; the
-// system and the user full, Everyone read) and keeps nothing written, the
-// calls returning 0 (measured): there each run writes again.
-DWORD SecureFolder(HANDLE folder, const DaclRule& rule)
-{
-    PSID owner = nullptr;
-    PACL current = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD error = GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                  &owner, nullptr, &current, nullptr, &descriptor);
-    if (error)
-        return error;
-    LocalPointer owned(descriptor, &LocalFree);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    SysUtilBuffer dacl;
-    if ((error = BuildFolderDacl(current, rule, dacl)))
-        return error;
-    const bool protect = !rule.KeepInherited || (control & SE_DACL_PROTECTED);
-    const bool foreign = SettingsFolder_IsForeignOwner(owner);
-    if (!foreign && SameAcl(current, dacl) && protect == ((control & SE_DACL_PROTECTED) != 0))
-        return 0;
-    SysUtilBuffer admins(SECURITY_MAX_SID_SIZE);
-    DWORD sidSize = static_cast<DWORD>(admins.size());
-    if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins.data(), &sidSize))
-        return GetLastError();
-    SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | (protect ? PROTECTED_DACL_SECURITY_INFORMATION : 0)
-        | (foreign ? OWNER_SECURITY_INFORMATION : 0);
-    return SetSecurityInfo(folder, SE_FILE_OBJECT, what, foreign ? admins.data() : nullptr, nullptr,
-                           reinterpret_cast<PACL>(dacl.data()), nullptr);
-}
+// Whether a folder that refuses the administrators is taken back.
+enum class TakeBack { No, Yes };
 
 // The whole file, opened through the chain; a link at the name is refused
 // before anything is read.
-DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, DWORD access, bool create,
-                  ScopedHandle* handle, std::string* content)
+DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, ScopedHandle* handle,
+                  std::string* content)
 {
     bool isLink = false;
-    if (DWORD error = PinnedFolder_OpenFile(chain, file, access, create, handle, &isLink))
+    if (DWORD error = PinnedFolder_OpenFile(chain, file, GENERIC_READ, false, handle, &isLink))
         return error;
     if (isLink)
         return kPinnedFolderLinkRefused;
     try {
-        return PinnedFolder_ReadAll(handle->Get(), content, kIniLimit);
+        return FileContent_ReadAll(handle->Get(), content, kIniLimit);
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
+}
+
+// The content and attributes of a file about to be replaced; a missing file
+// is an empty one. The handle is closed on return: the replace must find the
+// file open by nobody without delete sharing, this program included.
+DWORD ReadForRewrite(const PinnedFolderChain& chain, const std::string& file, std::string* content,
+                     DWORD* attributes)
+{
+    ScopedHandle handle;
+    DWORD error = OpenAndRead(chain, file, &handle, content);
+    if (SysUtil_IsMissing(error))
+        return 0;
+    if (error)
+        return error;
+    BY_HANDLE_FILE_INFORMATION info{};
+    *attributes = GetFileInformationByHandle(handle.Get(), &info) ? info.dwFileAttributes : 0;
+    return 0;
+}
+
+// A settings folder whose DACL gives the administrators nothing (a user made
+// it first and took their access away) opens with nothing but WRITE_OWNER,
+// which SeTakeOwnershipPrivilege grants; as its owner, the administrators
+// may then rewrite the DACL. Opened by name below the held parent, no link
+// followed, as every open of the chain.
+DWORD Reclaim(const PinnedFolderChain& chain, const std::string& name, SettingsFolderLevel level)
+{
+    if (!SettingsFolderAcl_EnableTakeOwnership())
+        return kSettingsFolderNotReclaimed;
+    {
+        ScopedHandle folder;
+        DWORD error = PinnedFolder_OpenChildForSecurity(chain, name, WRITE_OWNER, &folder);
+        if (error == kPinnedFolderLinkRefused || error == ERROR_TOO_MANY_LINKS)
+            return error;
+        if (error || SettingsFolderAcl_TakeOwnership(folder.Get()))
+            return kSettingsFolderNotReclaimed;
+    }
+    ScopedHandle folder;
+    if (PinnedFolder_OpenChildForSecurity(chain, name, READ_CONTROL | WRITE_DAC, &folder)
+        || SettingsFolderAcl_Secure(folder.Get(), level))
+        return kSettingsFolderNotReclaimed;
+    return 0;
+}
+
+DWORD Descend(PinnedFolderChain& chain, const std::string& name, bool create, SettingsFolderLevel level,
+              TakeBack takeBack, PSECURITY_DESCRIPTOR madeWith = nullptr)
+{
+    DWORD error = chain.Descend(name, create, madeWith);
+    if (takeBack == TakeBack::No || !SettingsFolderAcl_NeedsReclaim(error))
+        return error;
+    if ((error = Reclaim(chain, name, level)))
+        return error;
+    error = chain.Descend(name, create, madeWith);
+    return SettingsFolderAcl_NeedsReclaim(error) ? kSettingsFolderNotReclaimed : error;
 }
 
 // A maker folder made here has the administrators' descriptor from the
 // start: made with what {CommonAppData} hands down, users could create in it
 // before it is secured.
-DWORD PinMaker(PinnedFolderChain& chain, bool create)
+DWORD PinMaker(PinnedFolderChain& chain, bool create, TakeBack takeBack)
 {
     std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     if (common.empty())
@@ -259,38 +115,55 @@ DWORD PinMaker(PinnedFolderChain& chain, bool create)
                                                                  nullptr))
         return GetLastError();
     LocalPointer owned(secured, &LocalFree);
-    return chain.Descend(kMaker, create, secured);
+    return Descend(chain, kMaker, create, SettingsFolderLevel::Maker, takeBack, secured);
+}
+
+DWORD Pin(PinnedFolderChain& chain, bool create, TakeBack takeBack)
+{
+    if (DWORD error = PinMaker(chain, create, takeBack))
+        return error;
+    return Descend(chain, kProduct, create, SettingsFolderLevel::Product, takeBack);
+}
+
+bool IsHexDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+bool IsAnyScratchName(const std::wstring& name)
+{
+    return PinnedFolder_IsScratchName(name) || SettingsFolder_IsAppScratchName(name);
 }
 
 } // namespace
 
 DWORD SettingsFolder_Pin(PinnedFolderChain& chain, bool create)
 {
-    if (DWORD error = PinMaker(chain, create))
-        return error;
-    return chain.Descend(kProduct, create);
+    return Pin(chain, create, TakeBack::No);
 }
 
 DWORD SettingsFolder_Prepare(PinnedFolderChain& chain)
 {
-    if (DWORD error = PinMaker(chain, true))
+    if (DWORD error = PinMaker(chain, true, TakeBack::Yes))
         return error;
     // Before anything is made below it: whoever may write the folder could change it under us.
-    if (DWORD error = SecureFolder(chain.Folder(1), kMakerRule))
+    if (DWORD error = SettingsFolderAcl_Secure(chain.Folder(1), SettingsFolderLevel::Maker))
         return error;
-    if (DWORD error = chain.Descend(kProduct, true))
+    if (DWORD error = Descend(chain, kProduct, true, SettingsFolderLevel::Product, TakeBack::Yes))
         return error;
-    return SecureFolder(chain.Folder(2), kProductRule);
+    if (DWORD error = SettingsFolderAcl_Secure(chain.Folder(2), SettingsFolderLevel::Product))
+        return error;
+    // Policy: a scratch file an earlier run left after a crash goes now; one that stays harms no value.
+    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName);
+    return 0;
 }
 
 DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::string& file,
                                     const std::string& section, const std::string& key, const std::string& value)
 {
-    ScopedHandle handle;
     std::string content;
-    DWORD error = OpenAndRead(chain, file, GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC, true, &handle,
-                              &content);
-    if (error)
+    DWORD attributes = 0;
+    if (DWORD error = ReadForRewrite(chain, file, &content, &attributes))
         return error;
     // As every settings write: a value already stored, or an empty one not stored, leaves the file untouched.
     if (IniText_ReadString(content, section, key, std::string()) == value)
@@ -300,10 +173,11 @@ DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::s
         return ERROR_INVALID_DATA;
     if (edited == content)
         return 0;
-    if ((error = PinnedFolder_WriteAll(handle.Get(), edited)))
+    ScopedHandle written;
+    if (DWORD error = PinnedFolder_WriteAll(chain, file, edited, attributes, &written))
         return error;
     // Policy: the tray application must stay able to write; a failed grant is ignored, as for its own writes.
-    PinnedFolder_GrantUsersFullAccess(handle.Get());
+    PinnedFolder_GrantUsersFullAccess(written.Get());
     return 0;
 }
 
@@ -312,17 +186,32 @@ DWORD SettingsFolder_ReadIniString(const PinnedFolderChain& chain, const std::st
 {
     ScopedHandle handle;
     std::string content;
-    if (DWORD error = OpenAndRead(chain, file, GENERIC_READ, false, &handle, &content))
+    if (DWORD error = OpenAndRead(chain, file, &handle, &content))
         return error;
     *value = IniText_ReadString(content, section, key, *value);
     return 0;
 }
 
+bool SettingsFolder_IsAppScratchName(const std::wstring& name)
+{
+    const size_t fixed = 3 + 4;
+    if (name.size() <= fixed || name.size() > fixed + kAppScratchMaxDigits)
+        return false;
+    if (CompareStringOrdinal(name.c_str(), 3, L"ini", 3, TRUE) != CSTR_EQUAL
+        || CompareStringOrdinal(name.c_str() + name.size() - 4, 4, L".tmp", 4, TRUE) != CSTR_EQUAL)
+        return false;
+    for (size_t i = 3; i < name.size() - 4; ++i) {
+        if (!IsHexDigit(name[i]))
+            return false;
+    }
+    return true;
+}
+
 DWORD SettingsFolder_DeleteFiles(const std::vector<std::string>& names)
 {
     PinnedFolderChain chain;
-    DWORD error = SettingsFolder_Pin(chain, false);
-    if (IsMissing(error))
+    DWORD error = Pin(chain, false, TakeBack::Yes);
+    if (SysUtil_IsMissing(error))
         return 0;
     if (error)
         return error;
@@ -332,16 +221,17 @@ DWORD SettingsFolder_DeleteFiles(const std::vector<std::string>& names)
         if (!first)
             first = result;
     }
-    return first;
+    DWORD scratch = PinnedFolder_DeleteMatching(chain, IsAnyScratchName);
+    return first ? first : scratch;
 }
 
 DWORD SettingsFolder_RemoveFolders()
 {
     PinnedFolderChain chain;
-    DWORD error = SettingsFolder_Pin(chain, false);
+    DWORD error = Pin(chain, false, TakeBack::Yes);
     // A maker folder without the product's folder may still go.
-    if (error && !(IsMissing(error) && chain.Depth() == 2))
-        return IsMissing(error) ? 0 : error;
+    if (error && !(SysUtil_IsMissing(error) && chain.Depth() == 2))
+        return SysUtil_IsMissing(error) ? 0 : error;
     while (chain.Depth() > 1) {
         error = chain.DeleteDeepest();
         // Stays while it holds anything: another product's files, a refused link.
@@ -351,21 +241,4 @@ DWORD SettingsFolder_RemoveFolders()
             return error;
     }
     return 0;
-}
-
-DWORD SettingsFolder_MakerDacl(PACL current, SysUtilBuffer& dacl)
-{
-    return BuildFolderDacl(current, kMakerRule, dacl);
-}
-
-DWORD SettingsFolder_ProductDacl(PACL current, SysUtilBuffer& dacl)
-{
-    return BuildFolderDacl(current, kProductRule, dacl);
-}
-
-bool SettingsFolder_IsForeignOwner(PSID owner)
-{
-    if (!owner || !IsValidSid(owner))
-        return true;
-    return !IsWellKnown(owner, WinBuiltinAdministratorsSid) && !IsWellKnown(owner, WinLocalSystemSid);
 }

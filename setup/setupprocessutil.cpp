@@ -5,6 +5,8 @@
 #include "bcsetuputil.h"
 #include "bcshortcututil.h"
 #include "pinnedfolderutil.h"
+#include "settingsfolderutil.h"
+#include "strutil.h"
 #include "scopedwin.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
@@ -105,6 +107,17 @@ std::string Unquoted(const std::string& command)
     if (close == std::string::npos)
         return {};
     return command.substr(start + 1, close - start - 1);
+}
+
+// The code page holds the text exactly: no character dropped or replaced by a look-alike.
+bool IsExactIn(UINT codePage, const std::wstring& text)
+{
+    if (text.empty())
+        return true;
+    BOOL usedDefault = FALSE;
+    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault;
 }
 
 void LetMessagesThrough()
@@ -223,15 +236,35 @@ std::string SetupProcess_GetInstallDir()
     return gInstallDir;
 }
 
+SetupStepResult SetupProcess_CheckFolderName(const std::wstring& folder)
+{
+    size_t from = 0;
+    if (folder.compare(0, 2, L"\\\\") == 0) {
+        // The server and share of a UNC path are names of another machine.
+        from = folder.find(L'\\', 2);
+        from = from == std::wstring::npos ? folder.size() : folder.find(L'\\', from + 1);
+    } else if (folder.size() >= 2 && folder[1] == L':') {
+        from = 2;
+    }
+    for (size_t start = from; start < folder.size();) {
+        size_t end = folder.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = folder.size();
+        // Every path call drops a trailing dot or blank: "a." and "a" are one folder to them.
+        if (end > start && (folder[end - 1] == L'.' || folder[end - 1] == L' '))
+            return ERROR_INVALID_NAME;
+        start = end + 1;
+    }
+    return IsExactIn(CP_OEMCP, folder) ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+}
+
 SetupStepResult SetupProcess_CheckInstallDirName(const char* product)
 {
     std::wstring command = BcSetupReg_ReadUninstallStringW(product);
-    if (command.empty())
-        return 0;
-    BOOL usedDefault = FALSE;
-    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, command.data(), static_cast<int>(command.size()),
-        nullptr, 0, nullptr, &usedDefault);
-    return size > 0 && !usedDefault ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+    if (!command.empty() && !IsExactIn(CP_ACP, command))
+        return ERROR_NO_UNICODE_TRANSLATION;
+    std::string folder = SetupProcess_GetInstallDirOf(product);
+    return folder.empty() ? 0 : SetupProcess_CheckFolderName(StrUtil_AnsiToWide(folder));
 }
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id)
@@ -320,7 +353,8 @@ SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* f
 SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second)
 {
     for (SetupStepResult result : { first, second }) {
-        if (result == kPinnedFolderLinkRefused || result == ERROR_TOO_MANY_LINKS)
+        if (result == kPinnedFolderLinkRefused || result == ERROR_TOO_MANY_LINKS
+            || result == kSettingsFolderNotReclaimed)
             return result;
     }
     return 0;

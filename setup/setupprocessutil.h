@@ -29,9 +29,17 @@ std::string SetupProcess_FolderOfUninstallString(const std::string& command);
 std::string SetupProcess_GetInstallDirOf(const char* product);
 // The installation folder of "RIMO", found once per program run.
 std::string SetupProcess_GetInstallDir();
+// Whether the installation folder is the folder its text names, for every
+// program and batch of the setup programs: ERROR_INVALID_NAME when a folder
+// name ends in a dot or a blank (every path call drops them, so the files
+// would go to the folder without them, and its uninstaller with them);
+// ERROR_NO_UNICODE_TRANSLATION when the OEM code page, in which the
+// uninstaller's batch is written, cannot hold it exactly; else 0.
+SetupStepResult SetupProcess_CheckFolderName(const std::wstring& folder);
 // ERROR_NO_UNICODE_TRANSLATION when the product's uninstall entry names a
 // path the ANSI code page cannot hold exactly (the folder the setup programs
-// work with would be another one), else 0.
+// work with would be another one); else SetupProcess_CheckFolderName of the
+// installation folder.
 SetupStepResult SetupProcess_CheckInstallDirName(const char* product);
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id);
@@ -48,8 +56,10 @@ SetupStepResult SetupProcess_DeleteProgramsShortcut(const char* sub, const char*
 // Removes the Programs sub-folder when it is empty; never fails the sequence.
 SetupStepResult SetupProcess_RemoveProgramsFolder(const char* sub, const char* folder);
 // The first of the results that names a refused link (kPinnedFolderLinkRefused,
-// ERROR_TOO_MANY_LINKS for a hard link); 0 when none does. What the
-// settings steps refused is reported; their other failures are ignored.
+// ERROR_TOO_MANY_LINKS for a hard link) or a settings folder that refuses the
+// administrators and could not be taken back (kSettingsFolderNotReclaimed);
+// 0 when none does. What the settings steps refused is reported; their other
+// failures are ignored.
 SetupStepResult SetupProcess_LinkRefusal(SetupStepResult first, SetupStepResult second = 0);
 // Up to count + 1 queries 20 ms apart; ERROR_TIMEOUT when still not stopped.
 SetupStepResult SetupProcess_WaitServiceStopped(const char* name, int count);

@@ -26,13 +26,16 @@ constexpr WORD kPayloadGuide = 21403;
 
 constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-// 0, 1223 when cancelled, ERROR_NO_UNICODE_TRANSLATION (nothing written) for
-// an installation folder the ANSI code page cannot name, else the failing
+// 0, 1223 when cancelled, ERROR_NO_UNICODE_TRANSLATION or ERROR_INVALID_NAME
+// (nothing written) for an installation folder the setup programs cannot
+// name as it is (SetupProcess_CheckInstallDirName), else the failing
 // step's Win32 error (or a shortcut's HRESULT). *restart is cleared; only a driver step could set it.
 // The settings steps never fail the run (see InstallProcess_Refused).
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch);
-// A link the settings steps of the last run refused (kPinnedFolderLinkRefused,
-// ERROR_TOO_MANY_LINKS); 0 for none.
+// What the settings steps of the last run refused: a link
+// (kPinnedFolderLinkRefused, ERROR_TOO_MANY_LINKS) or a settings folder that
+// gives the administrators no access and could not be taken back
+// (kSettingsFolderNotReclaimed); 0 for none.
 SetupStepResult InstallProcess_Refused();
 // Both shortcuts; true when the run returned 0. The silent installer's exit
 // code goes to *result when given: the run's result, else what it refused.

@@ -271,18 +271,34 @@ TEST_F(InstallWizard, ARefusedLinkIsSaidOnTheFinalPage)
     EXPECT_FALSE(note->GetVisible()) << "nothing was refused";
 }
 
-// The entry names a folder the ANSI code page cannot spell: the run refuses
-// it with the system's text, and nothing goes to the default folder.
-TEST_F(InstallWizard, AFolderOutsideTheAnsiCodePageIsRefusedWithItsText)
+// The entry names a folder the setup programs would not find as named (the
+// ANSI or the batch's OEM code page cannot spell it, or a folder name ends in
+// a dot or a blank): the run refuses it with the system's text, back on the
+// Start page, and nothing is written anywhere.
+TEST_F(InstallWizard, AFolderTheSetupProgramsCannotNameIsRefusedWithItsText)
 {
-    const std::wstring command = L"\"C:\\\u03a9mega\\RIMO\\Uninstall.exe\"";
-    ASSERT_TRUE(WriteUninstallStringW(command));
-    BoxAnswer failed = Install();
-    EXPECT_EQ(1, failed.Boxes);
-    EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, ERROR_NO_UNICODE_TRANSLATION, nullptr), failed.Text);
-    EXPECT_FALSE(failed.Text.empty());
-    EXPECT_EQ(PageInstallStart(), List->ActivePage);
-    EXPECT_FALSE(FileExists(SysUtil_GetProgramFilesFolder() + "\\RIMO\\RIMO.exe"));
+    struct Case {
+        std::wstring folder;
+        std::wstring landsIn;
+        DWORD result;
+    };
+    const Case cases[] = {
+        { L"C:\\\u03a9mega\\RIMO", L"C:\\\u03a9mega\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
+        { L"C:\\\u20acuro\\RIMO", L"C:\\\u20acuro\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
+        { L"C:\\Tools.\\RIMO", L"C:\\Tools\\RIMO", ERROR_INVALID_NAME },
+    };
+    for (const Case& c : cases) {
+        const std::string shown(c.landsIn.begin(), c.landsIn.end());
+        ASSERT_TRUE(WriteUninstallStringW(L"\"" + c.folder + L"\\Uninstall.exe\""));
+        BoxAnswer failed = Install();
+        EXPECT_EQ(1, failed.Boxes) << shown;
+        EXPECT_EQ(SysUtil_GetSystemErrorTextLang(0, c.result, nullptr), failed.Text) << shown;
+        EXPECT_FALSE(failed.Text.empty()) << shown;
+        EXPECT_EQ(PageInstallStart(), List->ActivePage) << shown;
+        EXPECT_FALSE(FileExists(SysUtil_GetProgramFilesFolder() + "\\RIMO\\RIMO.exe")) << shown;
+        EXPECT_EQ(GetFileAttributesW(c.landsIn.c_str()), INVALID_FILE_ATTRIBUTES) << shown;
+        EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder("RIMO"))) << shown << ": no settings";
+    }
     RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
 }
 

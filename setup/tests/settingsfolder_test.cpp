@@ -1,5 +1,10 @@
+#include "appsetupiniutil.h"
+#include "folderswaprace.h"
+#include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
 #include "setuptestkit.h"
+#include "setupprocessutil.h"
+#include "sysfileutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 
@@ -7,6 +12,7 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -121,7 +127,7 @@ TEST(SettingsFolderAccess, TheMakerFolderLetsOnlyTheAdministratorsWrite)
         before.insert(before.end(), after.begin(), after.end());
         return before;
     };
-    ExpectDacls(SettingsFolder_MakerDacl,
+    ExpectDacls(SettingsFolderAcl_MakerDacl,
                 {
                     { "new: nothing of ProgramData stays", "D:AI" PROGRAMDATA_INHERITED, fixed },
                     { "upgraded: the old full access of Users goes", "D:AI(A;;GA;;;BU)" PROGRAMDATA_INHERITED,
@@ -158,7 +164,7 @@ TEST(SettingsFolderAccess, TheSettingsFolderLetsUsersWorkInsideButNeverRemoveIt)
         return a;
     };
     const char* below = "(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)";
-    ExpectDacls(SettingsFolder_ProductDacl,
+    ExpectDacls(SettingsFolderAcl_ProductDacl,
                 {
                     { "new", (std::string("D:AI") + below).c_str(), with(users, inherited) },
                     { "upgraded: the old full access of Users is replaced",
@@ -239,6 +245,117 @@ TEST_F(SettingsFolderRead, AHardLinkedFileIsNotRead)
     EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value),
               static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(value, "default");
+}
+
+TEST(SettingsFolderReclaim, OnlyAFolderThatRefusesTheAdministratorsIsTakenBack)
+{
+    struct Case {
+        DWORD openError;
+        bool reclaim;
+    };
+    const Case cases[] = {
+        { ERROR_ACCESS_DENIED, true },
+        { 0, false },
+        { ERROR_FILE_NOT_FOUND, false },
+        { ERROR_SHARING_VIOLATION, false },
+        { kPinnedFolderLinkRefused, false },
+        { ERROR_DIRECTORY, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFolderAcl_NeedsReclaim(c.openError), c.reclaim) << c.openError;
+}
+
+// Wine grants every open (it keeps no descriptor), so what it shows is the
+// open the take-back uses: one plain folder name below the held folder,
+// never a link, with WRITE_OWNER alone, and the owner written through it.
+TEST(SettingsFolderReclaim, TheTakeBackOpensOnlyThePlainFolderBelowTheHeldOne)
+{
+    TestFolder folder;
+    TestFolder outside;
+    ASSERT_TRUE(CreateDirectoryA(folder.Path("QUON").c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(folder.Path("file"), "x"));
+    std::unique_ptr<TestLink> link = std::make_unique<TestLink>(outside.Path(), folder.Path("linked"));
+    struct Case {
+        const char* name;
+        DWORD error;
+    };
+    std::vector<Case> cases = {
+        { "QUON", 0 },
+        { "missing", ERROR_FILE_NOT_FOUND },
+        { "file", ERROR_DIRECTORY },
+        { "QUON.", ERROR_INVALID_NAME },
+        { "QUON\\RIMO", ERROR_INVALID_NAME },
+    };
+    if (link->Made())
+        cases.push_back({ "linked", kPinnedFolderLinkRefused });
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(folder.Path(), {}, false), 0u);
+    EXPECT_TRUE(SettingsFolderAcl_EnableTakeOwnership()) << "an administrator's token holds the privilege";
+    for (const Case& c : cases) {
+        ScopedHandle opened;
+        EXPECT_EQ(PinnedFolder_OpenChildForSecurity(chain, c.name, WRITE_OWNER, &opened), c.error) << c.name;
+        EXPECT_EQ(opened.IsValid(), c.error == 0) << c.name;
+        if (opened.IsValid()) {
+            EXPECT_EQ(SettingsFolderAcl_TakeOwnership(opened.Get()), 0u) << c.name;
+        }
+    }
+    EXPECT_TRUE(SnapshotTree(outside.Path()).empty());
+}
+
+TEST(SettingsFolderScratch, OnlyTheTrayApplicationsScratchPatternIsItsScratchName)
+{
+    struct Case {
+        const wchar_t* name;
+        bool scratch;
+    };
+    const Case cases[] = {
+        { L"ini1A2B.tmp", true },  { L"ini0.tmp", true },      { L"inife.tmp", true },
+        { L"INI12AB.TMP", true },  { L"ini.tmp", false },      { L"ini12345.tmp", false },
+        { L"iniXYZ.tmp", false },  { L"ini1A2B.tmp.bak", false }, { L"xini1A2B.tmp", false },
+        { L"ini1A2B.ini", false }, { L"Terminal.ini", false }, { L"ini 1A.tmp", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFolder_IsAppScratchName(c.name), c.scratch)
+            << std::string(c.name, c.name + wcslen(c.name));
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : SnapshotTree(folder))
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A SAVE of the tray application cut short leaves its scratch copy, and a
+// crash of the installer its own: the uninstall's settings step removes
+// both kinds and nothing else, so the folders can go.
+TEST(SettingsFolderScratch, TheUninstallStepRemovesTheScratchFilesACrashLeft)
+{
+    const std::string settings = AppSetupIni_GetProductFolder("RIMO");
+    FolderRemovedUnlessFound removed(AppSetupIni_GetQuonFolder());
+    ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    TestFolder outside;
+    ASSERT_TRUE(WriteTestFile(outside.Path("theirs.tmp"), "theirs"));
+    char made[MAX_PATH] = {};
+    ASSERT_NE(GetTempFileNameA(settings.c_str(), "ini", 0, made), 0u) << GetLastError();
+    const std::string tray = std::string(made).substr(settings.size() + 1);
+    ASSERT_TRUE(SettingsFolder_IsAppScratchName(std::wstring(tray.begin(), tray.end()))) << tray;
+    for (const char* name : { "RIMO.ini", "Terminal.ini", "INI1A2B.TMP", "~setup-0123456789abcdef0123456789abcdef.tmp",
+                              "ini12345.tmp", "notes.tmp", "keep.ini" })
+        ASSERT_TRUE(WriteTestFile(settings + "\\" + name, "x")) << name;
+    ASSERT_TRUE(CreateDirectoryA((settings + "\\ini1.tmp").c_str(), nullptr));
+    TestLink link(outside.Path("theirs.tmp"), settings + "\\ini2.tmp");
+
+    SettingsFolder_DeleteFiles({ "RIMO.ini", "Terminal.ini" });
+    std::vector<std::string> left = Names(settings);
+    // A link is deleted as the link where the platform opens it so; Wine follows it, and it is refused.
+    left.erase(std::remove(left.begin(), left.end(), "ini2.tmp"), left.end());
+    std::vector<std::string> kept = { "ini1.tmp\\", "ini12345.tmp", "keep.ini", "notes.tmp" };
+    EXPECT_EQ(left, kept) << "only the scratch pattern goes";
+    EXPECT_EQ(ReadTestFile(outside.Path("theirs.tmp")), "theirs") << "a link's target stays";
+    RemoveTestTree(settings);
 }
 
 } // namespace

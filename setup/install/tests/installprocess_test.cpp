@@ -257,19 +257,36 @@ TEST_F(InstallSequence, ASettingsFileThatCannotBeOpenedIsIgnored)
     EXPECT_EQ(ReadTestFile(ini), "[General]\r\nLang=FRA\r\n");
 }
 
-// The entry names a folder the ANSI code page cannot spell: the narrowed name
-// would send the files to the default folder instead.
-TEST_F(InstallSequence, AnInstallationFolderOutsideTheAnsiCodePageIsRefused)
+// The entry names a folder that the setup programs would not find as named:
+// the ANSI code page cannot spell it (the narrowed name would send the files
+// to the default folder), the OEM code page of the uninstaller's batch cannot
+// (it would never go), or a folder name ends in a dot or a blank (the files
+// would go to the folder without it, over that folder's uninstaller). The
+// silent run refuses it before anything is written.
+TEST_F(InstallSequence, AnInstallationFolderTheSetupProgramsCannotNameIsRefused)
 {
-    const std::wstring folder = L"C:\\\u03a9mega\\RIMO";
-    const std::wstring command = L"\"" + folder + L"\\Uninstall.exe\"";
-    ASSERT_TRUE(WriteUninstallStringW(command));
-    SetupStepResult exitCode = 0;
-    EXPECT_FALSE(InstallProcess_RunSilent(&exitCode));
-    EXPECT_EQ(exitCode, static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION));
-    EXPECT_FALSE(IsFolder(Files.Dir)) << "nothing in the default folder";
-    EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_FALSE(FileExists(Files.ProgramsLink));
+    struct Case {
+        std::wstring folder;
+        std::wstring landsIn; // where path calls would put the files
+        SetupStepResult result;
+    };
+    const Case cases[] = {
+        { L"C:\\\u03a9mega\\RIMO", L"C:\\\u03a9mega\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
+        { L"C:\\\u20acuro\\RIMO", L"C:\\\u20acuro\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
+        { L"C:\\Tools.\\RIMO", L"C:\\Tools\\RIMO", ERROR_INVALID_NAME },
+        { L"C:\\Tools\\RIMO ", L"C:\\Tools\\RIMO", ERROR_INVALID_NAME },
+    };
+    for (const Case& c : cases) {
+        const std::string shown(c.landsIn.begin(), c.landsIn.end());
+        ASSERT_TRUE(WriteUninstallStringW(L"\"" + c.folder + L"\\Uninstall.exe\""));
+        SetupStepResult exitCode = 0;
+        EXPECT_FALSE(InstallProcess_RunSilent(&exitCode)) << shown;
+        EXPECT_EQ(exitCode, c.result) << shown;
+        EXPECT_FALSE(IsFolder(Files.Dir)) << shown << ": nothing in the default folder";
+        EXPECT_EQ(GetFileAttributesW(c.landsIn.c_str()), INVALID_FILE_ATTRIBUTES) << shown;
+        EXPECT_FALSE(FileExists(Files.ProgramsLink)) << shown;
+        EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName))) << shown << ": no settings";
+    }
 }
 
 TEST_F(InstallSequence, TheLanguageIsWrittenWithNoScratchFileLeftInTheSettingsFolders)

@@ -190,4 +190,21 @@ TEST_F(InstallSettings, TheSettingsStepMakesNoTemporaryFile)
     EXPECT_EQ(ReadTestFile(ini), "[General]\r\nLang=" + Code + "\r\nBrightness=80\r\n");
 }
 
+// A crash of an earlier run between its write and its rename left a scratch
+// file beside RIMO.ini: the next run's settings step deletes it.
+TEST_F(InstallSettings, AScratchFileAnEarlierRunLeftGoesAtTheNextRun)
+{
+    const std::string settings = AppSetupIni_GetProductFolder(kInstallProductName);
+    ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    const std::string left = settings + "\\~setup-00112233445566778899aabbccddeeff.tmp";
+    const std::string notOurs = settings + "\\~setup-notes.tmp";
+    ASSERT_TRUE(WriteTestFile(left, "[General]\r\nLang=XXX\r\n"));
+    ASSERT_TRUE(WriteTestFile(notOurs, "x"));
+    EXPECT_EQ(InstallProcess_WriteSettings(), 0u);
+    EXPECT_FALSE(FileExists(left));
+    EXPECT_TRUE(FileExists(notOurs)) << "another name stays";
+    EXPECT_EQ(AppSetupIni_ReadLang(), Code);
+    DeleteFileA(notOurs.c_str());
+}
+
 } // namespace
