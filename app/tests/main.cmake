@@ -2,7 +2,7 @@
 
 # The application's units in-process.
 rimo_add_test(app_tests SCREEN SETTINGS
-  SOURCES appmain_test.cpp panelwaiting_test.cpp keyboardhook_test.cpp functiondevices_test.cpp
+  SOURCES appmain_test.cpp appinstance_test.cpp panelwaiting_test.cpp keyboardhook_test.cpp functiondevices_test.cpp
           buttons_test.cpp language_test.cpp
   LIBS rimoapp uitestsupport)
 if(TARGET app_tests)
