@@ -1,5 +1,6 @@
 #include "appmainutil.h"
 
+#include "appinstanceutil.h"
 #include "application.h"
 #include "editmodefun.h"
 #include "frmmain.h"
@@ -17,6 +18,7 @@ constexpr char BootSwitch[] = "/boot";
 // Before any language table: the system gave no reason.
 constexpr wchar_t NoWindowText[] = L"The program's window could not be created.";
 constexpr int NoWindowExitCode = 1;
+constexpr AppInstanceKey ProductKey = {AppMain_InstanceLockName, AppMain_ApplicationClass, AppMain_Title};
 
 std::string ToAnsi(const wchar_t* text)
 {
@@ -60,12 +62,21 @@ void AppMain_Start(const wchar_t* commandLine)
 
 bool AppMain_ActivatePrevInstance()
 {
-    HWND running = FindWindowW(AppMain_ApplicationClass, AppMain_Title);
-    if (!running)
-        return false;
-    AppMain_RestoreWindow(running);
-    AlreadyRunning = true;
-    return true;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        const DWORD bound = waited < AppInstance_WaitBoundMs ? AppInstance_WaitBoundMs - waited : 0;
+        HWND running = AppInstance_FindRunningCopy(ProductKey, bound);
+        if (!running)
+            return false;
+        AppMain_RestoreWindow(running);
+        // A copy that began to close before it saw the request is no longer
+        // the one that runs: this one waits to take over.
+        if (!IsWindow(running) || AppInstance_State(running) != AppInstanceState::Closing) {
+            AlreadyRunning = true;
+            return true;
+        }
+    }
 }
 
 void AppMain_RestoreWindow(HWND window)
@@ -87,6 +98,16 @@ bool AppMain_IsBootSwitch(const std::string& commandLine)
 {
     // The whole command line, nothing split or trimmed.
     return !commandLine.empty() && lstrcmpiA(commandLine.c_str(), BootSwitch) == 0;
+}
+
+void AppMain_MarkStarted()
+{
+    AppInstance_MarkState(Application->GetHandle(), AppInstanceState::Started);
+}
+
+void AppMain_MarkClosing()
+{
+    AppInstance_MarkState(Application->GetHandle(), AppInstanceState::Closing);
 }
 
 std::wstring AppMain_FormatMsgWithTitle(int32_t id)
@@ -123,12 +144,17 @@ int AppMain_Run(const wchar_t* commandLine)
     AppMain_Start(commandLine);
     if (AlreadyRunning)
         return 0;
+    int code = 0;
     try {
-        return RunApplication();
+        code = RunApplication();
     } catch (const Exception& e) {
         Application->ShowException(e);
     } catch (...) {
         Application->ShowException(Exception(L""));
     }
-    return 0;
+    // The window stays until the process ends: marked first, so that a copy
+    // started now waits for the claim instead of restoring this one.
+    AppMain_MarkClosing();
+    AppInstance_ReleaseLock();
+    return code;
 }

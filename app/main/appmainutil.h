@@ -13,14 +13,23 @@
 // and of the setup programs' closing request. The trailing blank belongs to it.
 constexpr wchar_t AppMain_Title[] = L"RIMO ";
 constexpr wchar_t AppMain_ApplicationClass[] = L"TApplication";
+// The session's claim of the one running copy, taken before the window check.
+constexpr wchar_t AppMain_InstanceLockName[] = L"Local\\QUON.RIMO.Instance.35b3b89b-2def-4021-affc-5eec5b9fdb31";
 // A running copy that does not answer the restore request within this time is
 // taken as hung: the new copy ends all the same.
 constexpr UINT AppMain_RestoreTimeoutMs = 5000;
 
 void AppMain_Start(const wchar_t* commandLine);
+// True when another copy runs or is starting: it has been sent the restore
+// request (once its start has finished, waited for up to 15 s).
 bool AppMain_ActivatePrevInstance();
 void AppMain_RestoreWindow(HWND window);
 void AppMain_CheckBootSwitch();
+// What a copy started meanwhile reads off the application window: the start
+// has finished (a restore request is honoured from now on), or the program is
+// closing (it is no longer the copy that runs).
+void AppMain_MarkStarted();
+void AppMain_MarkClosing();
 // The "/boot" rule on a whole ANSI command line.
 bool AppMain_IsBootSwitch(const std::string& commandLine);
 // The message's text with the title in place of its "%s"; empty when the id

@@ -1,5 +1,6 @@
 #include "clmainpagelist.h"
 
+#include "appmainutil.h"
 #include "editmodefun.h"
 #include "formmainutil.h"
 #include "frmmain.h"
@@ -77,7 +78,11 @@ void clMainPageList::OnMainTimer(TObject*) { MainUi_TimerTick(); }
 void clMainPageList::OnDeviceTimer(TObject*) { MainUi_DeviceTick(); }
 void clMainPageList::OnFormActivate(TObject*) { MainUi_StartSequence(); }
 void clMainPageList::OnFormResize(TObject*) { MainUi_KeepSize(); }
-void clMainPageList::OnFormClose(TObject*, TCloseAction&) { MainUi_StopLedOutput(); }
+void clMainPageList::OnFormClose(TObject*, TCloseAction&)
+{
+    AppMain_MarkClosing();
+    MainUi_StopLedOutput();
+}
 void clMainPageList::OnTrayQuitClick(TObject*) { MainUi_Quit(); }
 void clMainPageList::OnTrayShowClick(TObject*) { MainUi_ShowFromTray(); }
 void clMainPageList::OnTrayLeftClick(TclTrayIcon*) { MainUi_ShowFromTray(); }

@@ -3,6 +3,7 @@
 # tray menu and the waiting panel.
 target_sources(rimoapp PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/appmainutil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/appinstanceutil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functiondevicesutil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frmmain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clmainpagelist.cpp

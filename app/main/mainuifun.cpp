@@ -168,6 +168,9 @@ void FinishStart()
     form->OnResize = MakeEvent<&clMainPageList::OnFormResize>(MainPageList);
     LedStripKernel_StartCapture();
     MainUi_StartDeviceTimer();
+    // Last: a copy started meanwhile sends its restore only now, so that it
+    // is not undone by the hide of a "/boot" start.
+    AppMain_MarkStarted();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "appinstanceutil.h"
 #include "appmainutil.h"
 #include "clmainpagelist.h"
 #include "msglangcreateutil.h"
@@ -99,6 +100,7 @@ TEST(AppMain, ARunningCopyIsFoundByClassAndTitle)
     EXPECT_TRUE(AppMain_ActivatePrevInstance());
     EXPECT_TRUE(AppMain_AlreadyRunning());
     Application->SetTitle(L"app_tests");
+    AppInstance_ReleaseLock();
 }
 
 TEST(MainPageList, ModalDepthNeverFallsBelowZero)

@@ -2,7 +2,7 @@
 
 # The application's units in-process.
 rimo_add_test(app_tests SCREEN SETTINGS
-  SOURCES appmain_test.cpp panelwaiting_test.cpp keyboardhook_test.cpp functiondevices_test.cpp
+  SOURCES appmain_test.cpp appinstance_test.cpp panelwaiting_test.cpp keyboardhook_test.cpp functiondevices_test.cpp
           buttons_test.cpp language_test.cpp
   LIBS rimoapp uitestsupport)
 if(TARGET app_tests)
@@ -48,6 +48,14 @@ rimo_add_test(app_shutdown_tests SCREEN SETTINGS
 if(TARGET app_shutdown_tests)
   rimo_app_resources(app_shutdown_tests)
   add_dependencies(app_shutdown_tests IrelRimoCom standin_setupapi standin_hid standin_dxgi standin_d3d11)
+endif()
+
+# RIMO.exe started twice in quick succession: one copy runs, shown.
+rimo_add_process_test(app_singleinstance_e2e_tests 900 singleinstance_e2e_test.cpp
+  ${PROJECT_SOURCE_DIR}/app/main/appinstanceutil.cpp)
+if(TARGET app_singleinstance_e2e_tests)
+  target_include_directories(app_singleinstance_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/app/main
+    ${PROJECT_SOURCE_DIR}/foundation)
 endif()
 
 # RIMO.exe ended by Quit and by the setup programs' close, against the simulated terminal.
