@@ -196,10 +196,6 @@ bool clIrelLedStripController::Open()
 
 bool clIrelLedStripController::MayWrite()
 {
-    if (Device->IsGone()) {
-        DropHandle();
-        return false;
-    }
     return Device->Handle != INVALID_HANDLE_VALUE || !Leaving();
 }
 
@@ -210,9 +206,14 @@ bool clIrelLedStripController::ReadyForColors()
     if (HeadersDirect)
         return true;
     // A send on a closed handle opens it; the headers go to direct mode first.
-    // Asked again after the open: the removal may have been noticed meanwhile.
-    if (!Device->Open() || !MayWrite())
+    const bool wasOpen = Device->Handle != INVALID_HANDLE_VALUE;
+    if (!Device->Open())
         return false;
+    // The removal may have been noticed during the open.
+    if (!wasOpen && Leaving()) {
+        DropHandle();
+        return false;
+    }
     for (int header = 0; header < HeaderCount; ++header)
         if (!ResetHeader(header))
             return false; // colours now would show in the terminal's own mode

@@ -25,9 +25,9 @@ public:
     clWinHid* Device;
 
 private:
-    // Under the lock: whether reports may go now. Never for a device known
-    // removed (its handle is closed); for a leaving terminal only on the
-    // handle still open, as a write opens a closed one.
+    // Under the lock: whether reports may go now; for a leaving terminal only
+    // on the handle still open (writes on a removed device's fail), as a
+    // write opens a closed one.
     bool MayWrite();
     // Under the lock: the headers are known to be in direct mode on the
     // handle now open, so colours may go.
