@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "quonobject.h"
@@ -41,14 +42,24 @@ public:
     void FreePath();
     void FreeName();
     void SetArrived() { State = DeviceStateArrived; }
-    void SetRemoved() { State = DeviceStateRemoved; }
+    void SetRemoved()
+    {
+        State = DeviceStateRemoved;
+        Gone = true;
+    }
     bool IsRemoved() const { return State == DeviceStateRemoved; }
+    // Once removed, for good: a device plugged in again is a new object. Any
+    // thread may ask, as the LED threads do before they open the device.
+    bool IsGone() const { return Gone; }
 
     char* Path = nullptr;
     uint16_t Kind = DeviceKindNone;
     uint8_t State = DeviceStateNone;
     DWORD DevInst = 0;
     char* Name = nullptr;
+
+private:
+    std::atomic<bool> Gone{false};
 };
 
 // The devices of one kind; clearing or destroying it deletes the devices it owns.

@@ -159,15 +159,24 @@ bool clIrelLedStripController::OwnsDevice(const clDevice* device) const
     return device && device == Device;
 }
 
+bool clIrelLedStripController::Leaving() const
+{
+    return clLedStripController::Leaving() || (Device && Device->IsGone());
+}
+
 bool clIrelLedStripController::ResetHeader(int header)
 {
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
+    if (!MayWrite())
+        return false;
     // Checked after the pair: a gone handle fails both, and a reopen between
     // them would put the header in direct mode without its reset.
     IrelControl_SendModeOff(Device, header);
-    return Sent(IrelControl_SendModeDirect(Device, header));
+    const bool direct = IrelControl_SendModeDirect(Device, header);
+    DropHandleIfGone();
+    return direct;
 }
 
 bool clIrelLedStripController::Open()
@@ -175,7 +184,7 @@ bool clIrelLedStripController::Open()
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    if (!Device->Open())
+    if (Leaving() || !Device->Open())
         return false;
     // Every header is reset even after a failed one; the first colours try again.
     bool direct = true;
@@ -185,13 +194,26 @@ bool clIrelLedStripController::Open()
     return true;
 }
 
+bool clIrelLedStripController::MayWrite()
+{
+    return Device->Handle != INVALID_HANDLE_VALUE || !Leaving();
+}
+
 bool clIrelLedStripController::ReadyForColors()
 {
+    if (!MayWrite())
+        return false;
     if (HeadersDirect)
         return true;
     // A send on a closed handle opens it; the headers go to direct mode first.
+    const bool wasOpen = Device->Handle != INVALID_HANDLE_VALUE;
     if (!Device->Open())
         return false;
+    // The removal may have been noticed during the open.
+    if (!wasOpen && Leaving()) {
+        DropHandle();
+        return false;
+    }
     for (int header = 0; header < HeaderCount; ++header)
         if (!ResetHeader(header))
             return false; // colours now would show in the terminal's own mode
@@ -199,13 +221,16 @@ bool clIrelLedStripController::ReadyForColors()
     return true;
 }
 
-bool clIrelLedStripController::Sent(bool ok)
+void clIrelLedStripController::DropHandleIfGone()
 {
-    if (!ok && DeviceGone(Device->LastWriteError)) {
-        HeadersDirect = false;
-        Device->Close();
-    }
-    return ok;
+    if (DeviceGone(Device->LastWriteError))
+        DropHandle();
+}
+
+void clIrelLedStripController::DropHandle()
+{
+    HeadersDirect = false;
+    Device->Close();
 }
 
 void clIrelLedStripController::Close()
@@ -213,8 +238,7 @@ void clIrelLedStripController::Close()
     if (!Device)
         return;
     LedStripControllerLock lock(*this);
-    HeadersDirect = false;
-    Device->Close();
+    DropHandle();
 }
 
 bool clIrelLedStripController::SendColors(int header, int start, const LedColor* colors, int count)
@@ -222,7 +246,11 @@ bool clIrelLedStripController::SendColors(int header, int start, const LedColor*
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return ReadyForColors() && Sent(IrelControl_SendColors(Device, header, start, colors, count));
+    if (!ReadyForColors())
+        return false;
+    const bool sent = IrelControl_SendColors(Device, header, start, colors, count);
+    DropHandleIfGone();
+    return sent;
 }
 
 bool clIrelLedStripController::SendColorsReversed(int header, int start, const LedColor* colors, int count)
@@ -230,13 +258,18 @@ bool clIrelLedStripController::SendColorsReversed(int header, int start, const L
     if (!Device)
         return false;
     LedStripControllerLock lock(*this);
-    return ReadyForColors() && Sent(IrelControl_SendColorsReversed(Device, header, start, colors, count));
+    if (!ReadyForColors())
+        return false;
+    const bool sent = IrelControl_SendColorsReversed(Device, header, start, colors, count);
+    DropHandleIfGone();
+    return sent;
 }
 
 void IrelTerminal_SendLogoEffect(clIrelLedStripController* terminal)
 {
     clWinHid* device = terminal ? terminal->Device : nullptr;
-    if (!device || device->OutputReportLength < TerminalReport_Size)
+    // Opened by path: a leaving terminal's would reach the one plugged in again.
+    if (!device || terminal->Leaving() || device->OutputReportLength < TerminalReport_Size)
         return;
     uint8_t* report = device->NewOutputReport();
     if (!report)

@@ -18,17 +18,25 @@ public:
     void Close() override;
     bool SendColors(int header, int start, const LedColor* colors, int count) override;
     bool SendColorsReversed(int header, int start, const LedColor* colors, int count) override;
+    // Also once its device is known removed: the path may lead to the
+    // terminal plugged in again by then, which a controller of its own drives.
+    bool Leaving() const override;
 
     clWinHid* Device;
 
 private:
+    // Under the lock: whether reports may go now; for a leaving terminal only
+    // on the handle still open (writes on a removed device's fail), as a
+    // write opens a closed one.
+    bool MayWrite();
     // Under the lock: the headers are known to be in direct mode on the
     // handle now open, so colours may go.
     bool ReadyForColors();
-    // Under the lock, with a send's result: after a write that says the device
-    // behind the handle is gone, the handle is dropped and the headers are no
-    // longer known direct, so the next send opens the device anew and resets them.
-    bool Sent(bool ok);
+    // Under the lock, after a write: when it said the device behind the
+    // handle is gone, the handle is closed and the headers are no longer
+    // known direct, so the next send opens the device anew and resets them.
+    void DropHandleIfGone();
+    void DropHandle();
 
     // Set once every header of the open handle took its mode commands;
     // cleared by Close and by a dropped handle. A terminal plugged in again,

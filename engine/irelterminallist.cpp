@@ -123,6 +123,9 @@ void IrelTerminal_Remove(clLedStripController* terminal)
 {
     if (!terminal)
         return;
+    // Before the hooks: ending an edit there rebuilds every monitor's strips,
+    // and a strip of this terminal would open its device again.
+    terminal->Leave();
     MainUi_OnTerminalRemoved(terminal);
     LedStripKernel_DetachTerminal(terminal);
     MainUi_OnTerminalDetached(terminal);

@@ -29,7 +29,7 @@ clLedMonitor* LedMonitor_NewForRect(clDxgiOutput* output, const RECT& desktop)
 
 void LedMonitor_AttachTerminal(clLedMonitor* monitor, clLedStripController* terminal)
 {
-    if (!monitor || !terminal || monitor->Terminal)
+    if (!monitor || !terminal || monitor->Terminal || terminal->Leaving())
         return;
     const int32_t role = MonitorArrangement_RoleFor(terminal->Settings.Monitor, monitor->Number);
     if (role == MonitorRole_None)

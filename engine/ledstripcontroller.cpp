@@ -45,12 +45,6 @@ bool clLedStripController::SendColorsReversed(int, int, const LedColor*, int)
     return false;
 }
 
-void clLedStripController::ResetAllHeaders()
-{
-    for (int header = 0; header < HeaderCount; ++header)
-        ResetHeader(header);
-}
-
 void clLedStripController::Lock()
 {
     EnterCriticalSection(&LockSection);

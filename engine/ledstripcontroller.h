@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 class clDevice;
@@ -25,7 +26,13 @@ public:
     virtual void Close();
     virtual bool SendColors(int header, int start, const LedColor* colors, int count);
     virtual bool SendColorsReversed(int header, int start, const LedColor* colors, int count);
-    void ResetAllHeaders();
+
+    // The terminal is on its way out of the list (unplugged, or removed with
+    // the whole list): from now on it opens no device, and no strip, test
+    // pattern or logo is made for it. Sends on a handle still open go on, so
+    // that its strips can be sent dark. Never undone.
+    void Leave() { LeaveRequested = true; }
+    virtual bool Leaving() const { return LeaveRequested; }
 
     // Re-entrant: Open resets the headers while it holds the lock.
     void Lock();
@@ -37,6 +44,7 @@ public:
 
 private:
     CRITICAL_SECTION LockSection;
+    std::atomic<bool> LeaveRequested{false};
 };
 
 class LedStripControllerLock {

@@ -195,7 +195,7 @@ bool LedStrip_AssignRange(clLedStrip* strip, const HeaderRange& range)
 
 clLedStrip* LedStrip_NewForRange(const HeaderRange& range)
 {
-    if (!range.Controller || !range.Controller->Settings.IsStart)
+    if (!range.Controller || !range.Controller->Settings.IsStart || range.Controller->Leaving())
         return nullptr;
     clLedStrip* strip = LedStrip_New(range.Length);
     if (!strip)
@@ -217,7 +217,7 @@ clLedStrip* LedStrip_NewForHeader(clLedStripController* terminal, int header)
 
 clLedStrip* LedStrip_NewTestStrip(clLedStripController* terminal, int header)
 {
-    if (!ValidHeader(terminal, header) || !terminal->Settings.IsStart)
+    if (!ValidHeader(terminal, header) || !terminal->Settings.IsStart || terminal->Leaving())
         return nullptr;
     HeaderRange range;
     LedStrip_RangeWhole(range, terminal, header);
@@ -421,7 +421,8 @@ void LedStrip_BuildForRole(clLedMonitor* m)
     if (!m)
         return;
     const bool hasRole = m->Role >= MonitorRole_Single && m->Role <= MonitorRole_RightOfThree;
-    if (LedStrip_Editing || !m->Terminal || !m->Terminal->Settings.IsStart || !hasRole) {
+    const bool driven = m->Terminal && m->Terminal->Settings.IsStart && !m->Terminal->Leaving();
+    if (LedStrip_Editing || !driven || !hasRole) {
         LedStrip_DropAll(m);
         return;
     }

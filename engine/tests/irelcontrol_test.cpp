@@ -377,6 +377,98 @@ TEST_F(TerminalController, HandleOfAnUnpluggedTerminalIsReplacedAfterTheReplug)
     }
 }
 
+// A leaving terminal (its device known removed, or the controller on its way
+// out of the list) never opens a device again: with the terminal plugged in
+// again at the same path, nothing it does reaches it. Only a handle still open
+// to the present terminal carries its last sends, so that its strips go dark.
+TEST_F(TerminalController, ALeavingTerminalNeverOpensTheDeviceAgain)
+{
+    const LedColor dark[15] = {};
+    const struct {
+        const char* Name;
+        std::function<void()> Leave;
+        bool KeepsItsHandle; // the handle opened before stays the terminal's
+    } cases[] = {
+        { "removal noticed, then plugged again",
+            [&] {
+                ASSERT_TRUE(Sim.Unplug(Device));
+                Hid->SetRemoved();
+                ASSERT_TRUE(Sim.Plug(Device));
+            },
+            false },
+        { "a send found it gone, removal noticed, plugged again",
+            [&] {
+                ASSERT_TRUE(Sim.Unplug(Device));
+                EXPECT_FALSE(Terminal->SendColors(1, 0, dark, 15));
+                Hid->SetRemoved();
+                ASSERT_TRUE(Sim.Plug(Device));
+            },
+            false },
+        { "plugged again before the removal was noticed",
+            [&] {
+                ASSERT_TRUE(Sim.Unplug(Device));
+                ASSERT_TRUE(Sim.Plug(Device));
+                Hid->SetRemoved();
+            },
+            false },
+        { "taken out of the list, handle closed",
+            [&] {
+                Terminal->Close();
+                Terminal->Leave();
+            },
+            false },
+        { "taken out of the list, then unplugged and plugged again",
+            [&] {
+                Terminal->Leave();
+                ASSERT_TRUE(Sim.Unplug(Device));
+                ASSERT_TRUE(Sim.Plug(Device));
+            },
+            false },
+        { "taken out of the list with its handle open", [&] { Terminal->Leave(); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Terminal.reset(); // before the device object it refers to
+        Hid.reset(NewHid(Sim.InterfacePath(Device)));
+        ASSERT_TRUE(Hid->ReadCaps());
+        Terminal.reset(IrelLedStripController_New(Hid.get()));
+        ASSERT_NE(Terminal, nullptr);
+        ASSERT_TRUE(Terminal->Open());
+        const LedColor lit = 0x30C060;
+        ASSERT_TRUE(Terminal->SendColors(1, 0, &lit, 1));
+        ASSERT_TRUE(Sim.WaitForReports(9, 5000));
+        const uint32_t opened = Sim.ReportsOf(Device).back().Connection;
+
+        c.Leave();
+        EXPECT_TRUE(Terminal->Leaving());
+        Sim.ClearReports();
+        EXPECT_FALSE(Terminal->Open()) << "a leaving terminal opens nothing";
+        EXPECT_EQ(Terminal->SendColors(1, 0, dark, 15), c.KeepsItsHandle);
+        Terminal->ResetHeader(2);
+        Terminal->SendColorsReversed(3, 0, dark, 15);
+        IrelTerminal_SendLogoEffect(Terminal.get());
+        Terminal->Close();
+        EXPECT_FALSE(Terminal->SendColors(1, 0, dark, 15)) << "closed, it stays closed";
+        EXPECT_EQ(Hid->Handle, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(Sim.Flush());
+
+        const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
+        if (!c.KeepsItsHandle) {
+            EXPECT_TRUE(reports.empty()) << reports.size() << " reports, the first on connection "
+                                         << (reports.empty() ? 0 : reports[0].Connection) << " (opened "
+                                         << opened << ")";
+            continue;
+        }
+        // The dark run, the header reset and the reversed dark run.
+        ASSERT_EQ(reports.size(), 4u);
+        for (const TerminalSimulator::Report& r : reports)
+            EXPECT_EQ(r.Connection, opened) << "only on the handle opened before";
+        EXPECT_EQ(reports[0].Bytes[1], TerminalCmd_DirectColors);
+        EXPECT_EQ(reports[3].Bytes[1], TerminalCmd_DirectColors);
+        EXPECT_EQ(Shown().LogoState().Mode, TerminalMode_Off) << "no logo packet";
+    }
+}
+
 TEST_F(TerminalController, LogoPacketUsesItsOwnHandleAndBuffer)
 {
     Terminal->Settings.LogoEffect = LogoEffect_Breathing;

@@ -48,6 +48,45 @@ TEST_F(TerminalList, UnplugRemovesTheTabThenDropsDarkThenCloses)
     }
 }
 
+// The main window ends an edit when the last terminal's tab goes, which builds
+// every monitor's strips again, and may show the header under edit: neither may
+// reach the leaving terminal, whose device path may lead to the one plugged in
+// again by then.
+class EditEndingHooks : public RecordingHooks {
+public:
+    using RecordingHooks::RecordingHooks;
+    void OnTerminalRemoved(clLedStripController* t) override
+    {
+        RecordingHooks::OnTerminalRemoved(t);
+        LedStrip_Editing = false;
+        for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m)) {
+            LedStrip_BuildForRole(m);
+            StripsBuilt += (m->TopStrip != nullptr) + (m->BottomStrip != nullptr) + (m->LeftStrip != nullptr)
+                + (m->RightStrip != nullptr);
+        }
+        IrelTerminal_ShowHeaderWhite(t, 1);
+        IrelTerminal_ShowHeaderHalfRedAll(t, 2);
+    }
+    int StripsBuilt = 0;
+};
+
+TEST_F(TerminalList, AnEditEndedByTheRemovalLightsNothingOnTheLeavingTerminal)
+{
+    EditEndingHooks hooks(Log);
+    RecordingTerminal* t = HalvesOnTwoMonitors();
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    Log.clear();
+    IrelTerminal_Remove(t);
+    LedStrip_Editing = false;
+    EXPECT_EQ(hooks.StripsBuilt, 0) << "strips built for the leaving terminal";
+    EXPECT_EQ(CountEvents(Log, "A send"), 0) << "nothing sent: the edit had dropped its strips";
+    EXPECT_EQ(CountEvents(Log, "A open"), 0);
+    EXPECT_EQ(Log.back(), "A deleted");
+    for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
+        EXPECT_EQ(m->Terminal, nullptr) << "no monitor keeps the deleted terminal";
+}
+
 TEST_F(TerminalList, FoundByItsDevice)
 {
     RecordingTerminal* a = AddTerminal("A", 0);

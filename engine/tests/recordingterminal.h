@@ -52,7 +52,8 @@ public:
     {
         Record(Name + " open");
         IsOpen = true;
-        ResetAllHeaders();
+        for (int header = 0; header < HeaderCount; ++header)
+            ResetHeader(header);
         return true;
     }
     void Close() override

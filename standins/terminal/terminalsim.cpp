@@ -21,6 +21,7 @@ struct TerminalSimulator::Instance {
     HANDLE Pipe = INVALID_HANDLE_VALUE;
     OVERLAPPED Ov {};
     State St = State::Closed;
+    uint32_t Connection = 0; // of the client now on the pipe
     std::vector<uint8_t> Buffer = std::vector<uint8_t>(ReadChunk);
     std::vector<uint8_t> Message; // the part of a long message read so far
 
@@ -246,6 +247,11 @@ bool TerminalSimulator::WaitForReports(size_t count, DWORD timeoutMs) const
         [&] { return Recorded.size() >= count; });
 }
 
+bool TerminalSimulator::Flush()
+{
+    return Run([] {});
+}
+
 void TerminalSimulator::ClearReports()
 {
     std::lock_guard<std::mutex> hold(ReportLock);
@@ -365,6 +371,7 @@ void TerminalSimulator::Listen(Device& d, Instance& in)
 
 void TerminalSimulator::Connected(Device& d, Instance& in)
 {
+    in.Connection = ++Connections;
     if (d.FailWrites)
         return Drop(d, in);
     if (d.StallUntil) {
@@ -397,7 +404,7 @@ void TerminalSimulator::Finished(Device& d, Instance& in, DWORD bytes)
     std::vector<uint8_t> message;
     message.swap(in.Message);
     message.insert(message.end(), in.Buffer.begin(), in.Buffer.begin() + bytes);
-    Record(d.Index, std::move(message));
+    Record(d.Index, in.Connection, std::move(message));
     if (d.StallUntil)
         in.St = Instance::State::Held;
     else
@@ -429,7 +436,7 @@ void TerminalSimulator::Settle(Device& d, Instance& in)
         std::vector<uint8_t> message;
         message.swap(in.Message);
         message.insert(message.end(), in.Buffer.begin(), in.Buffer.begin() + bytes);
-        Record(d.Index, std::move(message));
+        Record(d.Index, in.Connection, std::move(message));
     }
     in.St = Instance::State::Held;
 }
@@ -500,12 +507,13 @@ DWORD TerminalSimulator::NextStallTimeout() const
     return timeout;
 }
 
-void TerminalSimulator::Record(int device, std::vector<uint8_t> bytes)
+void TerminalSimulator::Record(int device, uint32_t connection, std::vector<uint8_t> bytes)
 {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     Report report { device, std::move(bytes),
-        static_cast<double>(now.QuadPart - Origin.QuadPart) * 1000.0 / static_cast<double>(Frequency.QuadPart) };
+        static_cast<double>(now.QuadPart - Origin.QuadPart) * 1000.0 / static_cast<double>(Frequency.QuadPart),
+        connection };
     ReportSink sink;
     {
         std::lock_guard<std::mutex> hold(ReportLock);

@@ -46,6 +46,10 @@ public:
         int Device;
         std::vector<uint8_t> Bytes;
         double TimeMs; // since Start
+        // Which open wrote it: each handle a client opens on any device gets
+        // a number of its own (from 1, never used again), as the server
+        // notices the open.
+        uint32_t Connection;
     };
     using ReportSink = std::function<void(const Report&)>;
 
@@ -93,6 +97,10 @@ public:
     std::vector<Report> ReportsOf(int device) const;
     size_t ReportCount() const;
     bool WaitForReports(size_t count, DWORD timeoutMs) const;
+    // Returns once every report whose write returned before the call is
+    // recorded: a write completes only when the server has read it, and the
+    // server records what it read before it runs a command.
+    bool Flush();
     void ClearReports();
 
 private:
@@ -115,7 +123,7 @@ private:
     void ClosePipes(Device& d);
     void ReleaseStalls();
     DWORD NextStallTimeout() const;
-    void Record(int device, std::vector<uint8_t> bytes);
+    void Record(int device, uint32_t connection, std::vector<uint8_t> bytes);
     void Publish(const Device& d);
     void BroadcastChange(int device, WPARAM interfaceEvent) const;
 
@@ -127,6 +135,7 @@ private:
     bool Quit = false;
     bool Broadcast = true;
     bool InterfaceBroadcast = true;
+    uint32_t Connections = 0; // server thread only
     LARGE_INTEGER Origin {};
     LARGE_INTEGER Frequency {};
 

@@ -249,6 +249,36 @@ TEST_F(Simulator, WrittenReportsAreRecordedWholeAndInOrder)
     EXPECT_LE(reports[0].TimeMs, reports[1].TimeMs);
 }
 
+// A test tells which open wrote a report: two handles at once, and one opened
+// again after an unplug, each have a connection of their own.
+TEST_F(Simulator, EachOpenWritesOnAConnectionOfItsOwn)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    std::vector<uint32_t> connections;
+    {
+        Handle first(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+        Handle second(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+        ASSERT_TRUE(first.Valid() && second.Valid());
+        ASSERT_EQ(Write(first.H, Report(1)), 0u);
+        ASSERT_EQ(Write(second.H, Report(2)), 0u);
+        ASSERT_EQ(Write(first.H, Report(3)), 0u);
+        ASSERT_TRUE(Sim.Unplug(device));
+        ASSERT_TRUE(Sim.Plug(device));
+        Handle again(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+        ASSERT_TRUE(again.Valid());
+        ASSERT_EQ(Write(again.H, Report(4)), 0u);
+        ASSERT_TRUE(Sim.WaitForReports(4, 2000));
+    }
+    for (const TerminalSimulator::Report& r : Sim.ReportsOf(device))
+        connections.push_back(r.Connection);
+    ASSERT_EQ(connections.size(), 4u);
+    EXPECT_NE(connections[0], 0u);
+    EXPECT_EQ(connections[0], connections[2]) << "one handle, one connection";
+    EXPECT_NE(connections[0], connections[1]) << "two handles at once";
+    EXPECT_NE(connections[3], connections[0]) << "opened again after the unplug";
+    EXPECT_NE(connections[3], connections[1]) << "opened again after the unplug";
+}
+
 TEST_F(Simulator, ReportsOfConcurrentWritersAreNeverInterleaved)
 {
     int device = Plugged(TerminalSimulator::TerminalSpec());
