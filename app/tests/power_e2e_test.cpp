@@ -205,7 +205,7 @@ TEST_F(Wakes, ATerminalUnpluggedWhileAsleepAndPluggedAfterTheWakeIsLit)
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
         PostMessageW(Form(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
         Sleep(1000);
-        ASSERT_TRUE(Sim.Plug(Device));
+        ASSERT_TRUE(PlugAgain(Device));
         EXPECT_TRUE(LitAgain(desktop, 20000)) << "lit once plugged in: " << Shown().Describe();
     }
 }

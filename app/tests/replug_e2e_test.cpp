@@ -151,7 +151,7 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
         const size_t from = ReportCount(Device);
         ASSERT_TRUE(Sim.Unplug(Device));
         Sleep(round.GapMs);
-        ASSERT_TRUE(Sim.Plug(Device));
+        ASSERT_TRUE(PlugAgain(Device));
 
         // The new controller's open comes after the old one was deleted: the
         // removal and the arrival are handled by one poll, in list order.
@@ -183,7 +183,7 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
         EXPECT_EQ(drivers, 1) << "reports from an open other than the new terminal's:" << Describe(connections);
         EXPECT_EQ(logoOnly, 1) << "the new terminal's logo packet:" << Describe(connections);
         // A dark run landing after the first colours would leave the still desktop's band dark.
-        EXPECT_TRUE(TopStripLit(Shown(Device, from))) << "still lit: " << Shown(Device, from).Describe();
+        EXPECT_TRUE(TopStripLit(Shown())) << "still lit: " << Shown().Describe();
         if (HasFatalFailure())
             return;
     }
