@@ -5,9 +5,8 @@
 #include "scopedwin.h"
 #include "strutil.h"
 #include "sysfolderutil.h"
-#include "syslibtable.h"
+#include "sysrandomutil.h"
 
-#include <bcrypt.h>
 #include <sddl.h>
 #include <shlobj.h>
 
@@ -204,32 +203,10 @@ DWORD WriteNewFile(HANDLE file, const std::string& text)
     return FlushFileBuffers(file) ? 0 : GetLastError();
 }
 
-// bcrypt.dll is no known DLL: imported, the loader would take a same-named
-// file beside the elevated program first. Bound from System32 instead.
-bool SystemRandomBytes(unsigned char* bytes, ULONG count)
-{
-    using GenRandom = NTSTATUS(WINAPI*)(BCRYPT_ALG_HANDLE, PUCHAR, ULONG, ULONG);
-    HMODULE module = SysLib_LoadSystemModule("bcrypt.dll");
-    if (!module)
-        return false;
-    auto generate = reinterpret_cast<GenRandom>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptGenRandom")));
-    const bool done = generate && BCRYPT_SUCCESS(generate(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
-    FreeLibrary(module);
-    return done;
-}
-
 std::wstring RandomFolderName(void*)
 {
-    unsigned char bytes[kRandomBytes] = {};
-    if (!SystemRandomBytes(bytes, sizeof(bytes)))
-        return {};
-    const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring name = kBatchFolderPrefix;
-    for (unsigned char byte : bytes) {
-        name += digits[byte >> 4];
-        name += digits[byte & 15];
-    }
-    return name;
+    const std::wstring digits = SysUtil_RandomHex(kRandomBytes);
+    return digits.empty() ? std::wstring() : kBatchFolderPrefix + digits;
 }
 
 std::wstring FolderFrom(UINT (WINAPI* get)(LPWSTR, UINT))
