@@ -3,7 +3,9 @@
 # against the stand-ins: the simulated terminal (termsim.exe, one terminal
 # plugged), the software DXGI and the lighting service stand-in. A moving
 # picture covers the desktop; every second OUT/leds.png shows what the
-# terminal's LEDs show around the screen and OUT/screen.png the desktop.
+# terminal's LEDs show around the screen and OUT/screen.png the desktop, both
+# taken at one moment. termsim's commands go to build/x64/demo/termsim.in
+# (for example: echo "unplug 0" >build/x64/demo/termsim.in).
 #
 #   bash tools/run.sh [--seconds N] [--out DIR]
 #
@@ -24,6 +26,27 @@ while (($#)); do
 done
 
 bash tools/setup.sh
+# The demo's Wine prefix, a first run's longest wait, needs nothing of the
+# build: it is made while the build runs. A prefix of its own, so that the
+# demo's settings never meet the tests'.
+root="$top/build/x64/demo"
+mkdir -p "$root"
+# In a process group of its own, so that a stop during the build ends all of it.
+setsid tools/wine-harness prepare "$root" >"$root/prepare.log" 2>&1 &
+prepare_pid=$!
+started=""
+pids=()
+cleanup() {
+  trap - INT TERM EXIT
+  if kill -0 "$prepare_pid" 2>/dev/null; then
+    kill -- -"$prepare_pid" 2>/dev/null || true
+    wait "$prepare_pid" 2>/dev/null || true
+  fi
+  [[ -n "$started" ]] && stop_run
+  tools/wine-harness stop "$root"
+}
+trap cleanup INT TERM EXIT
+
 # Through the compiler cache as tools/test.sh builds, so that either reuses what
 # the other compiled.
 export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
@@ -39,12 +62,11 @@ for program in RIMO.exe IrelRimoCom.dll termsim.exe rimodemo.exe; do
   [[ -f "$bin/$program" ]] || { echo "run: $bin/$program was not built" >&2; exit 1; }
 done
 
-# A prefix of its own, so that the demo's settings never meet the tests'.
-root="$top/build/x64/demo"
-mkdir -p "$root" "$out"
+mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -rf "$root/overrides" "$root/setup.d" "$root/standins"
 cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$top/build/x64/wine/standins" "$root/"
+wait "$prepare_pid" || { cat "$root/prepare.log" >&2; echo "run: the demo's Wine prefix was not made" >&2; exit 1; }
 if [[ -n "${DISPLAY:-}" ]]; then
   RIMO_HARNESS_DISPLAY="$DISPLAY" tools/wine-harness start "$root" >/dev/null
 else
@@ -55,10 +77,8 @@ WINE64=/usr/lib/wine/wine64
 log="$out/run.log"
 : >"$log"
 
-pids=()
 fifo="$root/termsim.in"
-cleanup() {
-  trap - INT TERM EXIT
+stop_run() {
   echo "run: stopping"
   "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1 || true
   # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
@@ -67,11 +87,10 @@ cleanup() {
   exec 3>&- 2>/dev/null || true
   sleep 0.5
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  tools/wine-harness stop "$root"
   rm -f "$fifo"
   echo "run: stopped; the last pictures stay in $out"
 }
-trap cleanup INT TERM EXIT
+started=1
 
 rm -f "$fifo"
 mkfifo "$fifo"
@@ -95,7 +114,7 @@ printf '[%s]\r\nIsStart=TRUE\r\n' "$section" >"$settings/RIMO.ini"
 printf '[%s]\r\nMonitor=1\r\n' "$section" >"$settings/Terminal.ini"
 
 winout="Z:${out//\//\\}"
-"$WINE64" "$bin/rimodemo.exe" paint "$winout" >>"$log" 2>&1 &
+"$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1 &
 pids+=($!)
 sleep 1
 "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
@@ -106,7 +125,7 @@ echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (leds.pn
 [[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
 start=$SECONDS
 while :; do
-  echo "outline 0 $winout\\leds.png" >&3
+  echo "pictures 0 $winout" >&3
   sleep 1
   kill -0 "$rimo_pid" 2>/dev/null || { echo "run: RIMO.exe ended"; break; }
   ((seconds > 0 && SECONDS - start >= seconds)) && break

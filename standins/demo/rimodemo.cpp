@@ -1,7 +1,7 @@
 // rimodemo.exe: the desktop of the demo run.
-//   rimodemo paint DIR   a full-screen picture whose edges move through the
-//                        colours, and DIR\screen.png written every second;
-//                        RIMO's and Wine's tray window kept beside the picture
+//   rimodemo paint       a full-screen picture whose edges move through the
+//                        colours; RIMO's and Wine's tray window kept beside it
+//                        (the run's screenshots come from termsim, with the LEDs)
 //   rimodemo stop        closes RIMO the way the setup programs do, then the painter
 #include <windows.h>
 
@@ -9,11 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "dxgistandin.h"
-#include "screenpixels.h"
-#include "standinpng.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ constexpr wchar_t QuitEventName[] = L"Local\\RimoDemo.quit";
 constexpr int BandDepth = 80;
 constexpr int Segments = 24;
 constexpr UINT FrameMs = 100;
-constexpr DWORD ShotEveryMs = 1000;
+constexpr DWORD KeepBesideEveryMs = 1000;
 
 DWORD Started = 0;
 
@@ -116,15 +113,7 @@ void KeepWindowsBesideTheOutputs(const RECT& area)
     MoveBeside(FindWindowW(L"__winex11_standalone_tray", nullptr), area, 0);
 }
 
-// The whole X screen, with RIMO's window beside the outputs' area.
-bool SaveScreen(const std::string& path)
-{
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    const std::vector<uint32_t> pixels = ScreenPixels(POINT{0, 0}, w, h);
-    return !pixels.empty() && StandinPng_Write(path, w, h, pixels);
-}
-
-int Paint(const std::string& folder)
+int Paint()
 {
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, QuitEventName);
     Started = GetTickCount();
@@ -143,8 +132,7 @@ int Paint(const std::string& folder)
         return 1;
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetTimer(window, 1, FrameMs, nullptr);
-    const std::string shot = folder + "\\screen.png";
-    DWORD lastShot = 0;
+    DWORD lastKept = 0;
     for (;;) {
         DWORD wait = MsgWaitForMultipleObjects(1, &quit, FALSE, 100, QS_ALLINPUT);
         if (wait == WAIT_OBJECT_0)
@@ -152,11 +140,9 @@ int Paint(const std::string& folder)
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
-        if (GetTickCount() - lastShot >= ShotEveryMs) {
-            lastShot = GetTickCount();
+        if (GetTickCount() - lastKept >= KeepBesideEveryMs) {
+            lastKept = GetTickCount();
             KeepWindowsBesideTheOutputs(area);
-            if (!SaveScreen(shot))
-                std::fprintf(stderr, "rimodemo: cannot write %s\n", shot.c_str());
         }
     }
     DestroyWindow(window);
@@ -184,10 +170,10 @@ int Stop()
 int main(int argc, char** argv)
 {
     std::string verb = argc > 1 ? argv[1] : "";
-    if (verb == "paint" && argc == 3)
-        return Paint(argv[2]);
+    if (verb == "paint" && argc == 2)
+        return Paint();
     if (verb == "stop")
         return Stop();
-    std::fprintf(stderr, "usage: rimodemo paint DIR | rimodemo stop\n");
+    std::fprintf(stderr, "usage: rimodemo paint | rimodemo stop\n");
     return 2;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "screenpixels.h"
+#include "standinpng.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
 
@@ -52,13 +54,41 @@ void PrintReport(const TerminalSimulator::Report& report)
     }
 }
 
+// Written beside its name and moved there, so a viewer never opens half a picture.
+template <typename Write> bool WriteInPlace(const std::string& path, Write write)
+{
+    const std::string scratch = path + ".new";
+    return write(scratch) && MoveFileExA(scratch.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// What a device's LEDs show and the screen, read together, as FOLDER\leds.png
+// and FOLDER\screen.png: two pictures taken apart would show different moments
+// of a moving screen.
+bool WritePictures(int device, const std::string& folder)
+{
+    TerminalProtocolState shown;
+    {
+        std::lock_guard<std::mutex> lock(ShownLock);
+        shown = Shown[device];
+    }
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const std::vector<uint32_t> screen = ScreenPixels(POINT{0, 0}, w, h);
+    if (screen.empty())
+        return false;
+    const auto leds = [&](const std::string& path) { return shown.WriteOutlinePng(path); };
+    const auto desktop = [&](const std::string& path) { return StandinPng_Write(path, w, h, screen); };
+    return WriteInPlace(folder + "\\leds.png", leds) && WriteInPlace(folder + "\\screen.png", desktop);
+}
+
 void Usage()
 {
     std::fprintf(stderr,
         "usage: termsim [--tag TAG] [--terminals N] [--others N] [--log FILE]\n"
         "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list\n"
         "          | show I (what its LEDs show) | png I FILE (a picture of them)\n"
-        "          | outline I FILE (them around a screen outline) | quit\n");
+        "          | outline I FILE (them around a screen outline)\n"
+        "          | pictures I DIR (DIR\\leds.png, the outline, and DIR\\screen.png, the screen, at one moment)\n"
+        "          | quit\n");
 }
 
 void Execute(TerminalSimulator& sim, const char* line, int devices)
@@ -100,6 +130,9 @@ void Execute(TerminalSimulator& sim, const char* line, int devices)
         std::lock_guard<std::mutex> lock(ShownLock);
         if (!Shown[device].WriteOutlinePng(file))
             std::printf("cannot write %s\n", file.c_str());
+    } else if (command == "pictures" && fields == 3) {
+        if (!WritePictures(device, file))
+            std::printf("cannot write the pictures into %s\n", file.c_str());
     } else if (!command.empty()) {
         Usage();
         return;

@@ -3,7 +3,8 @@
 # wine-exec refuses without a running harness, a start whose Xvfb gives no display
 # leaves no Xvfb behind, the servers it starts hold none of the caller's
 # descriptors, a flavour that cannot run here is reported, not run, and each of
-# several slots gets a display, a server and a set-up prefix of its own.
+# several slots gets a display, a server and a set-up prefix of its own, a copy
+# of one new prefix.
 # KEEP=1 keeps the scratch folder for a look after a failure.
 set -uo pipefail
 tools=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,8 @@ mkdir -p "$work/wine" "$work/bin"
 cat >"$work/wine/wine64" <<'EOS'
 #!/usr/bin/env bash
 echo "$WINEPREFIX $*" >>"$(dirname "$0")/ran.txt"
+# A new prefix records where it was made.
+[[ "$*" == "wineboot.exe --init" ]] && echo "made in $WINEPREFIX" >"$WINEPREFIX/system.reg"
 # The set-up command fail.exe fails in slot 1 only.
 [[ "${1:-}" == fail.exe && "$WINEPREFIX" == */slot1/prefix ]] && exit 1
 echo "64-bit"
@@ -86,7 +89,8 @@ harness start "$root" >"$work/hang.log" 2>&1; rc=$?
 rm -f "$work/bin/hang"
 check "start fails without a display" test "$rc" -ne 0
 check "the failure names Xvfb" grep -q "Xvfb gave no display" "$work/hang.log"
-check "no Xvfb is left running" eval '! runs "$(cat "$root/xvfb.pid")" Xvfb'
+# The first Xvfb a start of new slots runs is the new prefix's.
+check "no Xvfb is left running" eval 'test -s "$root/fresh/xvfb.pid" && ! runs "$(cat "$root/fresh/xvfb.pid")" Xvfb'
 
 # An i686 flavour where no 32-bit Wine exists (this stand-in Wine has no loader).
 root="$work/root-i686"
@@ -118,11 +122,18 @@ for dir in "$root" "$root/slot1" "$root/slot2"; do
   source "$dir/state.env"
   check "${dir##*/}: Xvfb runs" runs "$XVFB_PID" Xvfb
   check "${dir##*/}: its wineserver runs" runs "$WINESERVER_PID" wineserver
-  check "${dir##*/}: the prefix got the override" grep -q "^$dir/prefix reg.exe add .*prog.exe.*hid.dll" "$work/wine/ran.txt"
+  check "${dir##*/}: the prefix is a copy of the one new prefix" grep -qx "made in $root/fresh/prefix" "$dir/prefix/system.reg"
+  check "${dir##*/}: its registry entries came with it" cmp -s "$dir/start.reg" "$dir/imported.reg"
+  check "${dir##*/}: with the override" grep -q 'AppDefaults\\prog.exe\\DllOverrides' <(iconv -f UTF-16LE -t UTF-8 "$dir/imported.reg")
+  check "${dir##*/}: of hid.dll" grep -q '^"hid.dll"="native"' <(iconv -f UTF-16LE -t UTF-8 "$dir/imported.reg")
   check "${dir##*/}: the prefix ran the set-up command" grep -q "^$dir/prefix server.exe /register" "$work/wine/ran.txt"
   pids+=("$XVFB_PID" "$WINESERVER_PID")
 done
 check "no two slots share a process" test "$(printf '%s\n' "${pids[@]}" | sort -u | wc -l)" -eq 6
+check "one new prefix was made for three slots" test "$(grep -c "wineboot.exe --init" "$work/wine/ran.txt")" -eq 1
+check "which alone imported the entries" test "$(grep -c "reg.exe import" "$work/wine/ran.txt")" -eq 1 -a \
+  "$(grep -c "^$root/fresh/prefix reg.exe import Z:.*start.reg" "$work/wine/ran.txt")" -eq 1
+check "and its folder removed" test ! -e "$root/fresh"
 check "env names a slot's prefix" grep -q "WINEPREFIX=$root/slot2/prefix " <<<"$(harness env "$root" 2)"
 check "env without a slot names slot 0" grep -q "WINEPREFIX=$root/prefix " <<<"$(harness env "$root")"
 check "env refuses a slot beyond the count" eval '! harness env "$root" 3 >/dev/null 2>&1'
@@ -137,7 +148,24 @@ for ((i = 0; i < ${#pids[@]}; i += 2)); do
   check "stop ends slot $((i / 2))" eval '! runs "${pids[$i]}" Xvfb && ! runs "${pids[$((i + 1))]}" wineserver'
 done
 
+# A later start keeps every prefix and imports a changed entry into each; a
+# slot whose prefix is gone gets a new copy.
+echo "ddraw.dll" >"$root/overrides/other.exe@ddraw.dll.txt"
+rm -rf "$root/slot2/prefix"
+touch "$root/slot1/prefix/kept"
+rm -f "$work/wine/ran.txt"
+echo "RIMO_WINE_SLOTS=3" >"$root/slots.env"
+harness start "$root" >/dev/null 2>&1
+check "a later start makes one prefix, for the slot that lost its own" test "$(grep -c "wineboot.exe --init" "$work/wine/ran.txt")" -eq 1 -a -f "$root/slot2/prefix/system.reg"
+check "and the others keep theirs" test -f "$root/slot1/prefix/kept"
+for dir in "$root" "$root/slot1"; do
+  check "${dir##*/}: the changed entries are imported" grep -q "^$dir/prefix reg.exe import" "$work/wine/ran.txt"
+  check "${dir##*/}: with the new override" grep -q 'AppDefaults\\other.exe' <(iconv -f UTF-16LE -t UTF-8 "$dir/imported.reg")
+done
+harness stop "$root"
+
 # A start with fewer slots removes the folders of the others.
+echo "RIMO_WINE_SLOTS=1" >"$root/slots.env"
 harness start "$root" >/dev/null 2>&1
 check "a later start with fewer slots removes the others' folders" test ! -e "$root/slot1" -a ! -e "$root/slot2"
 check "and keeps slot 0's prefix" test -d "$root/prefix"
