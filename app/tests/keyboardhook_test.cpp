@@ -61,22 +61,42 @@ void SendKey(WORD vk, bool release)
     Pump(50);
 }
 
+void SendChord()
+{
+    SendKey(VK_LCONTROL, false);
+    SendKey(VK_SNAPSHOT, false);
+    SendKey(VK_SNAPSHOT, true);
+    SendKey(VK_LCONTROL, true);
+}
+
+// Polls as the timer does until count requests were served (bounded): the
+// hook's thread takes the keys when the system hands them over, which a
+// loaded machine delays.
+bool ServedBy(unsigned count, DWORD ms = 10000)
+{
+    return PumpUntil([count] {
+        PageDisplay_PollAutoRequest();
+        return PageDisplay_AutoRequestsServed() >= count;
+    }, ms);
+}
+
 TEST(KeyboardHook, RealCtrlPrintScreenIsServedOnceByTheTimerPoll)
 {
     ASSERT_TRUE(PageDisplay_InstallHook());
     PageDisplay_PollAutoRequest();
     const unsigned before = PageDisplay_AutoRequestsServed();
-    SendKey(VK_LCONTROL, false);
+    SendChord();
+    EXPECT_TRUE(ServedBy(before + 1));
+    PageDisplay_PollAutoRequest();
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1) << "one chord, one request";
+    // PrintScreen alone, then a chord whose request shows the hook has taken
+    // the lone key too: a request of the lone key served meanwhile is one more.
     SendKey(VK_SNAPSHOT, false);
     SendKey(VK_SNAPSHOT, true);
-    SendKey(VK_LCONTROL, true);
-    PageDisplay_PollAutoRequest();
-    PageDisplay_PollAutoRequest();
-    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1);
-    SendKey(VK_SNAPSHOT, false);
-    SendKey(VK_SNAPSHOT, true);
-    PageDisplay_PollAutoRequest();
-    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 1) << "PrintScreen alone requests nothing";
+    SendChord();
+    EXPECT_TRUE(ServedBy(before + 2));
+    ServedBy(before + 3, 1000);
+    EXPECT_EQ(PageDisplay_AutoRequestsServed(), before + 2) << "PrintScreen alone requests nothing";
 }
 
 // The main thread waits for capture threads without pumping; the chord
@@ -97,7 +117,7 @@ TEST(KeyboardHook, ChordArrivesWhileTheMainThreadPumpsNothing)
         }
     });
     // No message is taken from this thread's queue until the request is seen.
-    for (int i = 0; i < 300 && PageDisplay_AutoRequestsServed() == before; ++i) {
+    for (int i = 0; i < 1000 && PageDisplay_AutoRequestsServed() == before; ++i) {
         Sleep(10);
         PageDisplay_PollAutoRequest();
     }
