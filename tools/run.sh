@@ -124,8 +124,19 @@ pids+=($rimo_pid)
 echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (leds.png, screen.png)"
 [[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
 start=$SECONDS
-while :; do
+# One pair at a time: a loaded simulator takes longer than a second for a pair,
+# and requests queued behind it would picture the run's end as its last state.
+pictures() {
+  local before
+  before=$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)
   echo "pictures 0 $winout" >&3
+  for _ in $(seq 200); do
+    [[ "$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
+    sleep 0.1
+  done
+}
+while :; do
+  pictures
   sleep 1
   kill -0 "$rimo_pid" 2>/dev/null || { echo "run: RIMO.exe ended"; break; }
   ((seconds > 0 && SECONDS - start >= seconds)) && break
