@@ -105,6 +105,10 @@ TEST_F(CloseApp, CancelWhileTheApplicationRefusesGivesCancelled)
     ChildProcess app("RimoAppWindowStandin.exe", "/refuse /iconic");
     HWND window = WaitForAppWindow(kSetupAppTitle);
     ASSERT_TRUE(window);
+    // The window exists before the stand-in minimises it.
+    for (int i = 0; i < 1000 && !IsIconic(window); ++i)
+        Sleep(10);
+    ASSERT_TRUE(IsIconic(window));
     Log.CancelAfter = 2;
     EXPECT_EQ(SetupProcess_CloseApp(kSetupAppTitle, kStart, kCount), static_cast<DWORD>(ERROR_CANCELLED));
     EXPECT_EQ(Log.Positions, std::vector<int>({ kStart, kStart + 1 }));

@@ -472,9 +472,12 @@ TEST_F(RoundTrip, ASecondStartActivatesTheFirstAndInstallsNothing)
     ChildProcess first("RimoAppWindowStandin.exe", "/iconic /title \"RIMO Install\"");
     HWND window = WaitForAppWindow("RIMO Install");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IsIconic(window));
+    // The window exists before the stand-in minimises it.
+    for (int i = 0; i < 1000 && !IsIconic(window); ++i)
+        Sleep(10);
+    ASSERT_TRUE(IsIconic(window)) << "the first installer is minimised";
     EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_ALREADY_EXISTS));
-    for (int i = 0; i < 400 && IsIconic(window); ++i)
+    for (int i = 0; i < 1000 && IsIconic(window); ++i)
         Sleep(10);
     EXPECT_FALSE(IsIconic(window)) << "the first installer is restored";
     EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"));
