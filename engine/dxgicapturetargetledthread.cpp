@@ -20,16 +20,28 @@ uint32_t SampleTexture(void* context, LedEdge edge, const LedSampleBox& box)
     return LedMonitor_SampleBox(s->Device, s->Context, s->Texture, edge, box);
 }
 
+LedBoxSampler BoxSampler(TextureSampler& sampler)
+{
+    D3D11_TEXTURE2D_DESC desc;
+    sampler.Texture->GetDesc(&desc);
+    return {SampleTexture, &sampler, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+}
+
 void FillStrip(clLedMonitor* monitor, LedEdge edge, ID3D11Device* device, ID3D11DeviceContext* context,
                ID3D11Texture2D* texture)
 {
     if (!monitor || !device || !context || !texture)
         return;
-    D3D11_TEXTURE2D_DESC desc;
-    texture->GetDesc(&desc);
     TextureSampler sampler{device, context, texture};
-    LedMonitor_FillEdge(monitor, edge,
-                        {SampleTexture, &sampler, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)});
+    LedMonitor_FillEdge(monitor, edge, BoxSampler(sampler));
+}
+
+void RefillEdgesToResend(clDxgiCaptureTargetLedThread* thread)
+{
+    if (!thread->Device || !thread->Context || !thread->SharedBuffer.Texture)
+        return;
+    TextureSampler sampler{thread->Device, thread->Context, thread->SharedBuffer.Texture};
+    LedMonitor_RefillEdgesToResend(thread->Monitor, BoxSampler(sampler));
 }
 
 } // namespace
@@ -89,14 +101,25 @@ void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread)
 void DxgiCaptureTargetLedThread_Refill(clDxgiCaptureTargetLedThread* thread)
 {
     IDXGIKeyedMutex* mutex = thread->SharedBuffer.KeyedMutex;
-    if (!thread->Monitor || !thread->Monitor->RefillRequested || !mutex)
+    clLedMonitor* monitor = thread->Monitor;
+    if (!monitor || !mutex)
+        return;
+    const bool whole = monitor->RefillRequested;
+    // Strips the terminal lost are tried again only after a wait without a
+    // frame, so a failing terminal gets no more writes than the frames give it.
+    const bool lost = !whole && !thread->FrameThisUpdate && LedMonitor_HasStripToResend(monitor);
+    if (!whole && !lost)
         return;
     // Key 0 is free between frames (the source takes it only to write one);
     // when it is taken a new frame is on its way and fills the strips anyway.
     if (mutex->AcquireSync(0, 0) != S_OK)
         return;
-    thread->Monitor->RefillRequested = false;
-    DxgiCaptureTargetLedThread_FillEdges(thread);
+    if (whole) {
+        monitor->RefillRequested = false;
+        DxgiCaptureTargetLedThread_FillEdges(thread);
+    } else {
+        RefillEdgesToResend(thread);
+    }
     mutex->ReleaseSync(0);
 }
 
@@ -112,6 +135,7 @@ void clDxgiCaptureTargetLedThread::OnThreadStart()
 
 void clDxgiCaptureTargetLedThread::OnThreadUpdate()
 {
+    FrameThisUpdate = false;
     clDxgiCaptureTargetBufferThread::OnThreadUpdate();
     if (Error == 0 && !MessageHandled)
         DxgiCaptureTargetLedThread_Refill(this);
@@ -125,6 +149,7 @@ void clDxgiCaptureTargetLedThread::OnThreadStop()
 
 void clDxgiCaptureTargetLedThread::ProcessFrame()
 {
+    FrameThisUpdate = true;
     if (Monitor)
         Monitor->RefillRequested = false;
     DxgiCaptureTargetLedThread_FillEdges(this);

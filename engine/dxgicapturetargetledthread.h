@@ -16,6 +16,8 @@ public:
     void ProcessFrame() override;
 
     clLedMonitor* Monitor = nullptr; // not owned
+    // This thread only: the current update processed a frame.
+    bool FrameThisUpdate = false;
 };
 
 clDxgiCaptureTargetLedThread* DxgiCaptureTargetLedThread_New();
@@ -26,7 +28,9 @@ clDxgiCaptureTargetLedThread* DxgiCaptureTargetLedThread_NewPair(clLedMonitor* m
 void DxgiCaptureTargetLedThread_DeletePair(clDxgiCaptureTargetLedThread* thread);
 void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread);
 // When the monitor asks for it, the edges filled from the last frame handed
-// over, between two frames of the source.
+// over, between two frames of the source; after an update without a frame,
+// the edges whose strips the terminal no longer shows as sent (a failed write,
+// a reopen) filled from it too.
 void DxgiCaptureTargetLedThread_Refill(clDxgiCaptureTargetLedThread* thread);
 
 void LedMonitor_FillTopStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,

@@ -171,6 +171,7 @@ bool clIrelLedStripController::ResetHeader(int header)
     LedStripControllerLock lock(*this);
     if (!MayWrite())
         return false;
+    CountHeaderReset(header);
     // Checked after the pair: a gone handle fails both, and a reopen between
     // them would put the header in direct mode without its reset.
     IrelControl_SendModeOff(Device, header);

@@ -33,6 +33,17 @@ uint32_t SampleLed(const clLedMonitor* monitor, LedEdge edge, int32_t start, int
     return LedMonitor_OutputColor(sampler.Sample(sampler.Context, edge, box));
 }
 
+// Under the monitor's lock; whether the terminal took the strip.
+bool FillStrip(clLedMonitor* monitor, clLedStrip* strip, LedEdge edge, const LedBoxSampler& sampler)
+{
+    strip->ClearColors();
+    const int32_t active = strip->ActiveCount;
+    const int32_t segment = LedSample_SegmentLength(edge, monitor->Width, monitor->Height, active);
+    for (int32_t i = 0; i < active; ++i)
+        strip->SetColor(i, SampleLed(monitor, edge, i * segment, segment, sampler));
+    return strip->Send();
+}
+
 } // namespace
 
 void LedMonitor_FillEdge(clLedMonitor* monitor, LedEdge edge, const LedBoxSampler& sampler)
@@ -41,20 +52,42 @@ void LedMonitor_FillEdge(clLedMonitor* monitor, LedEdge edge, const LedBoxSample
         return;
     LedMonitorLock lock(*monitor);
     clLedStrip* strip = EdgeStrip(monitor, edge);
-    if (!strip || !strip->Colors)
-        return;
-    strip->ClearColors();
-    const int32_t active = strip->ActiveCount;
-    const int32_t segment = LedSample_SegmentLength(edge, monitor->Width, monitor->Height, active);
-    for (int32_t i = 0; i < active; ++i)
-        strip->SetColor(i, SampleLed(monitor, edge, i * segment, segment, sampler));
-    strip->Send();
+    if (strip && strip->Colors)
+        FillStrip(monitor, strip, edge, sampler);
 }
 
 void LedMonitor_FillEdges(clLedMonitor* monitor, const LedBoxSampler& sampler)
 {
     for (LedEdge edge : EdgeOrder)
         LedMonitor_FillEdge(monitor, edge, sampler);
+}
+
+bool LedMonitor_HasStripToResend(clLedMonitor* monitor)
+{
+    if (!monitor)
+        return false;
+    LedMonitorLock lock(*monitor);
+    for (LedEdge edge : EdgeOrder) {
+        const clLedStrip* strip = EdgeStrip(monitor, edge);
+        if (strip && strip->NeedsResend())
+            return true;
+    }
+    return false;
+}
+
+void LedMonitor_RefillEdgesToResend(clLedMonitor* monitor, const LedBoxSampler& sampler)
+{
+    if (!monitor)
+        return;
+    for (LedEdge edge : EdgeOrder) {
+        LedMonitorLock lock(*monitor);
+        clLedStrip* strip = EdgeStrip(monitor, edge);
+        if (!strip || !strip->Colors || !strip->NeedsResend())
+            continue;
+        // A terminal that still fails gets one try per pass, not one per strip.
+        if (!FillStrip(monitor, strip, edge, sampler))
+            return;
+    }
 }
 
 void LedMonitor_ClearStrips(clLedMonitor* monitor)

@@ -9,6 +9,12 @@
 void LedMonitor_FillEdge(clLedMonitor* monitor, LedEdge edge, const LedBoxSampler& sampler);
 void LedMonitor_FillEdges(clLedMonitor* monitor, const LedBoxSampler& sampler);
 
+// Whether a strip of the monitor is no longer shown as it was last sent.
+bool LedMonitor_HasStripToResend(clLedMonitor* monitor);
+// Each such edge filled and sent again, top, bottom, left, right, each under
+// the monitor's lock; the pass ends at the first send that fails again.
+void LedMonitor_RefillEdgesToResend(clLedMonitor* monitor, const LedBoxSampler& sampler);
+
 // Every strip of the monitor set to 0 and sent, top, bottom, left, right,
 // each under the monitor's lock.
 void LedMonitor_ClearStrips(clLedMonitor* monitor);

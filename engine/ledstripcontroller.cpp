@@ -54,3 +54,16 @@ void clLedStripController::Unlock()
 {
     LeaveCriticalSection(&LockSection);
 }
+
+uint32_t clLedStripController::HeaderResets(int header) const
+{
+    if (header < 0 || header >= IrelTerminal_HeaderCount)
+        return 0;
+    return Resets[header].load();
+}
+
+void clLedStripController::CountHeaderReset(int header)
+{
+    if (header >= 0 && header < IrelTerminal_HeaderCount)
+        ++Resets[header];
+}

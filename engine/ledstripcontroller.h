@@ -38,12 +38,22 @@ public:
     void Lock();
     void Unlock();
 
+    // How often the header was reset: a reset darkens it, so colours sent
+    // before the last one no longer show. Read under the lock together with
+    // a send, any time without it.
+    uint32_t HeaderResets(int header) const;
+
     int32_t HeaderCount = 0;
     std::string Name;
     TerminalSettings Settings;
 
+protected:
+    // By ResetHeader, under the lock, whenever the header's mode commands go out.
+    void CountHeaderReset(int header);
+
 private:
     CRITICAL_SECTION LockSection;
+    std::atomic<uint32_t> Resets[IrelTerminal_HeaderCount] = {};
     std::atomic<bool> LeaveRequested{false};
 };
 

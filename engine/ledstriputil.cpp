@@ -149,7 +149,20 @@ bool clLedStrip::Send()
 {
     if (!Controller || SlotCount < 1 || !Colors)
         return false;
-    return Controller->SendColors(Header, StartLed, Colors, SlotCount);
+    // One lock round both, so that another thread's reset comes before or after them.
+    LedStripControllerLock lock(*Controller);
+    Shown = Controller->SendColors(Header, StartLed, Colors, SlotCount);
+    ShownAfterResets = Controller->HeaderResets(Header);
+    Sent = true;
+    return Shown;
+}
+
+bool clLedStrip::NeedsResend() const
+{
+    // A leaving terminal is not written to again; its strips go soon.
+    if (!Sent || !Controller || Controller->Leaving())
+        return false;
+    return !Shown || ShownAfterResets != Controller->HeaderResets(Header);
 }
 
 clLedStrip* LedStrip_New(int slotCount)

@@ -24,6 +24,10 @@ public:
     // Positions without a map entry are ignored.
     void SetColor(int position, LedColor color);
     bool Send();
+    // Sent once, and the terminal no longer shows what went last: that send
+    // failed, or the header has been reset since (a reopen after a failed
+    // write). Read under the lock of the monitor that owns the strip.
+    bool NeedsResend() const;
 
     clLedStripController* Controller = nullptr; // not owned
     int32_t Header = 0;
@@ -33,6 +37,11 @@ public:
     LedColor* Colors = nullptr;
     uint8_t* PositionMap = nullptr;
     int32_t ActiveCount = 15;
+
+private:
+    bool Sent = false;
+    bool Shown = false;
+    uint32_t ShownAfterResets = 0; // the header's reset count at that send
 };
 
 // A run of LEDs on one header; an LED is active when its map bit is set.

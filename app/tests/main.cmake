@@ -64,6 +64,12 @@ rimo_add_process_test(app_shutdown_e2e_tests 400 shutdown_e2e_test.cpp)
 # RIMO.exe against a terminal unplugged without the interface removal notice, then plugged again.
 rimo_add_process_test(app_lostremoval_e2e_tests 300 lostremoval_e2e_test.cpp)
 
+# RIMO.exe against a terminal whose writes fail for a moment while the picture changes.
+rimo_add_process_test(app_failedwrite_e2e_tests 300 failedwrite_e2e_test.cpp)
+if(TARGET app_failedwrite_e2e_tests)
+  target_include_directories(app_failedwrite_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/engine/tests)
+endif()
+
 # RIMO.exe against a terminal unplugged and plugged in again within half a second.
 rimo_add_process_test(app_replug_e2e_tests 400 replug_e2e_test.cpp)
 

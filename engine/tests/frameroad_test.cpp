@@ -2,6 +2,7 @@
 #include "devicemanager.h"
 #include "dxgikernelfun.h"
 #include "dxgistandin.h"
+#include "edgepicture.h"
 #include "ledcolorutil.h"
 #include "ledmonitorcapture.h"
 #include "ledmonitorsnapshot.h"
@@ -424,6 +425,18 @@ protected:
             Sleep(10);
         }
     }
+    // Plugged in before the start and offered by the device poll.
+    clLedStripController* StartWithTerminal()
+    {
+        if (!Sim.Plug(Device))
+            return nullptr;
+        StartEngine("a");
+        WaitUntil([&] {
+            Poll(1);
+            return IrelTerminal_First() != nullptr;
+        });
+        return IrelTerminal_First();
+    }
     TerminalProtocolState Shown() const
     {
         TerminalProtocolState state;
@@ -567,15 +580,62 @@ TEST_F(FrameRoadTerminal, EveryReplugPutsTheHeadersInDirectModeBeforeAnyColour)
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
+class FrameRoadFailingWrites : public FrameRoadTerminal {
+protected:
+    void Paint(const EdgePicture& p) { FrameRoad::Paint(EdgePicture_Areas(p, ScreenW, ScreenH)); }
+    bool ShowsEverywhere(const EdgePicture& p)
+    {
+        return WaitUntil([&] { return EdgePicture_Shown(Shown(), p); });
+    }
+};
+
+// The picture changes while the terminal's writes fail; then the desktop
+// stays still, so no frame sends the new picture again. The terminal must
+// show it on every strip all the same: the strips whose writes were lost and
+// those the reopen after the failure reset.
+TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain)
+{
+    clLedStripController* t = StartWithTerminal();
+    ASSERT_NE(t, nullptr) << "the terminal was offered and kept";
+    const std::string name = t->Name;
+    t->Settings.Monitor = 1;
+    ASSERT_EQ(IrelTerminal_Start(t), 0u);
+    Paint(EdgePictureA);
+    ASSERT_TRUE(ShowsEverywhere(EdgePictureA)) << Shown().Describe();
+
+    const struct {
+        const char* what;
+        bool failWhileTheFrameIsSent;
+        const EdgePicture& next; // not the picture before it
+    } rounds[] = {
+        {"the handle cut off once, the device working again at once", false, EdgePictureB},
+        {"the writes failing until the new picture's writes failed", true, EdgePictureA},
+    };
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.what);
+        const EdgePicture& next = r.next;
+        const uint32_t cutOff = Sim.OpensCutOff(Device);
+        ASSERT_TRUE(Sim.SetFailWrites(Device, true));
+        if (r.failWhileTheFrameIsSent) {
+            Paint(next);
+            // The engine opens the terminal again after the failed write: the
+            // simulator cuts that open off too.
+            EXPECT_TRUE(WaitUntil([&] { return Sim.OpensCutOff(Device) > cutOff; })) << "the new picture's writes failed";
+            ASSERT_TRUE(Sim.SetFailWrites(Device, false));
+        } else {
+            ASSERT_TRUE(Sim.SetFailWrites(Device, false));
+            Paint(next);
+        }
+        EXPECT_TRUE(ShowsEverywhere(next)) << "picture " << next.Name << ": " << Shown().Describe();
+        EXPECT_EQ(Shown().Broken, 0) << "every run arrived whole";
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
 TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
 {
-    ASSERT_TRUE(Sim.Plug(Device));
-    StartEngine("a");
-    ASSERT_TRUE(WaitUntil([&] {
-        Poll(1);
-        return IrelTerminal_First() != nullptr;
-    }));
-    clLedStripController* t = IrelTerminal_First();
+    clLedStripController* t = StartWithTerminal();
+    ASSERT_NE(t, nullptr);
     const std::string name = t->Name;
     ASSERT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; })) << "the arrival's logo";
     struct Step {

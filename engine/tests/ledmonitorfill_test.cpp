@@ -159,4 +159,63 @@ TEST_F(EdgeFill, ClearStripsSendsEachStripDarkOnce)
                              "A send 2 @0 x10 dark"}));
 }
 
+// What a pass over the strips the terminal lost sends, after one frame
+// filled all four (top 1, bottom 3, left 0, right 2) and something befell
+// the terminal.
+TEST_F(EdgeFill, OnlyTheStripsTheTerminalLostAreSentAgain)
+{
+    const struct {
+        const char* what;
+        bool leftSendFails;
+        void (*befall)(RecordingTerminal&);
+        bool failingInThePass;
+        EventLog resent;
+    } cases[] = {
+        {"nothing", false, [](RecordingTerminal&) {}, false, {}},
+        {"the bottom header reset", false, [](RecordingTerminal& t) { t.ResetHeader(3); }, false,
+         {"A send 3 @0 x10 lit"}},
+        {"the terminal opened again", false, [](RecordingTerminal& t) { t.Open(); }, false,
+         {"A send 1 @0 x10 lit", "A send 3 @0 x10 lit", "A send 0 @0 x10 lit", "A send 2 @0 x10 lit"}},
+        {"the left strip's send failed", true, [](RecordingTerminal&) {}, false, {"A send 0 @0 x10 lit"}},
+        // One try per pass while it fails, not one per strip.
+        {"every send fails since the left one", true, [](RecordingTerminal& t) { t.ResetHeader(2); }, true,
+         {"A send 0 @0 x10 lit failed"}},
+    };
+    Frame f(320, 180, 0xFFFFFFFF);
+    LedSampleFrame view = f.View();
+    const LedBoxSampler sampler = LedSample_FrameSampler(view);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LedMonitor_FillEdge(Monitor, LedEdge_Top, sampler);
+        LedMonitor_FillEdge(Monitor, LedEdge_Bottom, sampler);
+        Terminal->FailSends = c.leftSendFails;
+        LedMonitor_FillEdge(Monitor, LedEdge_Left, sampler);
+        Terminal->FailSends = false;
+        LedMonitor_FillEdge(Monitor, LedEdge_Right, sampler);
+        c.befall(*Terminal);
+        Terminal->FailSends = c.failingInThePass;
+        EXPECT_EQ(LedMonitor_HasStripToResend(Monitor), !c.resent.empty());
+        ClearLog();
+        LedMonitor_RefillEdgesToResend(Monitor, sampler);
+        EXPECT_EQ(LogNow(), c.resent);
+        Terminal->FailSends = false;
+        EXPECT_EQ(LedMonitor_HasStripToResend(Monitor), c.failingInThePass) << "what the pass sent is shown";
+        LedMonitor_RefillEdgesToResend(Monitor, sampler);
+        EXPECT_FALSE(LedMonitor_HasStripToResend(Monitor)) << "the terminal working again gets the rest";
+    }
+}
+
+TEST_F(EdgeFill, StripsNeverSentOrOfALeavingTerminalAreNotSentAgain)
+{
+    Terminal->Open();
+    EXPECT_FALSE(LedMonitor_HasStripToResend(Monitor)) << "strips built and not sent yet owe nothing";
+    Frame f(320, 180, 0xFFFFFFFF);
+    Terminal->FailSends = true;
+    FillFrom(f);
+    Terminal->FailSends = false;
+    ASSERT_TRUE(LedMonitor_HasStripToResend(Monitor));
+    Terminal->Leave();
+    EXPECT_FALSE(LedMonitor_HasStripToResend(Monitor)) << "a leaving terminal is not written to again";
+}
+
 } // namespace

@@ -65,6 +65,7 @@ public:
     {
         RecordingGuard guard(RecordingLock());
         Log.push_back(Name + " reset " + std::to_string(header));
+        CountHeaderReset(header);
         Direct[header] = true;
         std::fill(Shown[header].begin(), Shown[header].end(), 0);
         return true;
@@ -76,7 +77,9 @@ public:
             throw std::runtime_error("the terminal's driver failed");
         RecordingGuard guard(RecordingLock());
         Log.push_back(Name + " send " + std::to_string(header) + " @" + std::to_string(start) + " x" +
-                      std::to_string(count) + (dark ? " dark" : " lit"));
+                      std::to_string(count) + (dark ? " dark" : " lit") + (FailSends ? " failed" : ""));
+        if (FailSends)
+            return false;
         for (int i = 0; i < count && start + i < IrelTerminal_MaxLedCount; ++i)
             Shown[header][start + i] = colors[i];
         if (!dark)
@@ -114,6 +117,7 @@ public:
     std::vector<LedColor> LastLit[4]; // what each header showed after its last lit run
     std::atomic<int> Sends{0}; // the only field the test may read while an LED thread sends
     bool ThrowOnLit = false; // set before the LED thread starts
+    std::atomic<bool> FailSends{false}; // sends are logged but not shown, and return false
 };
 
 class RecordingHooks : public clMainUiHooks {

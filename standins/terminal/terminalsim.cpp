@@ -38,6 +38,7 @@ struct TerminalSimulator::Device {
     bool Plugged = false;
     bool Serving = false;
     bool FailWrites = false;
+    uint32_t OpensCutOff = 0;
     DWORD EnumError = 0;
     Refusal Refuse = Refusal::None;
     ULONGLONG StallUntil = 0;
@@ -191,6 +192,13 @@ bool TerminalSimulator::SetFailWrites(int device, bool on)
                 Drop(d, in);
         }
     });
+}
+
+uint32_t TerminalSimulator::OpensCutOff(int device)
+{
+    uint32_t count = 0;
+    RunOnDevice(device, [&](Device& d) { count = d.OpensCutOff; });
+    return count;
 }
 
 bool TerminalSimulator::StallWrites(int device, DWORD milliseconds)
@@ -372,8 +380,10 @@ void TerminalSimulator::Listen(Device& d, Instance& in)
 void TerminalSimulator::Connected(Device& d, Instance& in)
 {
     in.Connection = ++Connections;
-    if (d.FailWrites)
+    if (d.FailWrites) {
+        ++d.OpensCutOff;
         return Drop(d, in);
+    }
     if (d.StallUntil) {
         in.St = Instance::State::Held;
         return;

@@ -79,6 +79,9 @@ public:
     bool SetRefusal(int device, Refusal refusal);
     // While on, every connected handle is cut off, so its writes fail.
     bool SetFailWrites(int device, bool on);
+    // Opens of the device cut off at once because its writes failed: each is
+    // a client that tried again meanwhile.
+    uint32_t OpensCutOff(int device);
     // Every write to the device blocks until this many milliseconds from now have passed.
     bool StallWrites(int device, DWORD milliseconds);
     void SetBroadcast(bool on) { Broadcast = on; }
