@@ -6,10 +6,24 @@
 #include <new>
 
 namespace {
-// Created once and kept for the life of the process.
+// Kept for the life of the process and replaced only when it no longer lists
+// the system's adapters. Written on the main thread alone; the capture threads
+// take their own reference under the lock.
+SRWLOCK factoryLock = SRWLOCK_INIT;
 IDXGIFactory2* factory = nullptr;
 clQuonObjectList* adapters = nullptr;
 clQuonObjectList* outputs = nullptr;
+
+// The old factory lives on in the adapters listed from it and in whoever
+// still holds a reference.
+void FactoryReplace(IDXGIFactory2* made)
+{
+    AcquireSRWLockExclusive(&factoryLock);
+    IDXGIFactory2* old = factory;
+    factory = made;
+    ReleaseSRWLockExclusive(&factoryLock);
+    ReleaseAndClear(old);
+}
 
 } // namespace
 
@@ -29,7 +43,7 @@ bool DxgiKernel_Init()
         log->Enabled = 0;
         Dxgi_SetLogSink(log);
     }
-    if (DxgiFactoryCreate() != S_OK || !DxgiListsCreate())
+    if (!DxgiListsCreate())
         return false;
     // Lists left filled by an earlier failed start would list everything twice.
     DxgiListsClear();
@@ -45,17 +59,30 @@ void DxgiKernel_Free()
 
 HRESULT DxgiFactoryCreate()
 {
-    if (factory)
+    // A factory lists the adapters there were when it was made: after a wake,
+    // a dock or a driver update only a new one lists those there are now.
+    if (factory && factory->IsCurrent())
         return S_OK;
-    HRESULT hr = Dxgi_CreateFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(&factory));
+    IDXGIFactory2* made = nullptr;
+    HRESULT hr = Dxgi_CreateFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(&made));
     if (hr != S_OK) {
-        factory = nullptr;
+        ReleaseAndClear(made);
         Dxgi_LogError("CreateDXGIFactory1 fail", hr);
+        return hr;
     }
-    return hr;
+    FactoryReplace(made);
+    return S_OK;
 }
 
-IDXGIFactory2* DxgiFactory() { return factory; }
+IDXGIFactory2* DxgiFactoryAcquire()
+{
+    AcquireSRWLockShared(&factoryLock);
+    IDXGIFactory2* held = factory;
+    if (held)
+        held->AddRef();
+    ReleaseSRWLockShared(&factoryLock);
+    return held;
+}
 
 bool DxgiListsCreate()
 {
@@ -94,7 +121,7 @@ clDxgiAdapter* DxgiAdapterFind(int32_t adapterIndex)
     return nullptr;
 }
 
-bool DxgiScan() { return DxgiScanAdapters() && DxgiScanOutputs(); }
+bool DxgiScan() { return DxgiFactoryCreate() == S_OK && DxgiScanAdapters() && DxgiScanOutputs(); }
 
 namespace {
 void DxgiAdapterAdd(int32_t index, IDXGIAdapter1* adapter)

@@ -1,5 +1,5 @@
 #pragma once
-// The capture library's shared state: the one factory, the adapter and output
+// The capture library's shared state: the factory, the adapter and output
 // lists, and the start and end of the library.
 
 #include "dxgilogutil.h"
@@ -34,8 +34,11 @@ static_assert(sizeof(DXGI_OUTPUT_DESC) == 92, "output description as the 32-bit 
 bool DxgiKernel_Init();
 void DxgiKernel_Free();
 
+// Makes the factory when there is none or it is no longer current; a failure
+// leaves the old one in place.
 HRESULT DxgiFactoryCreate();
-IDXGIFactory2* DxgiFactory();
+// The factory with a reference for the caller, or null; callable from any thread.
+IDXGIFactory2* DxgiFactoryAcquire();
 
 bool DxgiListsCreate();
 void DxgiListsFree();

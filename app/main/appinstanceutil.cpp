@@ -24,14 +24,17 @@ public:
             *Handle.Receive() = CreateMutexW(nullptr, FALSE, name);
         return Handle.IsValid();
     }
-    bool Take(DWORD ms)
+    enum class Claim { Held, Taken, Inherited };
+    // Inherited: the owner died holding it, in its start or later.
+    Claim Take(DWORD ms)
     {
         if (Owned)
-            return true;
-        // Abandoned: the owner died, in its start or later; this copy takes over.
+            return Claim::Taken;
         const DWORD waited = WaitForSingleObject(Handle.Get(), ms);
         Owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-        return Owned;
+        if (!Owned)
+            return Claim::Held;
+        return waited == WAIT_ABANDONED ? Claim::Inherited : Claim::Taken;
     }
     bool IsOwned() const { return Owned; }
     void Close()
@@ -70,8 +73,13 @@ HWND AppInstance_FindRunningCopy(const AppInstanceKey& key, DWORD boundMs)
         return FindCopyWindow(key);
     const DWORD start = GetTickCount();
     for (;;) {
+        const InstanceLock::Claim claim = Lock.Take(PollMs);
+        // A dead owner's window can outlive its claim for a moment: it is no
+        // copy that runs, and this one runs in its place.
+        if (claim == InstanceLock::Claim::Inherited)
+            return nullptr;
         // The owner's window check stays: a copy that takes no lock runs too.
-        if (Lock.Take(PollMs))
+        if (claim == InstanceLock::Claim::Taken)
             return FindCopyWindow(key);
         HWND copy = FindCopyWindow(key);
         if (copy && AppInstance_State(copy) == AppInstanceState::Started)
@@ -80,6 +88,22 @@ HWND AppInstance_FindRunningCopy(const AppInstanceKey& key, DWORD boundMs)
             // A window still starting gets the request all the same; no window
             // at all means the name is held by a program that is not ours.
             return copy;
+    }
+}
+
+HWND AppInstance_HandOver(const AppInstanceKey& key, DWORD boundMs, void (*restore)(HWND))
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        HWND running = AppInstance_FindRunningCopy(key, waited < boundMs ? boundMs - waited : 0);
+        if (!running)
+            return nullptr;
+        restore(running);
+        // A copy that died or began to close before it saw the request is no
+        // longer the one that runs: this one waits to take over.
+        if (IsWindow(running) && AppInstance_State(running) != AppInstanceState::Closing)
+            return running;
     }
 }
 

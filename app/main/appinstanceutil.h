@@ -27,8 +27,14 @@ constexpr DWORD AppInstance_WaitBoundMs = 15000;
 
 // The window of the copy that runs, to restore and end; null when this copy
 // is the one that runs (it then owns the mutex, unless the name is taken by an
-// object that is no copy of ours: then the window check alone decides).
+// object that is no copy of ours: then the window check alone decides). A
+// copy that inherits the mutex of one that died holding it runs, whatever
+// window of the dead copy is still found.
 HWND AppInstance_FindRunningCopy(const AppInstanceKey& key, DWORD boundMs);
+// The running copy's window once it has been given the restore request; null
+// when this copy is the one that runs. A copy that is gone or closing when the
+// request has been handled is not the one that runs: the wait goes on.
+HWND AppInstance_HandOver(const AppInstanceKey& key, DWORD boundMs, void (*restore)(HWND));
 // Ends this process's claim and closes the mutex, once its window is marked
 // closing; the next copy may then run.
 void AppInstance_ReleaseLock();

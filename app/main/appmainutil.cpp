@@ -62,21 +62,10 @@ void AppMain_Start(const wchar_t* commandLine)
 
 bool AppMain_ActivatePrevInstance()
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const DWORD waited = GetTickCount() - start;
-        const DWORD bound = waited < AppInstance_WaitBoundMs ? AppInstance_WaitBoundMs - waited : 0;
-        HWND running = AppInstance_FindRunningCopy(ProductKey, bound);
-        if (!running)
-            return false;
-        AppMain_RestoreWindow(running);
-        // A copy that began to close before it saw the request is no longer
-        // the one that runs: this one waits to take over.
-        if (!IsWindow(running) || AppInstance_State(running) != AppInstanceState::Closing) {
-            AlreadyRunning = true;
-            return true;
-        }
-    }
+    if (!AppInstance_HandOver(ProductKey, AppInstance_WaitBoundMs, AppMain_RestoreWindow))
+        return false;
+    AlreadyRunning = true;
+    return true;
 }
 
 void AppMain_RestoreWindow(HWND window)

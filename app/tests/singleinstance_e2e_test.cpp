@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,45 @@ std::vector<HWND> ApplicationWindows()
 {
     return TopLevelWindows(L"TApplication", L"RIMO ");
 }
+
+// Every thread of a process stopped where it is, so that what is read off its
+// window holds, until thawed or the process is killed.
+class Frozen {
+public:
+    explicit Frozen(DWORD process)
+    {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return;
+        THREADENTRY32 entry = {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != process)
+                continue;
+            HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+            if (thread && SuspendThread(thread) != DWORD(-1))
+                Threads.push_back(thread);
+            else if (thread)
+                CloseHandle(thread);
+        }
+        CloseHandle(snapshot);
+    }
+    ~Frozen() { Thaw(); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+    bool Ok() const { return !Threads.empty(); }
+    void Thaw()
+    {
+        for (HANDLE thread : Threads) {
+            ResumeThread(thread);
+            CloseHandle(thread);
+        }
+        Threads.clear();
+    }
+
+private:
+    std::vector<HANDLE> Threads;
+};
 
 class TwoStarts : public SwitchedOnTerminal {
 protected:
@@ -74,6 +115,35 @@ protected:
             kOneEndsMs);
         return ended;
     }
+
+    // A plain first copy and, 50 ms later, the second.
+    void StartTwo(RimoProcess (&copies)[2])
+    {
+        ASSERT_TRUE(copies[0].Start(RimoBinDir, L"")) << GetLastError();
+        StartedAt = GetTickCount();
+        Sleep(50);
+        ASSERT_TRUE(copies[1].Start(RimoBinDir, L"")) << GetLastError();
+    }
+    static bool HasStarted(const RimoProcess& rimo)
+    {
+        HWND app = ApplicationWindowOf(rimo);
+        return app && AppInstance_State(app) == AppInstanceState::Started;
+    }
+    // The first copy gone: the second is the one copy, started and shown.
+    static void ExpectTheSecondRuns(RimoProcess (&copies)[2])
+    {
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<HWND> windows = ApplicationWindows();
+                HWND form = FormOf(copies[1]);
+                return windows.size() == 1 && windows[0] == ApplicationWindowOf(copies[1]) &&
+                       HasStarted(copies[1]) && form && IsWindowVisible(form);
+            },
+            kOneEndsMs))
+            << "application windows: " << ApplicationWindows().size() << ", the second copy "
+            << (copies[1].Running() ? "runs" : "ended with " + std::to_string(copies[1].WaitForExit(0)));
+    }
+    DWORD StartedAt = 0;
 
     static HWND FormOf(const RimoProcess& rimo)
     {
@@ -116,6 +186,64 @@ protected:
             EXPECT_EQ(copy.WaitForExit(20000), 0u) << "no process left";
     }
 };
+
+// The first copy dies as a crash ends it while the second waits for its
+// start: at moments of that start, and as it has just finished it and the
+// second asks it to restore its window. The second runs in its place, shown.
+TEST_F(TwoStarts, TheSecondCopyRunsWhenTheFirstDiesInItsStart)
+{
+    int judged = 0;
+    for (DWORD killAtMs : {300u, 700u, 1100u, 1500u, 1900u}) {
+        SCOPED_TRACE("the first copy killed " + std::to_string(killAtMs) + " ms after its start");
+        RimoProcess copies[2];
+        ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
+        const DWORD elapsed = GetTickCount() - StartedAt;
+        if (elapsed < killAtMs)
+            Sleep(killAtMs - elapsed);
+        {
+            Frozen first(copies[0].Id());
+            ASSERT_TRUE(first.Ok());
+            // A first copy that finished its start may have had the second's
+            // request already: that round tells nothing.
+            if (copies[1].Running() && !HasStarted(copies[0])) {
+                ++judged;
+                copies[0].Kill();
+                ExpectTheSecondRuns(copies);
+            }
+        }
+        ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
+    }
+    EXPECT_GE(judged, 3) << "the first copy finished its start before most moments";
+
+    judged = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("the first copy killed as the second asks it, round " + std::to_string(round + 1));
+        RimoProcess copies[2];
+        ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
+        Sleep(300);
+        // The second held where it waits, so that it cannot have asked before
+        // the first stops too, just as its start has finished.
+        Frozen second(copies[1].Id());
+        ASSERT_TRUE(second.Ok());
+        if (HasStarted(copies[0])) {
+            second.Thaw();
+            ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
+            continue;
+        }
+        ++judged;
+        ASSERT_TRUE(WaitFor([&] { return HasStarted(copies[0]); }, 30000));
+        Frozen first(copies[0].Id());
+        ASSERT_TRUE(first.Ok());
+        second.Thaw();
+        // Time for the second to find the first's window and send its request,
+        // which the frozen first cannot answer.
+        Sleep(1000);
+        copies[0].Kill();
+        ExpectTheSecondRuns(copies);
+        ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
+    }
+    EXPECT_GE(judged, 1) << "the first copy finished its start within 350 ms every time";
+}
 
 TEST_F(TwoStarts, QuickSecondStartRestoresTheFirstAndEnds)
 {

@@ -64,6 +64,59 @@ TEST_F(DxgiKernel, ScanListsAttachedOutputsInAdapterOrder)
     EXPECT_EQ(ListedOutputs().size(), 3u);
 }
 
+// The adapter index of each listed output.
+std::vector<int32_t> ListedAdapterIndexes()
+{
+    std::vector<int32_t> indexes;
+    for (clDxgiOutput* o : ListedOutputs())
+        indexes.push_back(o->AdapterIndex);
+    return indexes;
+}
+
+// A wake, a dock or a driver update changes the adapters between two scans:
+// the display change's rescan and the restart after a resume both list the
+// set there is now, however long the process has kept its factory.
+TEST_F(DxgiKernel, AScanAfterTheAdaptersChangedListsTheNewSet)
+{
+    struct {
+        const char* what;
+        const char* before;
+        const char* after;
+        std::vector<int32_t> adapterOf; // of each output listed after the change
+    } cases[] = {
+        {"a docked adapter", "a", "a,a", {0, 1}},
+        {"an adapter gone", "a,a", "a", {0}},
+        {"an output plugged in", "a", "aa", {0, 0}},
+        {"an output attached", "a,d", "a,a", {0, 1}},
+        {"the first adapter gone, the second now first", "d,aa", "aa", {0, 0}},
+    };
+    enum class Path { Rescan, Restart };
+    for (const auto& c : cases) {
+        for (Path path : {Path::Rescan, Path::Restart}) {
+            SCOPED_TRACE(std::string(c.what) + (path == Path::Rescan ? ", display change" : ", restart"));
+            LayoutScope layout(c.before);
+            ASSERT_TRUE(DxgiKernel_Init());
+            SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, c.after);
+            if (path == Path::Rescan) {
+                DxgiListsClear();
+                ASSERT_TRUE(DxgiScan());
+            } else {
+                DxgiKernel_Free();
+                ASSERT_TRUE(DxgiKernel_Init());
+            }
+            EXPECT_EQ(ListedAdapterIndexes(), c.adapterOf);
+            for (int32_t index : c.adapterOf)
+                EXPECT_NE(DxgiAdapterFind(index), nullptr) << "adapter " << index;
+            ComPtr<ID3D11Device> device;
+            ComPtr<ID3D11DeviceContext> context;
+            const int32_t last = c.adapterOf.back() + 1;
+            EXPECT_EQ(Dxgi_D3D11CreateDevice(last, &device, &context), DXGI_ERROR_NOT_FOUND)
+                << "the capture threads' devices come from the new set too";
+            DxgiKernel_Free();
+        }
+    }
+}
+
 TEST_F(DxgiKernel, NoAttachedOutputGivesNoDesktop)
 {
     LayoutScope layout("d");

@@ -60,9 +60,8 @@ bool ReadLayoutFile(char* text, size_t size)
     return text[0] != '\0';
 }
 
-} // namespace
-
-std::vector<AdapterSlot> ReadLayout()
+// The layout's letters as they are now.
+std::string LayoutText()
 {
     char text[64] = "a";
     if (!ReadLayoutFile(text, sizeof text)) {
@@ -70,19 +69,24 @@ std::vector<AdapterSlot> ReadLayout()
         if (n == 0 || n >= sizeof text)
             strcpy(text, "a");
     }
+    return text;
+}
+
+std::vector<AdapterSlot> ParseLayout(const std::string& text)
+{
     std::vector<AdapterSlot> adapters(1);
     int attached = 0, ordinal = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == ',') {
+    for (const char c : text) {
+        if (c == ',') {
             adapters.emplace_back();
             continue;
         }
-        if (*p == '!') {
+        if (c == '!') {
             adapters.back().fails = true;
             continue;
         }
         OutputSlot slot;
-        slot.attached = *p != 'd';
+        slot.attached = c != 'd';
         slot.ordinal = ordinal++;
         attached += slot.attached;
         adapters.back().outputs.push_back(slot);
@@ -91,10 +95,30 @@ std::vector<AdapterSlot> ReadLayout()
     return adapters;
 }
 
+} // namespace
+
+std::vector<AdapterSlot> ReadLayout() { return ParseLayout(LayoutText()); }
+
 namespace {
 
 // {0c3f6a52-91d4-4b7e-8a65-3e1f5d7c2b90}
 const GUID kAdapterIdentity = {0x0c3f6a52, 0x91d4, 0x4b7e, {0x8a, 0x65, 0x3e, 0x1f, 0x5d, 0x7c, 0x2b, 0x90}};
+
+// The same adapters with the same outputs: a change of the outputs' places
+// alone, as a mode change makes, is no change of the set.
+bool SameAdapters(const std::vector<AdapterSlot>& a, const std::vector<AdapterSlot>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].fails != b[i].fails || a[i].outputs.size() != b[i].outputs.size())
+            return false;
+        for (size_t o = 0; o < a[i].outputs.size(); ++o)
+            if (a[i].outputs[o].attached != b[i].outputs[o].attached)
+                return false;
+    }
+    return true;
+}
 
 class Factory final : public NotImpl_IDXGIFactory2 {
 public:
@@ -109,7 +133,7 @@ public:
         if (!out)
             return E_INVALIDARG;
         *out = nullptr;
-        auto layout = ReadLayout();
+        auto layout = ParseLayout(made_);
         if (index >= layout.size())
             return DXGI_ERROR_NOT_FOUND;
         if (layout[index].fails)
@@ -121,7 +145,12 @@ public:
     {
         return EnumAdapters1(index, reinterpret_cast<IDXGIAdapter1**>(out));
     }
-    WINBOOL STDMETHODCALLTYPE IsCurrent() override { return TRUE; }
+    WINBOOL STDMETHODCALLTYPE IsCurrent() override { return SameAdapters(ParseLayout(made_), ReadLayout()); }
+
+private:
+    // As the platform's factory, it lists the adapters and outputs there were
+    // when it was made; their places follow the screen as it is now.
+    const std::string made_ = LayoutText();
 };
 
 class Adapter final : public NotImpl_IDXGIAdapter1 {

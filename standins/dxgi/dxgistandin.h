@@ -93,11 +93,15 @@ private:
     }
 };
 
-// Environment variable read at each adapter enumeration: one group of letters
-// per adapter, separated by commas, one letter per output: 'a' attached to the
+// Environment variable read when a factory is made: one group of letters per
+// adapter, separated by commas, one letter per output: 'a' attached to the
 // desktop, 'd' detached. The attached outputs split the screen side by side in
 // order. Unset means "a": one adapter with one output covering the screen.
-// A group "!" is an adapter whose enumeration fails with E_FAIL.
+// A group "!" is an adapter whose enumeration fails with E_FAIL. As on the
+// real system, a factory goes on listing the adapters and outputs of its
+// making; once the layout changes, its IsCurrent answers FALSE and only a new
+// factory lists the new set. The outputs' places and sizes are read at each
+// adapter enumeration.
 #define STANDIN_DXGI_OUTPUTS_VAR "RIMO_DXGI_OUTPUTS"
 
 // Environment variable read with the layout: "WIDTHxHEIGHT" gives every
@@ -106,8 +110,8 @@ private:
 // what lies beyond the real screen grabs as black.
 #define STANDIN_DXGI_OUTPUT_SIZE_VAR "RIMO_DXGI_OUTPUT_SIZE"
 
-// When set: a file whose first line holds the layout, read at each enumeration
-// in place of the variable above.
+// When set: a file whose first line holds the layout, read in place of the
+// variable above.
 #define STANDIN_DXGI_OUTPUTS_FILE_VAR "RIMO_DXGI_OUTPUTS_FILE"
 // When set ("WIDTHxHEIGHT"): the attached outputs share that area from the
 // screen's top left instead of the whole screen, so that the X screen has room

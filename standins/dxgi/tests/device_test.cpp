@@ -13,10 +13,9 @@ struct OutputSeen {
     BOOL attached;
 };
 
-std::vector<OutputSeen> Enumerate()
+std::vector<OutputSeen> Enumerate(IDXGIFactory2* factory)
 {
     std::vector<OutputSeen> seen;
-    ComPtr<IDXGIFactory2> factory = NewFactory();
     ComPtr<IDXGIAdapter1> adapter;
     for (UINT a = 0; factory->EnumAdapters1(a, &adapter) == S_OK; ++a) {
         ComPtr<IDXGIOutput> output;
@@ -28,6 +27,8 @@ std::vector<OutputSeen> Enumerate()
     }
     return seen;
 }
+
+std::vector<OutputSeen> Enumerate() { return Enumerate(NewFactory().Get()); }
 
 TEST(StandinOutputs, LayoutsSplitTheScreenAmongAttachedOutputs)
 {
@@ -59,6 +60,42 @@ TEST(StandinOutputs, LayoutsSplitTheScreenAmongAttachedOutputs)
             EXPECT_EQ(seen[i].attached, c.expected[i].attached) << c.layout << " output " << i;
         }
     }
+}
+
+// As on the real system, a factory lists the adapters of its making and tells
+// through IsCurrent when they are no longer those there are; a mode change
+// alone is no change of the set, and the outputs' places follow it.
+TEST(StandinOutputs, AFactoryIsCurrentUntilTheAdaptersChange)
+{
+    LayoutScope scope("a");
+    ComPtr<IDXGIFactory2> made = NewFactory();
+    EXPECT_TRUE(made->IsCurrent()) << "nothing changed";
+
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, "640x480");
+    EXPECT_TRUE(made->IsCurrent()) << "another mode";
+    std::vector<OutputSeen> seen = Enumerate(made.Get());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rect.right, 640) << "the output's size as it is now";
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, nullptr);
+
+    const struct {
+        const char* layout;
+        BOOL current;
+    } changes[] = {{"a,a", FALSE}, {"aa", FALSE}, {"d", FALSE}, {"a,!", FALSE}, {"", TRUE} /* reads as "a" */};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.layout);
+        SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, c.layout);
+        EXPECT_EQ(made->IsCurrent(), c.current);
+        seen = Enumerate(made.Get());
+        ASSERT_EQ(seen.size(), 1u) << "the old factory lists what there was";
+        EXPECT_TRUE(seen[0].attached);
+    }
+    SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "a,a");
+    ComPtr<IDXGIFactory2> renewed = NewFactory();
+    EXPECT_TRUE(renewed->IsCurrent());
+    seen = Enumerate(renewed.Get());
+    ASSERT_EQ(seen.size(), 2u) << "a new factory lists the new set";
+    EXPECT_EQ(seen[1].adapter, 1u);
 }
 
 TEST(StandinDevice, CreationFollowsTheDriverTypeRules)
