@@ -38,15 +38,6 @@ bool FitsTheApi(const std::string& path) {
          path.find('\0') == std::string::npos;
 }
 
-// The file's text as the profile API reads it (UTF-16 too, NUL bytes cut).
-bool ReadText(const std::string& path, TIniDecoded* decoded, bool* exists) {
-  std::string bytes;
-  if (!IniStore_Read(path, &bytes, exists)) return false;
-  if (IniBytes_Decode(bytes, decoded)) return true;
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return false;
-}
-
 }  // namespace
 
 TIniFile::TIniFile(const std::string& file_name) : file_name_(file_name) {}
@@ -93,43 +84,12 @@ bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
     // Copies a crash left are no use to anyone; whether they go or not, the
     // write goes on.
     IniStore_RemoveStaleScratch(file_name_);
-    TIniDecoded before;
-    bool exists = false;
-    if (!ReadText(file_name_, &before, &exists)) return false;
-    TIniText text(std::move(before.Text));
-    // Values that read back already keep their lines, as a file holding
-    // them all is left untouched.
-    std::vector<TIniValue> missing;
-    if (!text.Missing(values, &missing)) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return false;
-    }
-    if (exists && missing.empty()) return true;
-    // Written back through ANSI, such a file would lose its other characters.
-    if (!before.Exact) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-      return false;
-    }
-    switch (text.SetValues(missing)) {
-      case TIniRefusal::kNone:
-        break;
-      case TIniRefusal::kText:
-        SetLastError(ERROR_INVALID_DATA);
-        return false;
-      case TIniRefusal::kValue:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-      case TIniRefusal::kMemory:
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
-    if (!text.Holds(values)) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return false;
-    }
-    std::string bytes;
-    if (!IniBytes_Encode(text.Text(), before.Encoding, &bytes)) return false;
-    return IniStore_Replace(file_name_, bytes);
+    std::string bytes, edited;
+    bool exists = false, changed = false;
+    if (!IniStore_Read(file_name_, &bytes, &exists)) return false;
+    if (!IniBytes_SetValues(bytes, values, &edited, &changed)) return false;
+    if (!changed) return true;
+    return IniStore_Replace(file_name_, edited);
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
@@ -138,10 +98,10 @@ bool TIniFile::WriteValues(const std::vector<TIniValue>& values) {
 
 TIniPairs TIniFile::ReadSection(const std::string& section) const {
   try {
-    TIniDecoded decoded;
+    std::string bytes;
     bool exists = false;
-    if (!FitsTheApi(file_name_) || !ReadText(file_name_, &decoded, &exists)) return TIniPairs();
-    return TIniText(std::move(decoded.Text)).Section(section);
+    if (!FitsTheApi(file_name_) || !IniStore_Read(file_name_, &bytes, &exists)) return TIniPairs();
+    return IniBytes_ReadSection(bytes, section);
   } catch (const std::bad_alloc&) {
     return TIniPairs();
   }

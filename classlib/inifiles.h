@@ -48,9 +48,9 @@ class TIniFile {
   // only when the file holds every value afterwards; otherwise it stays as it
   // was, the reason the last error. A file that holds them all already is
   // left untouched. Read and written as the profile API does: a UTF-16 file
-  // (with its mark) stays UTF-16, refused only when its text holds characters
-  // the ANSI code page lacks; each line is cut at its first NUL byte, so the
-  // NULs a power cut left go with the write. Scratch copies an earlier write
+  // (with its mark) stays UTF-16 with every character of it, those the ANSI
+  // code page lacks too; each line is cut at its first NUL byte, so the NULs
+  // a power cut left go with the write. Scratch copies an earlier write
   // left in the folder by a crash are removed first.
   bool WriteValues(const std::vector<TIniValue>& values);
   // The first section of that name from one read of the file, read as

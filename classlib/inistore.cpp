@@ -111,6 +111,10 @@ class ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   const std::string& Path() const { return path_; }
+  // Deleted now; one that stays goes with a later write's sweep.
+  void Discard() {
+    if (!path_.empty() && DeleteFileA(path_.c_str())) path_.clear();
+  }
   bool Write(const std::string& bytes) {
     // Not through a link planted in the folder's place of the new name.
     ScopedHandle file(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
@@ -207,6 +211,9 @@ bool IniStore_Replace(const std::string& path, const std::string& bytes) {
   if (copy.MoveOnto(path)) return true;
   const DWORD error = GetLastError();
   if (!RefusedForSharing(error)) return false;
+  // Gone before the file shows the new text: whoever reads the value back
+  // finds the write done, not its copy still beside it.
+  copy.Discard();
   // A file refused for a real lack of access (read-only, its descriptor)
   // refuses this open as well.
   return WriteInPlace(path, bytes);

@@ -12,8 +12,9 @@ bool IniStore_Read(const std::string& path, std::string* bytes, bool* exists);
 // folder (GetTempFileNameA's "iniXXXX.tmp"), flushed and renamed over the
 // file, so a crash leaves the old file or the new one. When the rename is
 // refused because another program holds the file without delete sharing (as
-// the profile API, which writes in place, is not), they are written in place
-// through one handle, the old bytes and size put back when that write fails.
+// the profile API, which writes in place, is not), the copy is deleted and
+// they are written in place through one handle, the old bytes and size put
+// back when that write fails.
 bool IniStore_Replace(const std::string& path, const std::string& bytes);
 
 // A name of the scratch copies above: "ini", one to four hex digits, ".tmp",

@@ -60,15 +60,15 @@ bool Writable(const std::string& text) {
 
 // Ordinal, without regard to case: the profile API compares names so, and
 // not by the locale's collation ("Gen-eral" is no "General", measured).
-bool SameWide(const char* a, size_t a_size, const char* b, size_t b_size) {
-  auto wide = [](const char* text, size_t size) {
+bool SameWide(const char* a, size_t a_size, const char* b, size_t b_size, UINT code_page) {
+  auto wide = [code_page](const char* text, size_t size) {
     std::wstring result;
-    const int length = size ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size),
+    const int length = size ? MultiByteToWideChar(code_page, 0, text, static_cast<int>(size),
                                                   nullptr, 0)
                             : 0;
     if (length <= 0) return result;
     result.resize(static_cast<size_t>(length));
-    MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(size), &result[0], length);
+    MultiByteToWideChar(code_page, 0, text, static_cast<int>(size), &result[0], length);
     return result;
   };
   const std::wstring x = wide(a, a_size), y = wide(b, b_size);
@@ -76,13 +76,13 @@ bool SameWide(const char* a, size_t a_size, const char* b, size_t b_size) {
                               static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool SameName(const char* a, size_t a_size, const char* b, size_t b_size) {
+bool SameName(const char* a, size_t a_size, const char* b, size_t b_size, UINT code_page) {
   // ASCII, the usual case, without a conversion; a lead byte of a multi-byte
   // character comes before its trail bytes, so the prefix checked is ASCII text.
   const size_t common = std::min(a_size, b_size);
   for (size_t i = 0; i < common; ++i) {
     const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 0x80 || y >= 0x80) return SameWide(a, a_size, b, b_size);
+    if (x >= 0x80 || y >= 0x80) return SameWide(a, a_size, b, b_size, code_page);
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     if (lower(x) != lower(y)) return false;
   }
@@ -90,11 +90,11 @@ bool SameName(const char* a, size_t a_size, const char* b, size_t b_size) {
   const char* rest = a_size > b_size ? a + common : b + common;
   const size_t left = (a_size > b_size ? a_size : b_size) - common;
   return std::any_of(rest, rest + left, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-         SameWide(a, a_size, b, b_size);
+         SameWide(a, a_size, b, b_size, code_page);
 }
 
-bool SameNameAt(const std::string& text, size_t begin, size_t end, const std::string& name) {
-  return SameName(text.data() + begin, end - begin, name.data(), name.size());
+bool SameNameAt(const std::string& text, size_t begin, size_t end, const std::string& name, UINT code_page) {
+  return SameName(text.data() + begin, end - begin, name.data(), name.size(), code_page);
 }
 
 // "[name]": true, with the name's trimmed range; the name runs to the line's
@@ -160,7 +160,8 @@ struct SectionPlace {
 };
 
 // One pass over the text for every name at once.
-std::vector<SectionPlace> Places(const std::string& text, const std::vector<std::string>& names) {
+std::vector<SectionPlace> Places(const std::string& text, const std::vector<std::string>& names,
+                                 UINT code_page) {
   std::vector<SectionPlace> places(names.size());
   SectionPlace* open = nullptr;
   size_t left = names.size();
@@ -174,7 +175,7 @@ std::vector<SectionPlace> Places(const std::string& text, const std::vector<std:
       open = nullptr;
     }
     for (size_t i = 0; i < names.size(); ++i) {
-      if (places[i].Found || !SameNameAt(text, name_begin, name_end, names[i])) continue;
+      if (places[i].Found || !SameNameAt(text, name_begin, name_end, names[i], code_page)) continue;
       places[i] = {true, line, text.size()};
       open = &places[i];
       --left;
@@ -191,7 +192,7 @@ struct Body {
 };
 
 Body ScanBody(const std::string& text, const SectionPlace& place,
-              const std::vector<std::string>& keys) {
+              const std::vector<std::string>& keys, UINT code_page) {
   Body body;
   body.Keys.resize(keys.size());
   body.AddAt = place.Header.Next;
@@ -203,7 +204,7 @@ Body ScanBody(const std::string& text, const SectionPlace& place,
     if (!ParseKey(text, line, &key)) continue;
     body.AddAt = line.Next;
     for (size_t i = 0; i < keys.size() && left > 0; ++i) {
-      if (body.Keys[i].Found || !SameNameAt(text, key.KeyBegin, key.KeyEnd, keys[i])) continue;
+      if (body.Keys[i].Found || !SameNameAt(text, key.KeyBegin, key.KeyEnd, keys[i], code_page)) continue;
       body.Keys[i] = key;
       body.Keys[i].Found = true;
       --left;
@@ -233,16 +234,17 @@ bool Storable(const std::string& section, const std::string& key, const std::str
 }
 
 // The values by section, names trimmed; false when one would not read back.
-bool BySection(const std::vector<TIniValue>& values, std::vector<SectionValues>* sections) {
+bool BySection(const std::vector<TIniValue>& values, std::vector<SectionValues>* sections,
+               UINT code_page) {
   for (const TIniValue& v : values) {
     const std::string name = Trimmed(v.Section), key = Trimmed(v.Key);
     if (!Storable(name, key, v.Value)) return false;
     auto section = std::find_if(sections->begin(), sections->end(), [&](const SectionValues& s) {
-      return IniText_SameName(s.Name, name);
+      return IniText_SameName(s.Name, name, code_page);
     });
     if (section == sections->end()) section = sections->insert(sections->end(), {name, {}, {}});
     auto same = std::find_if(section->Keys.begin(), section->Keys.end(),
-                             [&](const std::string& k) { return IniText_SameName(k, key); });
+                             [&](const std::string& k) { return IniText_SameName(k, key, code_page); });
     if (same == section->Keys.end()) {
       section->Keys.push_back(key);
       section->Values.push_back(v.Value);
@@ -261,13 +263,13 @@ std::vector<std::string> NamesOf(const std::vector<SectionValues>& sections) {
 
 // For each section's values, whether the text reads it back.
 std::vector<std::vector<bool>> Held(const std::string& text,
-                                    const std::vector<SectionValues>& sections) {
-  const std::vector<SectionPlace> places = Places(text, NamesOf(sections));
+                                    const std::vector<SectionValues>& sections, UINT code_page) {
+  const std::vector<SectionPlace> places = Places(text, NamesOf(sections), code_page);
   std::vector<std::vector<bool>> held;
   for (size_t i = 0; i < sections.size(); ++i) {
     held.emplace_back(sections[i].Keys.size(), false);
     if (!places[i].Found) continue;
-    const Body body = ScanBody(text, places[i], sections[i].Keys);
+    const Body body = ScanBody(text, places[i], sections[i].Keys, code_page);
     for (size_t k = 0; k < body.Keys.size(); ++k)
       held[i][k] = body.Keys[k].Found && body.Keys[k].HasValue &&
                    ValueOf(text, body.Keys[k]) == sections[i].Values[k];
@@ -281,8 +283,8 @@ struct Edit {
 };
 
 void EditSection(const std::string& text, const SectionPlace& place,
-                 const SectionValues& section, std::vector<Edit>* edits) {
-  const Body body = ScanBody(text, place, section.Keys);
+                 const SectionValues& section, std::vector<Edit>* edits, UINT code_page) {
+  const Body body = ScanBody(text, place, section.Keys, code_page);
   std::string lines;
   for (size_t i = 0; i < section.Keys.size(); ++i) {
     const KeyLine& key = body.Keys[i];
@@ -332,13 +334,14 @@ std::string Applied(const std::string& text, std::vector<Edit> edits) {
   return result;
 }
 
-std::string Edited(const std::string& text, const std::vector<SectionValues>& sections) {
-  const std::vector<SectionPlace> places = Places(text, NamesOf(sections));
+std::string Edited(const std::string& text, const std::vector<SectionValues>& sections,
+                   UINT code_page) {
+  const std::vector<SectionPlace> places = Places(text, NamesOf(sections), code_page);
   std::vector<Edit> edits;
   std::string appended;
   for (size_t i = 0; i < sections.size(); ++i) {
     if (places[i].Found)
-      EditSection(text, places[i], sections[i], &edits);
+      EditSection(text, places[i], sections[i], &edits, code_page);
     else
       appended += NewSection(sections[i]);
   }
@@ -354,9 +357,9 @@ bool AllHeld(const std::vector<std::vector<bool>>& held) {
 
 }  // namespace
 
-bool IniText_SameName(const std::string& a, const std::string& b) {
+bool IniText_SameName(const std::string& a, const std::string& b, unsigned code_page) {
   try {
-    return SameName(a.data(), a.size(), b.data(), b.size());
+    return SameName(a.data(), a.size(), b.data(), b.size(), code_page);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -366,7 +369,7 @@ TIniPairs TIniText::Section(const std::string& name) const {
   TIniPairs pairs;
   try {
     if (IsUtf16(text_)) return pairs;
-    const SectionPlace place = Places(text_, {Trimmed(name)}).front();
+    const SectionPlace place = Places(text_, {Trimmed(name)}, code_page_).front();
     if (!place.Found) return pairs;
     // A key whose first line has no "=" reads as missing, later lines or not.
     std::vector<std::string> bare;
@@ -381,7 +384,7 @@ TIniPairs TIniText::Section(const std::string& name) const {
         continue;
       }
       if (std::any_of(bare.begin(), bare.end(),
-                      [&](const std::string& b) { return IniText_SameName(b, name_text); }))
+                      [&](const std::string& b) { return IniText_SameName(b, name_text, code_page_); }))
         continue;
       pairs.emplace_back(std::move(name_text), ValueOf(text_, key));
     }
@@ -395,10 +398,10 @@ TIniRefusal TIniText::SetValues(const std::vector<TIniValue>& values) {
   try {
     if (!Writable(text_)) return TIniRefusal::kText;
     std::vector<SectionValues> sections;
-    if (!BySection(values, &sections)) return TIniRefusal::kValue;
-    std::string edited = Edited(text_, sections);
+    if (!BySection(values, &sections, code_page_)) return TIniRefusal::kValue;
+    std::string edited = Edited(text_, sections, code_page_);
     // Whatever slipped past the checks above is never stored unread.
-    if (!AllHeld(Held(edited, sections))) return TIniRefusal::kValue;
+    if (!AllHeld(Held(edited, sections, code_page_))) return TIniRefusal::kValue;
     text_ = std::move(edited);
     return TIniRefusal::kNone;
   } catch (const std::bad_alloc&) {
@@ -410,11 +413,11 @@ bool TIniText::Missing(const std::vector<TIniValue>& values, std::vector<TIniVal
   try {
     missing->clear();
     std::vector<SectionValues> sections;
-    if (!Writable(text_) || !BySection(values, &sections)) {
+    if (!Writable(text_) || !BySection(values, &sections, code_page_)) {
       *missing = values;
       return true;
     }
-    const std::vector<std::vector<bool>> held = Held(text_, sections);
+    const std::vector<std::vector<bool>> held = Held(text_, sections, code_page_);
     for (size_t i = 0; i < sections.size(); ++i)
       for (size_t k = 0; k < sections[i].Keys.size(); ++k)
         if (!held[i][k])
@@ -430,14 +433,23 @@ bool TIniText::Holds(const std::vector<TIniValue>& values) const {
   return Missing(values, &missing) && missing.empty();
 }
 
+std::string TIniText::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& default_value) const {
+  try {
+    if (IsUtf16(text_)) return default_value;
+    const SectionPlace place = Places(text_, {Trimmed(section)}, code_page_).front();
+    if (!place.Found) return default_value;
+    const KeyLine found = ScanBody(text_, place, {Trimmed(key)}, code_page_).Keys.front();
+    return found.Found && found.HasValue ? ValueOf(text_, found) : default_value;
+  } catch (const std::bad_alloc&) {
+    return default_value;
+  }
+}
+
 std::string IniText_ReadString(const std::string& text, const std::string& section,
                                const std::string& key, const std::string& default_value) {
   try {
-    if (IsUtf16(text)) return default_value;
-    const SectionPlace place = Places(text, {Trimmed(section)}).front();
-    if (!place.Found) return default_value;
-    const KeyLine found = ScanBody(text, place, {Trimmed(key)}).Keys.front();
-    return found.Found && found.HasValue ? ValueOf(text, found) : default_value;
+    return TIniText(text).ReadString(section, key, default_value);
   } catch (const std::bad_alloc&) {
     return default_value;
   }

@@ -32,12 +32,19 @@ enum class TIniRefusal {
 // UTF-8 mark before the first line is skipped; blanks, tabs, \v, \f and the
 // end-of-file character are spaces; names are trimmed and compared ordinally
 // without regard to case; only the first section of a name counts, and its
-// first line of a key. No exceptions escape.
+// first line of a key. Names compare in the text's code page (CP_ACP, or
+// CP_UTF8 for a UTF-16 file's text); the names and values given are in it
+// too. No exceptions escape.
 class TIniText {
  public:
-  explicit TIniText(std::string text) : text_(std::move(text)) {}
+  explicit TIniText(std::string text, unsigned code_page = 0)
+      : text_(std::move(text)), code_page_(code_page) {}
 
   const std::string& Text() const { return text_; }
+
+  // As IniText_ReadString.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& default_value) const;
 
   // The first section of that name; empty when there is none.
   TIniPairs Section(const std::string& name) const;
@@ -55,10 +62,12 @@ class TIniText {
 
  private:
   std::string text_;
+  unsigned code_page_;
 };
 
-// Whether two names are the same for the profile API (letter case aside).
-bool IniText_SameName(const std::string& a, const std::string& b);
+// Whether two names are the same for the profile API (letter case aside),
+// both in that code page (CP_ACP unless given).
+bool IniText_SameName(const std::string& a, const std::string& b, unsigned code_page = 0);
 
 // The value as GetPrivateProfileStringA gives it; the default when the
 // section or the key is missing, the key's line holds no "=", or the text is

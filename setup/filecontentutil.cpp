@@ -1,7 +1,5 @@
 #include "filecontentutil.h"
 
-#include <algorithm>
-
 namespace {
 
 DWORD Rewind(HANDLE file)
@@ -20,21 +18,6 @@ DWORD ReadFromStart(HANDLE file, unsigned long long count, std::string* content)
         return GetLastError();
     content->resize(done);
     return 0;
-}
-
-// The first bytes of the file, as many as a rewrite of count bytes covers,
-// and its size: all that a failed rewrite needs to put the file back.
-DWORD ReadCovered(HANDLE file, size_t count, std::string* kept, LARGE_INTEGER* size)
-{
-    if (!GetFileSizeEx(file, size))
-        return GetLastError();
-    return ReadFromStart(file, std::min<unsigned long long>(count, size->QuadPart), kept);
-}
-
-DWORD SetSize(HANDLE file, LARGE_INTEGER size)
-{
-    FILE_END_OF_FILE_INFO end{ size };
-    return SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof(end)) ? 0 : GetLastError();
 }
 
 } // namespace
@@ -57,24 +40,4 @@ DWORD FileContent_ReadAll(HANDLE file, std::string* content, size_t limit)
     if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit)
         return ERROR_FILE_TOO_LARGE;
     return ReadFromStart(file, size.QuadPart, content);
-}
-
-DWORD FileContent_WriteInPlace(HANDLE file, const std::string& content)
-{
-    std::string kept;
-    LARGE_INTEGER oldSize{};
-    if (DWORD error = ReadCovered(file, content.size(), &kept, &oldSize))
-        return error;
-    DWORD error = FileContent_WriteFromStart(file, content);
-    if (!error && !SetEndOfFile(file))
-        error = GetLastError();
-    if (error) {
-        // Policy: the old bytes back are the best that can be left (they fit
-        // where the new ones went); the write's own error is the one
-        // reported, whatever the restore gives.
-        if (!FileContent_WriteFromStart(file, kept))
-            SetSize(file, oldSize);
-        return error;
-    }
-    return FlushFileBuffers(file) ? 0 : GetLastError();
 }

@@ -9,11 +9,5 @@
 
 // The whole content of an open file; ERROR_FILE_TOO_LARGE above the limit.
 DWORD FileContent_ReadAll(HANDLE file, std::string* content, size_t limit);
-// Replaces the content of an open file (read and write access) in place.
-// When the write or the new end fails part way, the bytes it covered are put
-// back as they were and the error is returned. A crash in the middle still
-// leaves new bytes followed by old ones; PinnedFolder_WriteAll does not.
-DWORD FileContent_WriteInPlace(HANDLE file, const std::string& content);
-
 // Writes the content from the file's start; ERROR_WRITE_FAULT when less went.
 DWORD FileContent_WriteFromStart(HANDLE file, const std::string& content);

@@ -535,20 +535,12 @@ DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& n
     PinnedScratch scratch;
     if (DWORD error = PinnedFolder_WriteScratch(chain, content, attributes, &scratch))
         return error;
-    DWORD error = PinnedFolder_PutInPlace(chain, &scratch, name, written);
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
-        return error;
-    // The file is held open without delete sharing (a viewer, a backup or indexing program).
-    ScopedHandle file;
-    bool isLink = false;
-    if (DWORD openError = PinnedFolder_OpenFile(chain, name, kWrittenAccess, false, &file, &isLink))
-        return openError;
-    if (isLink)
-        return kPinnedFolderLinkRefused;
-    if ((error = FileContent_WriteInPlace(file.Get(), content)))
-        return error;
-    std::swap(*written->Receive(), *file.Receive());
-    return 0;
+    // Policy: a file another program holds open without delete sharing (a
+    // viewer, a backup or indexing program) refuses the rename and is not
+    // written in place: a process ended during that write leaves new bytes
+    // before old ones, which no reader can tell from a whole file. It keeps
+    // its old content, the refusal is the result and the scratch file goes.
+    return PinnedFolder_PutInPlace(chain, &scratch, name, written);
 }
 
 DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names)

@@ -143,9 +143,10 @@ DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scr
 // content so that a crash or a power cut at any point leaves the old file or
 // the new one, whole: the new text goes to a scratch file that then takes
 // the name. A file that another program holds open without delete sharing
-// cannot be replaced so; it is written in place (FileContent_WriteInPlace).
-// On success *written holds the file's handle (write, READ_CONTROL,
-// WRITE_DAC). The new file gets the folder's inheritable entries.
+// cannot be replaced so: it keeps its old content, the result is the
+// refusal (ERROR_SHARING_VIOLATION or ERROR_ACCESS_DENIED) and no scratch
+// file stays. On success *written holds the file's handle (write,
+// READ_CONTROL, WRITE_DAC). The new file gets the folder's inheritable entries.
 DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
                             DWORD attributes, ScopedHandle* written);
 

@@ -1,7 +1,7 @@
 #include "settingsfolderutil.h"
 
 #include "filecontentutil.h"
-#include "initext.h"
+#include "inibytes.h"
 #include "settingsfolderaclutil.h"
 #include "sysfileutil.h"
 #include "syslibutil.h"
@@ -166,12 +166,15 @@ DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::s
     if (DWORD error = ReadForRewrite(chain, file, &content, &attributes))
         return error;
     // As every settings write: a value already stored, or an empty one not stored, leaves the file untouched.
-    if (IniText_ReadString(content, section, key, std::string()) == value)
+    if (IniBytes_ReadString(content, section, key, std::string()) == value)
         return 0;
+    // In the file's own encoding, as the tray application writes it.
     std::string edited;
-    if (!IniText_WriteString(content, section, key, value, &edited))
-        return ERROR_INVALID_DATA;
-    if (edited == content)
+    bool changed = false;
+    SetLastError(0);
+    if (!IniBytes_SetValues(content, { { section, key, value } }, &edited, &changed))
+        return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_INVALID_DATA);
+    if (!changed)
         return 0;
     ScopedHandle written;
     if (DWORD error = PinnedFolder_WriteAll(chain, file, edited, attributes, &written))
@@ -188,7 +191,7 @@ DWORD SettingsFolder_ReadIniString(const PinnedFolderChain& chain, const std::st
     std::string content;
     if (DWORD error = OpenAndRead(chain, file, &handle, &content))
         return error;
-    *value = IniText_ReadString(content, section, key, *value);
+    *value = IniBytes_ReadString(content, section, key, *value);
     return 0;
 }
 

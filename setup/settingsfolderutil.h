@@ -37,14 +37,17 @@ DWORD SettingsFolder_Prepare(PinnedFolderChain& chain);
 
 // Writes one value into an ini file of the pinned folder, and opens the file
 // to the Users group; an unchanged value leaves the file untouched. The text
-// is edited in memory (IniText) and the file replaced whole through the held
-// folder (PinnedFolder_WriteAll), never through a file elsewhere. A link at
-// the name is refused before anything is read; ERROR_FILE_TOO_LARGE for a
-// file far above any settings file.
+// is edited in memory in the file's own encoding, as the tray application
+// edits it (IniBytes_SetValues), and the file replaced whole through the held
+// folder (PinnedFolder_WriteAll), never through a file elsewhere; a file that
+// cannot be replaced whole keeps its old content and the error says so. A
+// link at the name is refused before anything is read; ERROR_FILE_TOO_LARGE
+// for a file far above any settings file.
 DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::string& file,
                                     const std::string& section, const std::string& key, const std::string& value);
-// Reads one value of an ini file of the pinned folder through its handle;
-// *value holds the default on entry and keeps it when the key is missing.
+// Reads one value of an ini file of the pinned folder through its handle, in
+// the file's own encoding (IniBytes_ReadString); *value holds the default on
+// entry and keeps it when the key is missing.
 // A link at the name is refused, ERROR_FILE_NOT_FOUND without a file.
 DWORD SettingsFolder_ReadIniString(const PinnedFolderChain& chain, const std::string& file,
                                    const std::string& section, const std::string& key, std::string* value);

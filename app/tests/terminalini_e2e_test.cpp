@@ -87,6 +87,16 @@ bool LeaveScratchCopy(const std::string& folder, const std::string& bytes) {
     return aged;
 }
 
+// The name of a scratch copy in the folder, empty when none is there.
+std::string ScratchCopy(const std::string& folder) {
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\ini*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::string();
+    FindClose(search);
+    return found.cFileName;
+}
+
 using SaveOverTheFile = RimoEditing;
 
 // The terminal lights from its stored settings, and SAVE stores the click
@@ -127,19 +137,17 @@ TEST_F(SaveOverTheFile, DamagedUnicodeOrHeldTerminalIniTakesTheSave) {
         ASSERT_TRUE(Click(LedCheckCentre(led)));
         ASSERT_TRUE(WaitFor([&] { return LitPattern(1, 15) == wanted; })) << Shown().Describe();
         ASSERT_TRUE(ClickSaveNow());
-        EXPECT_TRUE(WaitFor([&] { return PatternOfMap(Stored("LedMap2")) == wanted; }, 10000))
-            << "stored " << Stored("LedMap2") << ", clicked " << wanted;
+        // The SAVE done: the click stored and no scratch copy beside the file, the killed one's neither.
+        EXPECT_TRUE(WaitFor([&] { return PatternOfMap(Stored("LedMap2")) == wanted && ScratchCopy(folder).empty(); },
+                            10000))
+            << "stored " << Stored("LedMap2") << ", clicked " << wanted << "; a scratch copy left: "
+            << ScratchCopy(folder);
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
         char kept[16] = {};
         GetPrivateProfileStringA("\\\\?\\HID#VID_3A5C&PID_0E21#OTHER", "LedCount1", "", kept, sizeof kept,
                                  path.c_str());
         EXPECT_STREQ(kept, "7") << "the other terminal's section";
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = FindFirstFileA((folder + "\\ini*.tmp").c_str(), &found);
-        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a scratch copy left: " << found.cFileName;
-        if (search != INVALID_HANDLE_VALUE)
-            FindClose(search);
         CloseAsSetupDoes();
         Rimo.Kill();
         ++led;

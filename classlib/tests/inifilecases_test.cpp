@@ -21,11 +21,7 @@ const std::string kOursText = std::string("[") + kOurs + "]\r\nLedCount1=15\r\nM
 const std::vector<TIniValue> kSave = {
     {kOurs, "LedCount1", "42"}, {kOurs, "Monitor", "2"}, {kOurs, "LedMap1", "0123456789ABCDEF"}};
 
-std::string Utf16(const std::string& ansi, bool big_endian) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(),
-                                                      static_cast<int>(ansi.size()), &wide[0],
-                                                      static_cast<int>(wide.size()))));
+std::string Utf16Units(const std::wstring& wide, bool big_endian) {
   std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
   for (wchar_t c : wide) {
     const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
@@ -33,6 +29,92 @@ std::string Utf16(const std::string& ansi, bool big_endian) {
     bytes += big_endian ? low : high;
   }
   return bytes;
+}
+
+std::string Utf16(const std::string& ansi, bool big_endian) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(),
+                                                      static_cast<int>(ansi.size()), &wide[0],
+                                                      static_cast<int>(wide.size()))));
+  return Utf16Units(wide, big_endian);
+}
+
+std::wstring Ascii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+struct Notice {
+  DWORD action;
+  std::string name;
+};
+
+// The folder's change notices in their order. Stop makes a marker file and
+// reads the notices up to its own, so no wait decides what was seen.
+class FolderNotices {
+ public:
+  explicit FolderNotices(const std::string& folder)
+      : folder_(folder),
+        handle_(CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+        event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    started_ = handle_ != INVALID_HANDLE_VALUE && event_ && Ask();
+  }
+  ~FolderNotices() {
+    if (started_) {
+      CancelIo(handle_);
+      DWORD done = 0;
+      GetOverlappedResult(handle_, &overlapped_, &done, TRUE);
+    }
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (event_) CloseHandle(event_);
+  }
+  FolderNotices(const FolderNotices&) = delete;
+  FolderNotices& operator=(const FolderNotices&) = delete;
+
+  bool Started() const { return started_; }
+  bool Stop(std::vector<Notice>* seen) {
+    if (!started_) return false;
+    PutContents(folder_ + "\\" + kMarker, "x");
+    for (;;) {
+      if (WaitForSingleObject(event_, 20000) != WAIT_OBJECT_0) return false;
+      DWORD size = 0;
+      started_ = GetOverlappedResult(handle_, &overlapped_, &size, FALSE) != FALSE;
+      if (!started_ || size == 0) return false;
+      for (size_t at = 0;;) {
+        const auto* notice = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
+        const std::wstring wide(notice->FileName, notice->FileNameLength / sizeof(wchar_t));
+        const std::string name(wide.begin(), wide.end());
+        if (name == kMarker) return true;
+        seen->push_back({notice->Action, name});
+        if (!notice->NextEntryOffset) break;
+        at += notice->NextEntryOffset;
+      }
+      if (!(started_ = Ask())) return false;
+    }
+  }
+
+ private:
+  static constexpr char kMarker[] = "notices-end.mark";
+  bool Ask() {
+    ResetEvent(event_);
+    overlapped_ = OVERLAPPED();
+    overlapped_.hEvent = event_;
+    return ReadDirectoryChangesW(handle_, buffer_, sizeof(buffer_), FALSE,
+                                 FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                     FILE_NOTIFY_CHANGE_SIZE,
+                                 nullptr, &overlapped_, nullptr) != FALSE;
+  }
+  std::string folder_;
+  HANDLE handle_;
+  HANDLE event_;
+  OVERLAPPED overlapped_ = {};
+  bool started_ = false;
+  alignas(DWORD) BYTE buffer_[64 * 1024];
+};
+
+size_t FirstNotice(const std::vector<Notice>& seen, DWORD action, bool (*named)(const std::string&)) {
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (seen[i].action == action && named(seen[i].name)) return i;
+  return seen.size();
 }
 
 // Creation and last write a given number of seconds ago.
@@ -166,18 +248,65 @@ TEST_F(IniFolder, HeldFileWithASecondNameIsNotWrittenInPlace) {
   EXPECT_EQ(Contents(other), kOursText);
 }
 
-// Written back through ANSI, such a file would lose its other characters.
-TEST_F(IniFolder, UnicodeFileWithCharactersAnsiLacksIsReadButNotRewritten) {
+// A name typed into a comment or another section with a text editor: the
+// SAVE stores, and every character stays, in the file's own encoding.
+TEST_F(IniFolder, UnicodeFileWithCharactersAnsiLacksTakesTheSaveAndKeepsThem) {
+  const std::wstring ours = Ascii(kOursText);
+  const std::wstring saved = Ascii(std::string("[") + kOurs +
+                                   "]\r\nLedCount1=42\r\nMonitor=2\r\nLedMap1=0123456789ABCDEF\r\n");
+  const struct {
+    const char* what;
+    std::wstring text;
+    bool before_ours;
+  } extras[] = {
+      {"a comment", L"; \u4E2D\u6587 \u540D\r\n", true},
+      {"another section's value", L"[Other]\r\nName=\u4E2D\U0001F600\r\n", false},
+      {"another section's name", L"[\u4E2D]\r\nx=1\r\n", true},
+      {"a unit without its pair", std::wstring(L"; x") + wchar_t(0xD800) + L"y\r\n", true},
+  };
   const std::string path = Path("Terminal.ini");
-  std::string before = Utf16(kOursText, false);
-  before += std::string("[\0\x2D\x4E]\0\r\0\n\0", 10);  // "[\u4E2D]": no ANSI character for it
-  PutContents(path, before);
+  for (bool big_endian : {false, true}) {
+    for (const auto& e : extras) {
+      SCOPED_TRACE(std::string(e.what) + (big_endian ? ", big-endian" : ""));
+      const std::wstring before = e.before_ours ? e.text + ours : ours + e.text;
+      const std::wstring after = e.before_ours ? e.text + saved : saved + e.text;
+      PutContents(path, Utf16Units(before, big_endian));
+      TIniFile ini(path);
+      EXPECT_EQ(IniPairs_ReadString(ini.ReadSection(kOurs), "LedCount1", "<none>"), "15");
+      SetLastError(0);
+      EXPECT_TRUE(ini.WriteValues(kSave)) << "error " << GetLastError();
+      EXPECT_EQ(Contents(path), Utf16Units(after, big_endian));
+      EXPECT_EQ(ini.ReadString(kOurs, "Monitor", "<none>"), "2") << "by the profile API";
+    }
+  }
+}
+
+// Whoever reads the value back finds the write done: a held file is written
+// in place only once the scratch copy the refused rename left is gone.
+TEST_F(IniFolder, HeldFileShowsTheNewTextOnlyOnceItsScratchCopyIsGone) {
+  const std::string path = Path("Terminal.ini");
+  PutContents(path, kOtherText + kOursText);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+  FolderNotices notices(folder_);
+  ASSERT_TRUE(notices.Started()) << GetLastError();
   TIniFile ini(path);
-  EXPECT_EQ(IniPairs_ReadString(ini.ReadSection(kOurs), "LedCount1", "<none>"), "15");
-  SetLastError(0);
-  EXPECT_FALSE(ini.WriteValues(kSave));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
-  EXPECT_EQ(Contents(path), before);
+  const bool stored = ini.WriteValues(kSave);
+  CloseHandle(held);
+  ASSERT_TRUE(stored) << GetLastError();
+  std::vector<Notice> seen;
+  ASSERT_TRUE(notices.Stop(&seen)) << "the marker's notice came";
+  auto scratch = [](const std::string& name) { return IniStore_IsScratchName(name); };
+  auto terminal_ini = [](const std::string& name) { return name == "Terminal.ini"; };
+  const size_t made = FirstNotice(seen, FILE_ACTION_ADDED, scratch);
+  const size_t removed = FirstNotice(seen, FILE_ACTION_REMOVED, scratch);
+  const size_t written = FirstNotice(seen, FILE_ACTION_MODIFIED, terminal_ini);
+  ASSERT_LT(made, seen.size()) << "a scratch copy was made";
+  ASSERT_LT(written, seen.size()) << "the file was written in place";
+  EXPECT_LT(removed, written) << "the scratch copy went (notice " << removed << ") before the file changed (notice "
+                              << written << ")";
+  EXPECT_EQ(Contents(path).find("LedCount1=15"), std::string::npos);
 }
 
 // Only names of the writes' own pattern, in the file's folder, closed and

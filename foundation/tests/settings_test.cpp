@@ -1,6 +1,7 @@
 #include "appsetupiniutil.h"
 #include "bcinifileutila.h"
 #include "msglangcreateutil.h"
+#include "strutil.h"
 #include "syslibutil.h"
 #include "testfolder.h"
 #include "winmsglistutil.h"
@@ -135,9 +136,10 @@ TEST(IniAccess, RefusedWritesReturnFalse)
 TEST(IniAccess, SectionWritesTakeDamagedAndHeldFiles)
 {
     const std::string text = "[Other]\r\nLedCount1=7\r\n[T]\r\nLedCount1=15\r\n";
-    std::string utf16 = "\xFF\xFE";
-    for (char c : text)
-        utf16 += std::string(1, c) + '\0';
+    const std::wstring wide(text.begin(), text.end());
+    const std::string utf16 = Utf16TestBytes(wide);
+    // "[\u4E2D]": a name typed in a text editor that no ANSI code page of the West holds.
+    const std::string foreign = Utf16TestBytes(wide + L"[\u4E2D]\r\nx=1\r\n");
     const struct {
         const char* What;
         std::string Before;
@@ -145,6 +147,7 @@ TEST(IniAccess, SectionWritesTakeDamagedAndHeldFiles)
     } cases[] = {
         { "a tail of NULs", text + std::string(4096, '\0'), false },
         { "UTF-16 held without delete sharing", utf16, true },
+        { "UTF-16 with a character ANSI lacks", foreign, false },
     };
     TestFolder folder;
     const std::string ini = folder.Path("Terminal.ini");
@@ -164,6 +167,11 @@ TEST(IniAccess, SectionWritesTakeDamagedAndHeldFiles)
         EXPECT_EQ(BcIniFile_SectionInteger(keys, "LedCount1", 0), 42);
         EXPECT_EQ(BcIniFile_SectionInteger(keys, "Monitor", 0), 2);
         EXPECT_EQ(BcIniFile_ReadInteger(ini, "Other", "LedCount1", 0), 7);
+        EXPECT_TRUE(BcIniFile_WriteBool(ini, "T", "IsStart", true)) << "one value, as ON/OFF writes it";
+        EXPECT_TRUE(BcIniFile_ReadBool(ini, "T", "IsStart", false));
+        wchar_t kept[8] = {};
+        GetPrivateProfileStringW(L"\u4E2D", L"x", L"", kept, 8, StrUtil_AnsiToWide(ini).c_str());
+        EXPECT_EQ(std::wstring(kept), c.Before == foreign ? L"1" : L"") << "the name ANSI lacks stays";
     }
 }
 

@@ -37,4 +37,6 @@ private:
 };
 bool WriteTestFile(const std::string& path, const std::string& content);
 std::string ReadTestFile(const std::string& path);
+// The bytes of a file saved as UTF-16 by a text editor: the mark, then the units.
+std::string Utf16TestBytes(const std::wstring& text, bool bigEndian = false);
 bool IsFolder(const std::string& path);

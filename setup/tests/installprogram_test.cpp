@@ -295,4 +295,20 @@ TEST_F(InstallProgram, ASilentInstallOverALargeSettingsFileStoresItsLanguageAndK
     RemoveEarlierInstallation();
 }
 
+// A RIMO.ini saved as "Unicode" in a text editor, with a character the ANSI
+// code page lacks: the language goes into it, in its own encoding.
+TEST_F(InstallProgram, ASilentInstallStoresItsLanguageInAUnicodeSettingsFile)
+{
+    RemoveEarlierInstallation();
+    const std::string settings = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    const std::string ini = settings + "\\RIMO.ini";
+    ASSERT_TRUE(WriteTestFile(ini, Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=XXX\r\nBrightness=80\r\n")));
+    ChildProcess install("Install.exe", "/silent");
+    EXPECT_EQ(0, install.WaitExit(kRunWaitMs)) << "the silent run's exit code";
+    EXPECT_EQ(ReadTestFile(ini), Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n"));
+    EXPECT_EQ(AppSetupIni_ReadLangFile(ini), "ENG") << "as the tray application reads it";
+    RemoveEarlierInstallation();
+}
+
 } // namespace

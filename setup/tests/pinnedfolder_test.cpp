@@ -92,7 +92,7 @@ TEST_F(PinnedFolder, ARelocatedRootIsFollowedAndTheFoldersBelowItAreChecked)
         ScopedHandle file;
         bool isLink = false;
         ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, true, &file, &isLink), 0u);
-        EXPECT_EQ(FileContent_WriteInPlace(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
+        EXPECT_EQ(FileContent_WriteFromStart(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
     }
     chain.Release();
     EXPECT_EQ(ReadTestFile(Outside.Path("dir\\QUON\\RIMO\\RIMO.ini")), "[General]\r\nLang=ENG\r\n");
@@ -260,19 +260,15 @@ TEST_F(PinnedFolder, AHardLinkedFileIsRefused)
     EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
 }
 
-// A reader that holds the file mapped (a viewer, an indexer) makes the new,
-// shorter end fail after the new bytes are written (ERROR_USER_MAPPED_FILE,
-// on Windows and under Wine 8, measured).
-TEST_F(PinnedFolder, ARewriteCutShortLeavesTheOldContent)
+// A reader that holds the file mapped (a viewer, an indexer) and shares no
+// deleting refuses its replacement: the value is reported as not stored and
+// the file keeps its old content, never new bytes before old ones.
+TEST_F(PinnedFolder, ARewriteOverAMappedFileLeavesTheOldContent)
 {
     const std::string old = "[General]\r\nLang=FRA\r\n[Terminal]\r\nLeds=90\r\n";
-    const std::string shorter = "[General]\r\nLang=ENG\r\n";
     ASSERT_TRUE(WriteTestFile(Folder.Path("a\\RIMO.ini"), old));
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
-    ScopedHandle file;
-    bool isLink = false;
-    ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, false, &file, &isLink), 0u);
     {
         ScopedHandle reader(CreateFileA(Folder.Path("a\\RIMO.ini").c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -282,11 +278,14 @@ TEST_F(PinnedFolder, ARewriteCutShortLeavesTheOldContent)
         std::unique_ptr<void, decltype(&UnmapViewOfFile)> view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0),
                                                                &UnmapViewOfFile);
         ASSERT_TRUE(view) << GetLastError();
-        EXPECT_EQ(FileContent_WriteInPlace(file.Get(), shorter), static_cast<DWORD>(ERROR_USER_MAPPED_FILE));
-        EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), old) << "the old content, not new bytes before old ones";
+        const DWORD error = SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG");
+        EXPECT_TRUE(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) << error;
+        EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), old);
     }
-    EXPECT_EQ(FileContent_WriteInPlace(file.Get(), shorter), 0u) << "once the reader let go";
-    EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), shorter);
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u) << "once the reader let go";
+    chain.Release();
+    EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), "[General]\r\nLang=ENG\r\n[Terminal]\r\nLeds=90\r\n");
+    EXPECT_EQ(SnapshotTree(Folder.Path("a")).size(), 2u) << "b and RIMO.ini alone, no scratch file";
 }
 
 TEST_F(PinnedFolder, FilesAreDeletedThroughTheirHandles)

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 constexpr char kFolderVariable[] = "RIMO_REWRITE_TEST_FOLDER";
-constexpr char kWrittenEvent[] = "RimoRewriteTestScratchWritten";
+constexpr char kStartedEvent[] = "RimoRewriteTestRewriting";
+constexpr int kKills = 8;
 constexpr DWORD kChildWaitMs = 120000;
 
 // A settings file large enough that a torn one shows: the old text is longer
@@ -38,20 +41,31 @@ std::vector<std::string> ScratchFiles(const std::string& folder)
     return names;
 }
 
-// The first step of a rewrite in a process of its own, which then waits to
-// be ended: a crash between the write and the rename, as the test needs it.
-TEST(PinnedRewriteChild, DISABLED_WritesTheScratchFileAndWaits)
+// Holds RIMO.ini open as a viewer, a backup or an indexing program does:
+// reading and writing shared, deleting not.
+std::unique_ptr<ScopedHandle> HoldWithoutDeleteSharing(const std::string& path)
+{
+    return std::make_unique<ScopedHandle>(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+// The real rewrite in a process of its own, the new and the old text in
+// turn, over and over until the test ends it: a crash at whatever point of
+// the rewrite the end meets.
+TEST(PinnedRewriteChild, DISABLED_RewritesUntilEnded)
 {
     const char* folder = std::getenv(kFolderVariable);
     ASSERT_NE(folder, nullptr);
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(folder, {}, false), 0u);
-    PinnedScratch scratch;
-    ASSERT_EQ(PinnedFolder_WriteScratch(chain, kNew, 0, &scratch), 0u);
-    ScopedHandle written(OpenEventA(EVENT_MODIFY_STATE, FALSE, kWrittenEvent));
-    ASSERT_TRUE(written.IsValid()) << GetLastError();
-    SetEvent(written.Get());
-    Sleep(INFINITE);
+    ScopedHandle started(OpenEventA(EVENT_MODIFY_STATE, FALSE, kStartedEvent));
+    ASSERT_TRUE(started.IsValid()) << GetLastError();
+    for (unsigned round = 0;; ++round) {
+        ScopedHandle written;
+        PinnedFolder_WriteAll(chain, "RIMO.ini", round % 2 ? kOld : kNew, 0, &written);
+        if (round == 0)
+            SetEvent(started.Get());
+    }
 }
 
 class PinnedRewrite : public testing::Test {
@@ -91,15 +105,19 @@ TEST_F(PinnedRewrite, TheAttributesThatMatterAreKept)
 }
 
 // A viewer, a backup or an indexing program may hold the file without
-// delete sharing: the rename over it is refused, so it is written in place.
-TEST_F(PinnedRewrite, AFileHeldWithoutDeleteSharingIsWrittenInPlace)
+// delete sharing: the rename over it is refused, and the file is not written
+// in place, where a crash would tear it; the refusal is the result.
+TEST_F(PinnedRewrite, AFileHeldWithoutDeleteSharingKeepsItsOldTextAndTheRefusalIsTheResult)
 {
-    ScopedHandle reader(CreateFileA(Folder.Path("RIMO.ini").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(reader.IsValid()) << GetLastError();
-    EXPECT_EQ(Rewrite(kNew), 0u);
-    EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
+    auto reader = HoldWithoutDeleteSharing(Folder.Path("RIMO.ini"));
+    ASSERT_TRUE(reader->IsValid()) << GetLastError();
+    const DWORD error = Rewrite(kNew);
+    EXPECT_TRUE(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) << error;
+    EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kOld);
     EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
+    reader.reset();
+    EXPECT_EQ(Rewrite(kNew), 0u) << "once the holder let go";
+    EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
 }
 
 // A link at the name is replaced as the link; its target is never made or written.
@@ -115,34 +133,53 @@ TEST_F(PinnedRewrite, ALinkToNowhereAtTheNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
 }
 
-// The process is ended after the new text was written and flushed, before
-// the rename: the file is the old one, whole; the scratch file it left goes
-// with the next sweep, and the next rewrite works.
-TEST_F(PinnedRewrite, AProcessEndedBetweenTheWriteAndTheRenameLeavesTheOldFileWhole)
+// A process ended at moments spread over its rewrites leaves RIMO.ini old
+// or new, whole, never new bytes before old ones, held open by another
+// program or not; the scratch file a crash left goes with the next sweep,
+// and the next rewrite works.
+TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
 {
-    ScopedHandle written(CreateEventA(nullptr, TRUE, FALSE, kWrittenEvent));
-    ASSERT_TRUE(written.IsValid());
     char program[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
     ASSERT_TRUE(SetEnvironmentVariableA(kFolderVariable, Folder.Path().c_str()));
-    ChildProcess child(std::string(program),
-                       "--gtest_filter=PinnedRewriteChild.* --gtest_also_run_disabled_tests");
-    SetEnvironmentVariableA(kFolderVariable, nullptr);
-    ASSERT_TRUE(child.Started());
-    HANDLE waits[] = { written.Get(), child.Handle() };
-    ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs), WAIT_OBJECT_0) << "the scratch file was written";
-    ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();
-    ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0) << "the process has ended";
+    for (bool held : { false, true }) {
+        for (int kill = 0; kill < kKills; ++kill) {
+            SCOPED_TRACE(std::string(held ? "held, " : "") + "kill " + std::to_string(kill));
+            std::unique_ptr<ScopedHandle> holder;
+            if (held) {
+                holder = HoldWithoutDeleteSharing(Folder.Path("RIMO.ini"));
+                ASSERT_TRUE(holder->IsValid()) << GetLastError();
+            }
+            ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, kStartedEvent));
+            ASSERT_TRUE(started.IsValid());
+            ChildProcess child(std::string(program),
+                               "--gtest_filter=PinnedRewriteChild.* --gtest_also_run_disabled_tests");
+            ASSERT_TRUE(child.Started());
+            HANDLE waits[] = { started.Get(), child.Handle() };
+            ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs), WAIT_OBJECT_0) << "the rewrites began";
+            // Not a wait for a state: the moment of the crash, a few milliseconds further each time.
+            Sleep(static_cast<DWORD>(kill * 5));
+            ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();
+            ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0) << "the process has ended";
 
-    EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kOld) << "the old file, whole";
-    std::vector<std::string> left = ScratchFiles(Folder.Path());
-    ASSERT_EQ(left.size(), 1u) << "the crash left its scratch file";
-    EXPECT_EQ(ReadTestFile(Folder.Path(left[0])), kNew) << "written and flushed";
-    PinnedFolderChain chain;
-    ASSERT_EQ(chain.Open(Folder.Path(), {}, false), 0u);
-    EXPECT_EQ(PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName), 0u);
-    chain.Release();
-    EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
+            const std::string left = ReadTestFile(Folder.Path("RIMO.ini"));
+            EXPECT_TRUE(left == kOld || left == kNew)
+                << left.size() << " bytes, neither the old text nor the new, whole; the line at "
+                << std::min(left.size(), kNew.size()) << ": "
+                << left.substr(std::min(left.size(), kNew.size() - 8), 16);
+            if (held) {
+                EXPECT_EQ(left, kOld) << "a held file is never written";
+            }
+            holder.reset();
+            PinnedFolderChain chain;
+            ASSERT_EQ(chain.Open(Folder.Path(), {}, false), 0u);
+            EXPECT_EQ(PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName), 0u);
+            chain.Release();
+            EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
+            ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), kOld));
+        }
+    }
+    SetEnvironmentVariableA(kFolderVariable, nullptr);
     EXPECT_EQ(Rewrite(kNew), 0u);
     EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
 }

@@ -1,4 +1,5 @@
 #include "appsetupiniutil.h"
+#include "bcinifileutila.h"
 #include "folderswaprace.h"
 #include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
@@ -245,6 +246,36 @@ TEST_F(SettingsFolderRead, AHardLinkedFileIsNotRead)
     EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value),
               static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(value, "default");
+}
+
+// A RIMO.ini saved as "Unicode" in a text editor, a name in it that the ANSI
+// code page lacks: the language is read and written in the file's own
+// encoding, every character kept, and the tray application reads it.
+TEST_F(SettingsFolderRead, AUnicodeFileIsReadAndWrittenInItsOwnEncoding)
+{
+    const struct {
+        const char* what;
+        std::wstring before, after;
+        const char* stored;
+    } cases[] = {
+        { "Lang stored", L"; \u4E2D\u6587\r\n[General]\r\nLang=FRA\r\nBrightness=80\r\n",
+          L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n", "FRA" },
+        { "no Lang yet", L"[T\u4E2D]\r\nIsStart=TRUE\r\n", L"[T\u4E2D]\r\nIsStart=TRUE\r\n[General]\r\nLang=ENG\r\n",
+          "" },
+    };
+    for (bool bigEndian : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ""));
+            ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), Utf16TestBytes(c.before, bigEndian)));
+            std::string value;
+            EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value), 0u);
+            EXPECT_EQ(value, c.stored);
+            EXPECT_EQ(SettingsFolder_WriteIniString(Chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
+            EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), Utf16TestBytes(c.after, bigEndian));
+            EXPECT_EQ(BcIniFile_ReadString(Folder.Path("RIMO.ini"), "General", "Lang", ""), "ENG")
+                << "as the tray application reads it";
+        }
+    }
 }
 
 TEST(SettingsFolderReclaim, OnlyAFolderThatRefusesTheAdministratorsIsTakenBack)
