@@ -642,14 +642,17 @@ namespace {
 // that installed it and silently removes a hook that does not answer in time
 // (Wine passes the key on without it after about 1.5 s, measured); the main
 // thread waits for capture threads without pumping, so the hook gets a thread
-// that only pumps.
+// that only pumps. Keys pass by a hook whose thread has no message queue yet
+// (Wine, measured: every key until the thread first asks for a message), so
+// the queue is made before the hook is installed and reported.
 DWORD WINAPI KeyboardHookThread(void* installed)
 {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     Keys.Hook = SetWindowsHookExW(WH_KEYBOARD_LL, PageDisplay_KeyboardHookProc, nullptr, 0);
     SetEvent(static_cast<HANDLE>(installed));
     if (!Keys.Hook)
         return 1;
-    MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)
         DispatchMessageW(&msg);
     return 0;

@@ -69,6 +69,21 @@ void SendChord()
     SendKey(VK_LCONTROL, true);
 }
 
+// The chord's four keys at once, with no pause for any thread; how many the
+// system took.
+UINT TypeChord()
+{
+    INPUT inputs[4] = {};
+    const std::pair<WORD, bool> keys[] = {
+        {VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i].first;
+        inputs[i].ki.dwFlags = keys[i].second ? KEYEVENTF_KEYUP : 0;
+    }
+    return SendInput(4, inputs, sizeof inputs[0]);
+}
+
 // Polls as the timer does until count requests were served (bounded): the
 // hook's thread takes the keys when the system hands them over, which a
 // loaded machine delays.
@@ -78,6 +93,18 @@ bool ServedBy(unsigned count, DWORD ms = 10000)
         PageDisplay_PollAutoRequest();
         return PageDisplay_AutoRequestsServed() >= count;
     }, ms);
+}
+
+// Keys typed the moment the install returns reach the hook: the system passes
+// keys by a hook whose thread has no message queue yet. Only the program's
+// first install can show it; a later one finds the hook in place.
+TEST(KeyboardHook, AChordTypedAsTheInstallReturnsIsServed)
+{
+    PageDisplay_PollAutoRequest();
+    const unsigned before = PageDisplay_AutoRequestsServed();
+    ASSERT_TRUE(PageDisplay_InstallHook());
+    ASSERT_EQ(TypeChord(), 4u);
+    EXPECT_TRUE(ServedBy(before + 1)) << "the chord passed by the hook";
 }
 
 TEST(KeyboardHook, RealCtrlPrintScreenIsServedOnceByTheTimerPoll)
@@ -106,16 +133,7 @@ TEST(KeyboardHook, ChordArrivesWhileTheMainThreadPumpsNothing)
     ASSERT_TRUE(PageDisplay_InstallHook());
     PageDisplay_PollAutoRequest();
     const unsigned before = PageDisplay_AutoRequestsServed();
-    std::thread typist([] {
-        for (const auto& key : {std::make_pair(VK_LCONTROL, false), std::make_pair(VK_SNAPSHOT, false),
-                                std::make_pair(VK_SNAPSHOT, true), std::make_pair(VK_LCONTROL, true)}) {
-            INPUT input = {};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = static_cast<WORD>(key.first);
-            input.ki.dwFlags = key.second ? KEYEVENTF_KEYUP : 0;
-            SendInput(1, &input, sizeof input);
-        }
-    });
+    std::thread typist([] { TypeChord(); });
     // No message is taken from this thread's queue until the request is seen.
     for (int i = 0; i < 1000 && PageDisplay_AutoRequestsServed() == before; ++i) {
         Sleep(10);

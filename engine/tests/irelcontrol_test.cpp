@@ -101,10 +101,10 @@ protected:
             state.Apply(r.Bytes.data(), r.Bytes.size());
         return state;
     }
-    // No report arrives within a short while.
-    void ExpectNoReports(const char* what) const
+    // Every report the calls before sent is recorded at the flush: none.
+    void ExpectNoReports(const char* what)
     {
-        EXPECT_FALSE(Sim.WaitForReports(1, 300)) << what;
+        ASSERT_TRUE(Sim.Flush()) << what;
         EXPECT_EQ(Sim.ReportCount(), 0u) << what;
     }
 
@@ -365,8 +365,8 @@ TEST_F(TerminalController, HandleOfAnUnpluggedTerminalIsReplacedAfterTheReplug)
             ExpectModeCommandsThenColours(Sim.ReportsOf(Device));
             EXPECT_EQ(Shown().Led(2, 7), one);
         } else {
-            ASSERT_TRUE(Sim.WaitForReports(1, 5000));
-            EXPECT_FALSE(Sim.WaitForReports(2, 300));
+            ASSERT_TRUE(Sim.Flush());
+            ASSERT_EQ(Sim.ReportCount(), 1u);
             const std::vector<uint8_t> colours = Sim.ReportsOf(Device).at(0).Bytes;
             EXPECT_EQ(colours[1], TerminalCmd_DirectColors) << "colours alone";
             EXPECT_EQ(colours[2], 2 | TerminalDirect_LastFlag);
@@ -441,6 +441,8 @@ TEST_F(TerminalController, ALeavingTerminalNeverOpensTheDeviceAgain)
 
         c.Leave();
         EXPECT_TRUE(Terminal->Leaving());
+        // Only what the leaving terminal does from here is counted.
+        ASSERT_TRUE(Sim.Flush());
         Sim.ClearReports();
         EXPECT_FALSE(Terminal->Open()) << "a leaving terminal opens nothing";
         EXPECT_EQ(Terminal->SendColors(1, 0, dark, 15), c.KeepsItsHandle);

@@ -257,7 +257,12 @@ bool TerminalSimulator::WaitForReports(size_t count, DWORD timeoutMs) const
 
 bool TerminalSimulator::Flush()
 {
-    return Run([] {});
+    return Run([this] {
+        for (const auto& d : Devices) {
+            for (Instance& in : d->Pipes)
+                Collect(*d, in);
+        }
+    });
 }
 
 void TerminalSimulator::ClearReports()
@@ -344,7 +349,12 @@ void TerminalSimulator::Service(Device& d, Instance& in)
             Drop(d, in);
         return;
     }
-    if (ok) {
+    ReadDone(d, in, error, bytes);
+}
+
+void TerminalSimulator::ReadDone(Device& d, Instance& in, DWORD error, DWORD bytes)
+{
+    if (!error) {
         Finished(d, in, bytes);
     } else if (error == ERROR_MORE_DATA) {
         in.Message.insert(in.Message.end(), in.Buffer.begin(), in.Buffer.begin() + bytes);
@@ -354,6 +364,23 @@ void TerminalSimulator::Service(Device& d, Instance& in)
     } else {
         Drop(d, in); // the client closed its handle
     }
+}
+
+// The server's turn looks at each read's event once, so a write that returns
+// after its read was looked at (under Wine even before the read's event is
+// set) waits for the next turn. Cancelling leaves a read that a write has
+// filled complete and ends only one that still waits, which starts again.
+void TerminalSimulator::Collect(Device& d, Instance& in)
+{
+    if (in.St != Instance::State::Reading)
+        return;
+    CancelIoEx(in.Pipe, &in.Ov);
+    DWORD bytes = 0;
+    BOOL ok = GetOverlappedResult(in.Pipe, &in.Ov, &bytes, TRUE);
+    DWORD error = ok ? 0 : GetLastError();
+    ReadDone(d, in, error, bytes);
+    if (error == ERROR_OPERATION_ABORTED && !d.StallUntil)
+        StartRead(d, in);
 }
 
 void TerminalSimulator::Listen(Device& d, Instance& in)

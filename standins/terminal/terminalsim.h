@@ -96,13 +96,17 @@ public:
     DWORD DevInst(int device) const { return simtable::DevInstOf(device); }
 
     void SetReportSink(ReportSink sink);
+    // In the order recorded: one connection's reports in the order written;
+    // writes of several connections that one turn of the server finds done,
+    // in the order of its pipes.
     std::vector<Report> Reports() const;
     std::vector<Report> ReportsOf(int device) const;
     size_t ReportCount() const;
     bool WaitForReports(size_t count, DWORD timeoutMs) const;
     // Returns once every report whose write returned before the call is
-    // recorded: a write completes only when the server has read it, and the
-    // server records what it read before it runs a command.
+    // recorded: a write completes only when a read of the server has taken
+    // it, and the flush collects every read, also one whose completion the
+    // server has not seen yet.
     bool Flush();
     void ClearReports();
 
@@ -115,6 +119,8 @@ private:
     void ServerLoop();
     void RunCommands();
     void Service(Device& d, Instance& in);
+    void ReadDone(Device& d, Instance& in, DWORD error, DWORD bytes);
+    void Collect(Device& d, Instance& in);
     void Listen(Device& d, Instance& in);
     void Connected(Device& d, Instance& in);
     void StartRead(Device& d, Instance& in);

@@ -269,14 +269,47 @@ TEST_F(Simulator, EachOpenWritesOnAConnectionOfItsOwn)
         ASSERT_EQ(Write(again.H, Report(4)), 0u);
         ASSERT_TRUE(Sim.WaitForReports(4, 2000));
     }
-    for (const TerminalSimulator::Report& r : Sim.ReportsOf(device))
-        connections.push_back(r.Connection);
-    ASSERT_EQ(connections.size(), 4u);
+    // By the write each report carries: the writes of two connections that
+    // one turn of the server finds are recorded in the order of its pipes.
+    std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(device);
+    ASSERT_EQ(reports.size(), 4u);
+    for (uint8_t fill = 1; fill <= 4; ++fill) {
+        auto written = std::find_if(reports.begin(), reports.end(),
+            [fill](const TerminalSimulator::Report& r) { return r.Bytes == Report(fill); });
+        ASSERT_NE(written, reports.end()) << "report " << int(fill);
+        connections.push_back(written->Connection);
+    }
     EXPECT_NE(connections[0], 0u);
     EXPECT_EQ(connections[0], connections[2]) << "one handle, one connection";
     EXPECT_NE(connections[0], connections[1]) << "two handles at once";
     EXPECT_NE(connections[3], connections[0]) << "opened again after the unplug";
     EXPECT_NE(connections[3], connections[1]) << "opened again after the unplug";
+}
+
+// Tests count at the flush: every write that returned before it is recorded
+// when it returns, on a handle kept open and on one closed right after its
+// write (as the logo packet's), however the writes fall against the server's
+// turns.
+TEST_F(Simulator, FlushRecordsEveryWriteThatReturnedBeforeIt)
+{
+    int device = Plugged(TerminalSimulator::TerminalSpec());
+    Handle kept(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+    ASSERT_TRUE(kept.Valid());
+    size_t written = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(Write(kept.H, Report(static_cast<uint8_t>(i))), 0u);
+            ++written;
+        }
+        {
+            Handle once(OpenAsDeviceLayer(Sim.InterfacePath(device)));
+            ASSERT_TRUE(once.Valid()) << "round " << round << ": " << GetLastError();
+            ASSERT_EQ(Write(once.H, Report(9)), 0u);
+            ++written;
+        }
+        ASSERT_TRUE(Sim.Flush());
+        ASSERT_EQ(Sim.ReportCount(), written) << "round " << round;
+    }
 }
 
 TEST_F(Simulator, ReportsOfConcurrentWritersAreNeverInterleaved)
