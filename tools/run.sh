@@ -2,9 +2,10 @@
 # Sets up this machine, builds the product and runs RIMO.exe here under Wine
 # against the stand-ins: the simulated terminal (termsim.exe, one terminal
 # plugged), the software DXGI and the lighting service stand-in. A moving
-# picture covers the desktop; every second OUT/leds.png shows what the
-# terminal's LEDs show around the screen and OUT/screen.png the desktop, both
-# taken at one moment. termsim's commands go to build/x64/demo/termsim.in
+# picture covers the desktop; every second OUT/pair.png shows the desktop and,
+# below it, what the terminal's LEDs show around the screen, both of one
+# moment in one picture (OUT/screen.png and OUT/leds.png are its two halves).
+# termsim's commands go to build/x64/demo/termsim.in
 # (for example: echo "unplug 0" >build/x64/demo/termsim.in).
 #
 #   bash tools/run.sh [--seconds N] [--out DIR]
@@ -154,17 +155,18 @@ setsid "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
 rimo_pid=$!
 pids+=($rimo_pid)
 
-echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (leds.png, screen.png)"
+echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (pair.png: screen.png above leds.png)"
 [[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
 start=$SECONDS
-# One pair at a time: a loaded simulator takes longer than a second for a pair,
+# One set at a time: a loaded simulator takes longer than a second for a set,
 # and requests queued behind it would picture the run's end as its last state.
+# pair.png is moved into place last.
 pictures() {
   local before
-  before=$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)
+  before=$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)
   echo "pictures 0 $winout" >&3
   for _ in $(seq 200); do
-    [[ "$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
+    [[ "$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
     sleep 0.1
   done
 }

@@ -244,7 +244,7 @@ MOMENTS = [
 def moment_reached(run, stub, marker):
     if marker.startswith("line:"):
         # Once a pair of pictures was written the pictures loop writes to the pipe.
-        return run.says(marker[5:]) and os.path.exists(os.path.join(stub, "..", "out", "screen.png"))
+        return run.says(marker[5:]) and os.path.exists(os.path.join(stub, "..", "out", "pair.png"))
     return os.path.exists(os.path.join(stub, marker))
 
 
@@ -293,7 +293,7 @@ def real_moments():
         begun = time.monotonic()
         run = Run(TOP, env, out)
         if not wait_for(lambda: run.says(wait_text) and (
-                "build" in name or os.path.exists(os.path.join(out, "screen.png"))), 900):
+                "build" in name or os.path.exists(os.path.join(out, "pair.png"))), 900):
             print(f"FAILED: {name}: the moment never came\n{run.output.decode(errors='replace')}")
             run.kill()
             ok = False
