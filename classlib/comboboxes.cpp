@@ -1,9 +1,20 @@
 #include "comboboxes.h"
 
+#include <algorithm>
+
 namespace {
 // Height of the open list below the box (the window's height at creation).
 constexpr int kDropDownHeight = 200;
+constexpr int kTextIndent = 2;
+
+int TextHeight(HDC dc, TFont* font) {
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    return metrics.tmHeight;
 }
+} // namespace
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
     SetColor(clWindow);
@@ -13,7 +24,8 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
 void TComboBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.SystemClass = L"COMBOBOX";
-    params.Style = (params.Style & ~WS_CLIPCHILDREN) | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    params.Style = (params.Style & ~WS_CLIPCHILDREN) | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
+                   WS_VSCROLL | WS_TABSTOP;
     params.Height = FHeight + kDropDownHeight;
 }
 
@@ -23,6 +35,21 @@ void TComboBox::HandleCreated() {
     for (const Item& item : FItems)
         SendMessageW(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.Text.c_str()));
     SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+    UpdateItemHeights();
+}
+
+// An owner-drawn combo keeps the heights it had at creation: they follow the
+// tallest of its fonts here.
+void TComboBox::UpdateItemHeights() {
+    if (!FHandle)
+        return;
+    HDC dc = GetDC(FHandle);
+    int height = TextHeight(dc, GetFont());
+    for (int index = 0; index < GetItemCount(); ++index)
+        height = std::max(height, TextHeight(dc, GetItemFont(index)));
+    ReleaseDC(FHandle, dc);
+    SendMessageW(FHandle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height + 2);
+    SendMessageW(FHandle, CB_SETITEMHEIGHT, 0, height);
     UpdateBoundsFromWindow();
 }
 
@@ -36,7 +63,7 @@ void TComboBox::FontChanged() {
     TWinControl::FontChanged();
     if (FHandle) {
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), TRUE);
-        UpdateBoundsFromWindow();
+        UpdateItemHeights();
     }
 }
 
@@ -48,7 +75,7 @@ void TComboBox::ClearItems() {
 }
 
 int TComboBox::AddItem(const std::wstring& text, TObject* object) {
-    FItems.push_back(Item{text, object});
+    FItems.push_back(Item{text, object, nullptr});
     if (FHandle)
         SendMessageW(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     return static_cast<int>(FItems.size()) - 1;
@@ -74,7 +101,59 @@ void TComboBox::SetItemIndex(int index) {
         SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+bool TComboBox::SetItemFont(int index, const std::wstring& name, BYTE charset) {
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    Item& item = FItems[static_cast<size_t>(index)];
+    if (!item.Font)
+        item.Font.reset(new TFont());
+    item.Font->SetName(name);
+    item.Font->SetCharset(charset);
+    UpdateItemHeights();
+    if (FHandle)
+        InvalidateRect(FHandle, nullptr, TRUE);
+    return true;
+}
+
+TFont* TComboBox::GetItemFont(int index) {
+    if (index < 0 || index >= GetItemCount() || !FItems[static_cast<size_t>(index)].Font)
+        return GetFont();
+    TFont* font = FItems[static_cast<size_t>(index)].Font.get();
+    // Only the face is the row's own.
+    font->SetHeight(GetFont()->GetHeight());
+    font->SetStyle(GetFont()->GetStyle());
+    return font;
+}
+
+void TComboBox::DrawItem(const DRAWITEMSTRUCT& draw) {
+    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+    FillRect(draw.hDC, &draw.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int index = static_cast<int>(draw.itemID);
+    if (index >= 0 && index < GetItemCount()) {
+        TFont* font = GetItemFont(index);
+        HGDIOBJ old = SelectObject(draw.hDC, font->Handle());
+        SetBkMode(draw.hDC, TRANSPARENT);
+        SetTextColor(draw.hDC, disabled   ? GetSysColor(COLOR_GRAYTEXT)
+                               : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                          : ColorToRGB(GetFont()->GetColor()));
+        RECT text = draw.rcItem;
+        text.left += kTextIndent;
+        const std::wstring& caption = FItems[static_cast<size_t>(index)].Text;
+        DrawTextW(draw.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(draw.hDC, old);
+    }
+    if ((draw.itemState & ODS_FOCUS) && !(draw.itemState & ODS_NOFOCUSRECT))
+        DrawFocusRect(draw.hDC, &draw.rcItem);
+}
+
 void TComboBox::WndProc(TMessage& message) {
+    if (message.Msg == CN_BASE + WM_DRAWITEM) {
+        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));
+        message.Result = TRUE;
+        return;
+    }
     if (message.Msg == CN_COMMAND) {
         if (HIWORD(message.WParam) == CBN_SELCHANGE) {
             int index = static_cast<int>(SendMessageW(FHandle, CB_GETCURSEL, 0, 0));

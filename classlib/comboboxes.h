@@ -1,12 +1,16 @@
 #pragma once
 
+#include "fonts.h"
 #include "wincontrol.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 // A drop-down list on the system COMBOBOX control (no typing). OnChange
-// reports the user's picks only; setting ItemIndex raises nothing.
+// reports the user's picks only; setting ItemIndex raises nothing. The rows
+// are drawn here: a row with a face of its own is drawn in it (at the combo
+// font's height), so that rows of different scripts each show their glyphs.
 class TComboBox : public TWinControl {
 public:
     explicit TComboBox(TComponent* owner);
@@ -19,6 +23,10 @@ public:
     TObject* GetItemObject(int index) const;
     int GetItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);
+    // The face and character set a row is drawn in; false for no such row.
+    bool SetItemFont(int index, const std::wstring& name, BYTE charset);
+    // The font a row is drawn in: its own, else the combo's.
+    TFont* GetItemFont(int index);
 
     TNotifyEvent OnChange;
 
@@ -34,7 +42,11 @@ private:
     struct Item {
         std::wstring Text;
         TObject* Object;
+        std::unique_ptr<TFont> Font; // null: the combo's
     };
+    void DrawItem(const DRAWITEMSTRUCT& draw);
+    void UpdateItemHeights();
+
     std::vector<Item> FItems;
     int FItemIndex = -1;
 };

@@ -1,5 +1,6 @@
 #include "hints.h"
 
+#include "wincontrol.h"
 #include "windowclass.h"
 
 namespace {
@@ -86,10 +87,22 @@ bool THintManager::EnsureWindow() {
     return FWindow != nullptr;
 }
 
+// The face and character set of the form the control lies on: the programs set
+// them there for the language's texts, and the default face lacks the glyphs
+// of some languages.
+void THintManager::TakeFormFace() {
+    const TControl* form = FControl;
+    while (form->GetParent())
+        form = form->GetParent();
+    FFont.SetName(form->GetFont()->GetName());
+    FFont.SetCharset(form->GetFont()->GetCharset());
+}
+
 void THintManager::ShowHint() {
     if (!EnsureWindow())
         return;
     FText = FControl->GetHint();
+    TakeFormFace();
     HDC dc = GetDC(FWindow);
     HGDIOBJ old = SelectObject(dc, FFont.Handle());
     RECT text = {0, 0, 300, 0};

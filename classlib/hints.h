@@ -28,6 +28,7 @@ private:
     void OnShowTimer(TObject* sender);
     void OnHideTimer(TObject* sender);
     void ShowHint();
+    void TakeFormFace();
     void HideHint();
     void Paint(HDC dc);
     bool EnsureWindow();

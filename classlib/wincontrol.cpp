@@ -438,6 +438,12 @@ void TWinControl::WndProc(TMessage& message) {
         if (ReflectToChild(message, reinterpret_cast<HWND>(message.LParam)))
             return;
         break;
+    case WM_DRAWITEM: {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+        if (draw->CtlType != ODT_MENU && ReflectToChild(message, draw->hwndItem))
+            return;
+        break;
+    }
     case CN_COMMAND:
         return;
     case CN_CTLCOLOREDIT:

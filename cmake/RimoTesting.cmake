@@ -213,6 +213,9 @@ endfunction()
 if(NOT RIMO_32BIT)
   add_test(NAME harness_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tools/tests/harness_test.sh)
   set_tests_properties(harness_tests PROPERTIES TIMEOUT 300 LABELS host)
+  # Ctrl+C on the run command at each of its moments, against stand-in programs.
+  add_test(NAME run_interrupt_tests COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/tests/run_interrupt_test.py)
+  set_tests_properties(run_interrupt_tests PROPERTIES TIMEOUT 300 LABELS host)
 endif()
 
 # What the shipped flavour sees of the system (pointer size, registry view, folders).

@@ -2,9 +2,10 @@
 # Sets up this machine, builds the product and runs RIMO.exe here under Wine
 # against the stand-ins: the simulated terminal (termsim.exe, one terminal
 # plugged), the software DXGI and the lighting service stand-in. A moving
-# picture covers the desktop; every second OUT/leds.png shows what the
-# terminal's LEDs show around the screen and OUT/screen.png the desktop, both
-# taken at one moment. termsim's commands go to build/x64/demo/termsim.in
+# picture covers the desktop; every second OUT/pair.png shows the desktop and,
+# below it, what the terminal's LEDs show around the screen, both of one
+# moment in one picture (OUT/screen.png and OUT/leds.png are its two halves).
+# termsim's commands go to build/x64/demo/termsim.in
 # (for example: echo "unplug 0" >build/x64/demo/termsim.in).
 #
 #   bash tools/run.sh [--seconds N] [--out DIR]
@@ -25,27 +26,72 @@ while (($#)); do
   esac
 done
 
+# A stop (Ctrl+C, a kill, the end of --seconds) ends everything the run
+# started, once, in order. The terminal's Ctrl+C reaches the script and what
+# runs in front of it (the packages, the build); everything that must outlive
+# it until the stop (the prefix, the harness, the simulator, RIMO, the
+# painter) runs in a session of its own, so that the stop closes RIMO as the
+# installer does and the simulator still reads the pipe when it is told to quit.
+root="$top/build/x64/demo"
+fifo="$root/termsim.in"
+WINE64=${RIMO_WINE_DIR:-/usr/lib/wine}/wine64
+prepare_pid="" start_pid="" rimo_pid="" started="" stopped=""
+pids=()
+
+running() { [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; }
+
+stop_pidfile() { # file name: the process the harness recorded there, if it still runs name
+  local pid
+  pid=$(cat "$1" 2>/dev/null) || return 0
+  [[ -n "$pid" ]] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$2" || return 0
+  kill "$pid" 2>/dev/null
+}
+
+stop_run() {
+  echo "run: stopping"
+  setsid "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1
+  # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
+  for _ in $(seq 50); do running "$rimo_pid" || break; sleep 0.1; done
+  echo quit >&3 2>/dev/null
+  exec 3>&-
+  sleep 0.5
+  for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null; done
+}
+
+stop() {
+  [[ -n "$stopped" ]] && return 0
+  stopped=1
+  # A second Ctrl+C does not cut the stop short; a write to an ended simulator
+  # fails instead of ending the script.
+  trap '' INT TERM HUP PIPE
+  set +e
+  if running "$prepare_pid"; then
+    kill -- -"$prepare_pid" 2>/dev/null
+    wait "$prepare_pid" 2>/dev/null
+    # Servers the prefix's making started but had not yet recorded.
+    stop_pidfile "$root/fresh/xvfb.pid" Xvfb
+    stop_pidfile "$root/fresh/wineserver.pid" wineserver
+  fi
+  # The harness's start records its servers only as it ends: it is let finish.
+  running "$start_pid" && wait "$start_pid" 2>/dev/null
+  [[ -n "$started" ]] && stop_run
+  tools/wine-harness stop "$root" >/dev/null 2>&1
+  rm -f "$fifo"
+  if [[ -n "$started" ]]; then echo "run: stopped; the last pictures stay in $out"; else echo "run: stopped"; fi
+}
+trap 'echo; stop; exit 130' INT
+trap 'stop; exit 143' TERM
+trap 'stop; exit 129' HUP
+trap 'echo "run: the terminal simulator ended (see $out/termsim.log)" >&2; stop; exit 1' PIPE
+trap stop EXIT
+
 bash tools/setup.sh
 # The demo's Wine prefix, a first run's longest wait, needs nothing of the
 # build: it is made while the build runs. A prefix of its own, so that the
 # demo's settings never meet the tests'.
-root="$top/build/x64/demo"
 mkdir -p "$root"
-# In a process group of its own, so that a stop during the build ends all of it.
 setsid tools/wine-harness prepare "$root" >"$root/prepare.log" 2>&1 &
 prepare_pid=$!
-started=""
-pids=()
-cleanup() {
-  trap - INT TERM EXIT
-  if kill -0 "$prepare_pid" 2>/dev/null; then
-    kill -- -"$prepare_pid" 2>/dev/null || true
-    wait "$prepare_pid" 2>/dev/null || true
-  fi
-  [[ -n "$started" ]] && stop_run
-  tools/wine-harness stop "$root"
-}
-trap cleanup INT TERM EXIT
 
 # Through the compiler cache as tools/test.sh builds, so that either reuses what
 # the other compiled.
@@ -64,40 +110,28 @@ done
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+log="$out/run.log"
 rm -rf "$root/overrides" "$root/setup.d" "$root/standins"
 cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$top/build/x64/wine/standins" "$root/"
 wait "$prepare_pid" || { cat "$root/prepare.log" >&2; echo "run: the demo's Wine prefix was not made" >&2; exit 1; }
+prepare_pid=""
 if [[ -n "${DISPLAY:-}" ]]; then
-  RIMO_HARNESS_DISPLAY="$DISPLAY" tools/wine-harness start "$root" >/dev/null
+  RIMO_HARNESS_DISPLAY="$DISPLAY" setsid tools/wine-harness start "$root" >/dev/null &
 else
-  tools/wine-harness start "$root" >/dev/null
+  setsid tools/wine-harness start "$root" >/dev/null &
 fi
+start_pid=$!
+wait "$start_pid"
+start_pid=""
 eval "$(tools/wine-harness env "$root")"
-WINE64=/usr/lib/wine/wine64
-log="$out/run.log"
 : >"$log"
 
-fifo="$root/termsim.in"
-stop_run() {
-  echo "run: stopping"
-  "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1 || true
-  # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
-  for _ in $(seq 50); do kill -0 "${rimo_pid:-0}" 2>/dev/null || break; sleep 0.1; done
-  echo quit >&3 2>/dev/null || true
-  exec 3>&- 2>/dev/null || true
-  sleep 0.5
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -f "$fifo"
-  echo "run: stopped; the last pictures stay in $out"
-}
 started=1
-
 rm -f "$fifo"
 mkfifo "$fifo"
-"$WINE64" "$bin/termsim.exe" --terminals 1 <"$fifo" >"$out/termsim.log" 2>&1 &
+setsid "$WINE64" "$bin/termsim.exe" --terminals 1 <"$fifo" >"$out/termsim.log" 2>&1 &
 pids+=($!)
 exec 3>"$fifo"
-
 # The terminal's settings name is its interface path without "\\?\", upper case.
 device=""
 for _ in $(seq 100); do
@@ -114,24 +148,25 @@ printf '[%s]\r\nIsStart=TRUE\r\n' "$section" >"$settings/RIMO.ini"
 printf '[%s]\r\nMonitor=1\r\n' "$section" >"$settings/Terminal.ini"
 
 winout="Z:${out//\//\\}"
-"$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1 &
+setsid "$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1 &
 pids+=($!)
 sleep 1
-"$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
+setsid "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
 rimo_pid=$!
 pids+=($rimo_pid)
 
-echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (leds.png, screen.png)"
+echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (pair.png: screen.png above leds.png)"
 [[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
 start=$SECONDS
-# One pair at a time: a loaded simulator takes longer than a second for a pair,
+# One set at a time: a loaded simulator takes longer than a second for a set,
 # and requests queued behind it would picture the run's end as its last state.
+# pair.png is moved into place last.
 pictures() {
   local before
-  before=$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)
+  before=$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)
   echo "pictures 0 $winout" >&3
   for _ in $(seq 200); do
-    [[ "$(stat -c %y "$out/screen.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
+    [[ "$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
     sleep 0.1
   done
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 bool HintVisible() {
@@ -40,6 +42,33 @@ TEST(Hints, AppearAfterAPauseAndGoOnLeaveOnPressAndAfterAWhile) {
     ASSERT_TRUE(PumpUntil(HintVisible, 2000));
     EXPECT_TRUE(PumpUntil([] { return !HintVisible(); }, 2000)) << "it goes by itself after a while";
     HintManager()->HintHidePause = hidePause;
+    MoveCursor(POINT{5, 1000});
+    delete form;
+}
+
+// The hint is drawn in the face and character set of its control's form, as the
+// programs set them for the language: Simplified Chinese in the face that has
+// its glyphs. U+0378 is no character at all: every face draws it as its
+// missing-glyph box, so a Chinese glyph with the same ink is that box.
+TEST(Hints, DrawInTheFacesTheirFormGivesNotBoxes) {
+    TForm* form = NewShownForm(100, 500, 200, 80);
+    form->GetFont()->SetName(L"NSimSun");
+    form->GetFont()->SetCharset(GB2312_CHARSET);
+    auto* tip = new TSolid(form, form, clRed, RECT{10, 10, 60, 40});
+    tip->SetHint(L"\x8BBE\x7F6E \x0378");
+    tip->SetShowHint(true);
+
+    MoveCursor(tip->ClientToScreen(POINT{5, 5}));
+    ASSERT_TRUE(PumpUntil(HintVisible, 2000));
+    Pump(100);
+    RECT r;
+    GetClientRect(HintManager()->GetWindow(), &r);
+    POINT origin{0, 0};
+    ClientToScreen(HintManager()->GetWindow(), &origin);
+    const std::vector<int> runs = GlyphInk(ScreenPixels(origin, r.right, r.bottom), r.right, r.bottom);
+    ASSERT_GE(runs.size(), 3u) << "two glyphs and the box";
+    for (size_t k = 0; k + 1 < runs.size(); ++k)
+        EXPECT_NE(runs.back(), runs[k]) << "glyph part " << k << " is the missing-glyph box";
     MoveCursor(POINT{5, 1000});
     delete form;
 }

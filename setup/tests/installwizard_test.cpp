@@ -7,11 +7,14 @@
 #include "forminstall.h"
 #include "installcomponentutil.h"
 #include "installwizardtestkit.h"
+#include "labelcontrol.h"
 #include "licenseutil.h"
+#include "msglangcreateutil.h"
 #include "setupcomponentutil.h"
 #include "setupmsgdialogutil.h"
 #include "setupprocessutil.h"
 #include "strutil.h"
+#include "syslangutil.h"
 #include "syserrortextutil.h"
 #include "uitestutil.h"
 #include "appsetupiniutil.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,60 @@ TEST_F(InstallWizard, StartPageShowsStepOneAndInstallWaitsForTheLicence)
     EXPECT_TRUE(F->MiddleButton->GetEnabled());
     ClickOn(Form, start->LicenseCheckBox);
     EXPECT_FALSE(F->MiddleButton->GetEnabled()) << "unchecking disables Install again";
+}
+
+// The glyph ink of a text as a label draws it on the wizard in a face,
+// character set and height, black on white, as a list row is drawn.
+std::vector<int> InkInFace(const std::wstring& text, const std::wstring& face, BYTE charset, int height)
+{
+    auto* label = new TLabel(SharedInstallWizard());
+    label->SetParent(SharedInstallWizard());
+    label->SetTransparent(false);
+    label->SetColor(clWhite);
+    label->GetFont()->SetName(face);
+    label->GetFont()->SetCharset(charset);
+    label->GetFont()->SetHeight(height);
+    label->GetFont()->SetColor(clBlack);
+    label->SetBounds(4, 4, 0, 0);
+    label->SetCaption(text);
+    Pump(50);
+    std::vector<int> runs = GlyphInkOnScreen(label);
+    delete label;
+    return runs;
+}
+
+// The language list names each language in its own script, in the face and
+// character set its texts take, as the settings list of the tray application
+// does: not in one set for every row (the Simplified Chinese name came out as
+// two boxes and its last two glyphs in the Korean set).
+TEST_F(InstallWizard, LanguageListDrawsEachNameInItsLanguagesFace)
+{
+    TLanguageCombo* combo = InstallComponent_LanguageCombo();
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(combo->GetHandle(), &info));
+    int checked = 0;
+    for (int row = 0; row < combo->GetItemCount(); ++row) {
+        const char* code = combo->TableAt(row)->Code.Letters;
+        if (row == combo->GetItemIndex())
+            continue; // drawn highlighted
+        const std::vector<int> expected = InkInFace(combo->GetItemText(row), MsgLangCreate_GetFontName(code),
+            SysUtil_CharsetFromLangCode(code), combo->GetFont()->GetHeight());
+        SendMessageW(combo->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000)) << "the list opened";
+        Pump(50);
+        RECT item;
+        SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        POINT origin { item.left, item.top };
+        ClientToScreen(info.hwndList, &origin);
+        const int width = item.right - item.left, height = item.bottom - item.top;
+        const std::vector<int> shown = GlyphInk(ScreenPixels(origin, width, height), width, height);
+        SendMessageW(combo->GetHandle(), CB_SHOWDROPDOWN, FALSE, 0);
+        Pump(50);
+        EXPECT_EQ(expected, shown) << code << ": the row's glyphs are not its language's";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8) << "every row but the chosen one was read";
 }
 
 TEST_F(InstallWizard, OptionsAreKeptAcrossBack)

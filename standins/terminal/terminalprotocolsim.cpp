@@ -122,7 +122,25 @@ void TerminalProtocolState::ShowRun()
             h.Leds.resize(static_cast<size_t>(led) + 1, 0);
         h.Leds[static_cast<size_t>(led)] = color;
     }
+    UpdateLength(h);
     ++h.Runs;
+}
+
+void TerminalProtocolState::UpdateLength(Header& h) const
+{
+    if (Pending.Colors.empty())
+        return;
+    const int end = Pending.Colors.back().first + 1;
+    if (Pending.Colors.back().second != 0) {
+        h.Length = Pending.Colors.front().first == 0 ? end : std::max(h.Length, end);
+        return;
+    }
+    // A dark tail: only the lit part tells.
+    for (auto it = Pending.Colors.rbegin(); it != Pending.Colors.rend(); ++it)
+        if (it->second != 0) {
+            h.Length = std::max(h.Length, it->first + 1);
+            return;
+        }
 }
 
 void TerminalProtocolState::CutRun()
@@ -144,6 +162,13 @@ uint32_t TerminalProtocolState::Led(int header, int led) const
         return 0;
     const std::vector<uint32_t>& leds = Headers[header].Leds;
     return static_cast<size_t>(led) < leds.size() ? leds[static_cast<size_t>(led)] : 0;
+}
+
+int TerminalProtocolState::StripLength(int header) const
+{
+    if (header < 0 || header >= HeaderCount || Headers[header].Length == 0)
+        return DefaultStripLength;
+    return Headers[header].Length;
 }
 
 std::vector<uint32_t> TerminalProtocolState::Leds(int header, int count) const
@@ -197,6 +222,7 @@ public:
     }
 
     bool Save(const std::string& path) const { return StandinPng_Write(path, Width, Height, Pixels); }
+    const std::vector<uint32_t>& Data() const { return Pixels; }
 
 private:
     int Width;
@@ -264,14 +290,12 @@ constexpr int OutlineBand = 14; // depth of the LED band outside the screen
 constexpr int OutlineMargin = 6;
 constexpr uint32_t OutlineScreen = 0x1C1C1C;
 constexpr uint32_t OutlineFrame = 0x5A5A5A;
-constexpr int DefaultLedCount = 15;
 
 // Cells of one strip along a run of pixels: LED i takes the i-th slice.
 void FillStrip(Picture& picture, const TerminalProtocolState& state, int header, bool horizontal, int x, int y,
                int length)
 {
-    const size_t shown = state.HeaderAt(header).Leds.size();
-    const int count = shown > 0 ? static_cast<int>(shown) : DefaultLedCount;
+    const int count = state.StripLength(header);
     for (int led = 0; led < count; ++led) {
         const int from = length * led / count, to = length * (led + 1) / count;
         const uint32_t color = state.Led(header, led);
@@ -287,8 +311,16 @@ void FillStrip(Picture& picture, const TerminalProtocolState& state, int header,
 
 bool TerminalProtocolState::WriteOutlinePng(const std::string& path) const
 {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = OutlinePixels(width, height);
+    return StandinPng_Write(path, width, height, pixels);
+}
+
+std::vector<uint32_t> TerminalProtocolState::OutlinePixels(int& width, int& height) const
+{
     const int screenX = OutlineMargin + OutlineBand + 2, screenY = OutlineMargin + OutlineBand + 2;
-    const int width = OutlineWidth + 2 * screenX, height = OutlineHeight + 2 * screenY;
+    width = OutlineWidth + 2 * screenX;
+    height = OutlineHeight + 2 * screenY;
     Picture picture(width, height, Background);
     picture.Fill(screenX - 1, screenY - 1, OutlineWidth + 2, OutlineHeight + 2, OutlineFrame);
     picture.Fill(screenX, screenY, OutlineWidth, OutlineHeight, OutlineScreen);
@@ -298,5 +330,5 @@ bool TerminalProtocolState::WriteOutlinePng(const std::string& path) const
     FillStrip(picture, *this, 2, false, screenX + OutlineWidth + 2, screenY, OutlineHeight);
     const uint32_t logo = LogoLed.Set && LogoLed.Mode != ModeOff ? Rgb(LogoLed.Red, LogoLed.Green, LogoLed.Blue) : Socket;
     picture.Fill(width / 2 - LogoSize / 2, height / 2 - LogoSize / 2, LogoSize, LogoSize, logo ? logo : Socket);
-    return picture.Save(path);
+    return picture.Data();
 }

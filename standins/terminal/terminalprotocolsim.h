@@ -18,6 +18,7 @@ public:
         uint8_t Mode = 0x00; // last mode command; 0xFF is direct control
         std::vector<uint32_t> Leds; // shown 0x00RRGGBB colours by LED index; missing ones are dark
         int Runs = 0; // direct-colour runs shown
+        int Length = 0; // LEDs of the strip, 0 until known: see StripLength
     };
     struct Logo {
         bool Set = false;
@@ -33,6 +34,13 @@ public:
     uint32_t Led(int header, int led) const;
     // The first count LEDs of a header, dark where nothing was shown.
     std::vector<uint32_t> Leds(int header, int count) const;
+    // The LEDs a header's strip has, as its runs tell: a run from LED 0 whose
+    // last LED is lit (a frame) ends the strip there, a lit run beyond it
+    // lengthens it; of a run with a dark tail (a strip cleared up to the
+    // longest one, as an edit's patterns are) only the lit LEDs lengthen it.
+    // DefaultStripLength until a run told.
+    int StripLength(int header) const;
+    static constexpr int DefaultStripLength = 15;
     const Header& HeaderAt(int header) const { return Headers[header]; }
     const Logo& LogoState() const { return LogoLed; }
 
@@ -48,6 +56,8 @@ public:
     // edges shows them (left header 0, top 1, right 2, bottom 3), LED 0 at the
     // left or top end, with the logo LED in the middle.
     bool WriteOutlinePng(const std::string& path) const;
+    // The same picture's pixels (0x00RRGGBB, rows top-down).
+    std::vector<uint32_t> OutlinePixels(int& width, int& height) const;
 
 private:
     struct Run {
@@ -60,6 +70,7 @@ private:
     void ApplyMode(const uint8_t* report);
     void ApplyColors(const uint8_t* report);
     void ShowRun();
+    void UpdateLength(Header& h) const;
     void CutRun();
 
     Header Headers[HeaderCount];

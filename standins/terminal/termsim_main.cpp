@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "screenpixels.h"
-#include "standinpng.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
+#include "termsimpictures.h"
 
 namespace {
 
@@ -54,16 +54,8 @@ void PrintReport(const TerminalSimulator::Report& report)
     }
 }
 
-// Written beside its name and moved there, so a viewer never opens half a picture.
-template <typename Write> bool WriteInPlace(const std::string& path, Write write)
-{
-    const std::string scratch = path + ".new";
-    return write(scratch) && MoveFileExA(scratch.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-}
-
-// What a device's LEDs show and the screen, read together, as FOLDER\leds.png
-// and FOLDER\screen.png: two pictures taken apart would show different moments
-// of a moving screen.
+// What a device's LEDs show and the screen, read together: two pictures taken
+// apart would show different moments of a moving screen.
 bool WritePictures(int device, const std::string& folder)
 {
     TerminalProtocolState shown;
@@ -72,12 +64,7 @@ bool WritePictures(int device, const std::string& folder)
         shown = Shown[device];
     }
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    const std::vector<uint32_t> screen = ScreenPixels(POINT{0, 0}, w, h);
-    if (screen.empty())
-        return false;
-    const auto leds = [&](const std::string& path) { return shown.WriteOutlinePng(path); };
-    const auto desktop = [&](const std::string& path) { return StandinPng_Write(path, w, h, screen); };
-    return WriteInPlace(folder + "\\leds.png", leds) && WriteInPlace(folder + "\\screen.png", desktop);
+    return TermsimPictures_Write(folder, shown, w, h, ScreenPixels(POINT{0, 0}, w, h));
 }
 
 void Usage()
@@ -87,7 +74,8 @@ void Usage()
         "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list\n"
         "          | show I (what its LEDs show) | png I FILE (a picture of them)\n"
         "          | outline I FILE (them around a screen outline)\n"
-        "          | pictures I DIR (DIR\\leds.png, the outline, and DIR\\screen.png, the screen, at one moment)\n"
+        "          | pictures I DIR (DIR\\leds.png, the outline, DIR\\screen.png, the screen, and DIR\\pair.png,\n"
+        "            both in one picture, all of one moment)\n"
         "          | quit\n");
 }
 

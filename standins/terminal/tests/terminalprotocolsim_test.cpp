@@ -2,13 +2,18 @@
 
 #include "pngdecode.h"
 #include "terminalreportutil.h"
+#include "termsimpictures.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -157,6 +162,125 @@ TEST(TerminalProtocolSim, PictureShowsTheStripsAndTheLogo)
     EXPECT_GT(count(0x00FF00), 10 * 40) << "ten green LEDs";
     EXPECT_GT(count(0x0000FF), 400) << "a blue logo";
     EXPECT_EQ(count(0xFF0000), 0);
+}
+
+// A strip is drawn with the LEDs its header has: what the frames light, not
+// the dark runs that clear a strip up to the longest one (as an edit sends).
+TEST(TerminalProtocolSim, StripLengthFollowsTheLitRuns)
+{
+    const LedColor lit = 0x00A0FF;
+    const auto litOf90 = [&](int count) {
+        std::vector<LedColor> c(90, 0);
+        std::fill_n(c.begin(), count, lit);
+        return c;
+    };
+    const struct {
+        const char* What;
+        std::vector<std::pair<int, std::vector<LedColor>>> Runs; // start, colours
+        int Length;
+    } cases[] = {
+        { "nothing sent yet", {}, TerminalProtocolState::DefaultStripLength },
+        { "a frame of 25", { { 0, std::vector<LedColor>(25, lit) } }, 25 },
+        { "a frame, then all dark up to 90",
+            { { 0, std::vector<LedColor>(20, lit) }, { 0, std::vector<LedColor>(90, 0) } }, 20 },
+        { "frames of 15, then an edit's pattern lighting 25 of 90", { { 0, std::vector<LedColor>(15, lit) }, { 0, litOf90(25) } },
+            25 },
+        { "frames of 25, then a pattern lighting 15 of 90", { { 0, std::vector<LedColor>(25, lit) }, { 0, litOf90(15) } },
+            25 },
+        { "after the pattern, frames of 15", { { 0, litOf90(25) }, { 0, std::vector<LedColor>(15, lit) } }, 15 },
+        { "fewer LEDs from then on", { { 0, std::vector<LedColor>(40, lit) }, { 0, std::vector<LedColor>(12, lit) } },
+            12 },
+        { "a strip sent in two runs", { { 0, std::vector<LedColor>(10, lit) }, { 10, std::vector<LedColor>(8, lit) } },
+            18 },
+    };
+    for (const auto& c : cases) {
+        TerminalProtocolState state;
+        OpenAll(state);
+        for (const auto& [start, colors] : c.Runs)
+            Feed(state, ColorReports(0, start, colors));
+        EXPECT_EQ(state.StripLength(0), c.Length) << c.What;
+        EXPECT_EQ(state.StripLength(1), TerminalProtocolState::DefaultStripLength) << c.What << ": other headers";
+    }
+}
+
+// A viewer reading pair.png while the pictures of moment after moment are
+// written gets, every time, a whole picture whose screen and LEDs show the
+// same moment.
+TEST(TerminalProtocolSim, PairPictureIsAlwaysOfOneMoment)
+{
+    const LedColor moments[] = { 0xE02020, 0x20E020, 0x2020E0, 0xE0E020, 0x20E0E0, 0xE020E0 };
+    constexpr int ScreenWidth = 320, ScreenHeight = 200;
+    char temp[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string folder = std::string(temp) + "termsim_pair_test";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string pair = folder + "\\pair.png";
+    DeleteFileA(pair.c_str());
+
+    TerminalProtocolState layoutState;
+    const TermsimPairLayout layout = TermsimPictures_PairLayout(layoutState, ScreenWidth, ScreenHeight);
+    std::atomic<bool> done { false };
+    std::atomic<int> written { 0 }, failed { 0 };
+    std::thread writer([&] {
+        for (int i = 0; i < 12; ++i) {
+            const LedColor color = moments[i % 6];
+            TerminalProtocolState state;
+            OpenAll(state);
+            for (int h = 0; h < 4; ++h)
+                Feed(state, ColorReports(h, 0, std::vector<LedColor>(15, color)));
+            const std::vector<uint32_t> screen(static_cast<size_t>(ScreenWidth) * ScreenHeight, color);
+            if (TermsimPictures_Write(folder, state, ScreenWidth, ScreenHeight, screen))
+                ++written;
+            else
+                ++failed;
+        }
+        done = true;
+    });
+
+    int reads = 0, missing = 0, mixed = 0;
+    std::set<LedColor> seen;
+    while (!done || reads == 0) {
+        // Shared for deleting too, as a viewer on the host holds no lock.
+        HANDLE file = CreateFileA(pair.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            // Wine replaces a file by removing it and renaming the new one: the
+            // name is gone for an instant, which shows no picture at all.
+            missing += written > 0;
+            if (done)
+                break;
+            continue;
+        }
+        std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+        DWORD got = 0;
+        const BOOL read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(file);
+        PngPixels picture;
+        ASSERT_TRUE(read && got == bytes.size() && Png_Decode(bytes.data(), bytes.size(), picture))
+            << "a whole picture";
+        ASSERT_EQ(picture.Width, layout.Width);
+        ++reads;
+        const LedColor screen = picture.Argb[static_cast<size_t>(layout.ScreenY) * layout.Width + layout.ScreenX]
+            & 0xFFFFFF;
+        seen.insert(screen);
+        int same = 0, other = 0;
+        for (int y = layout.LedsY; y < layout.LedsY + layout.LedsHeight; ++y)
+            for (int x = layout.LedsX; x < layout.LedsX + layout.LedsWidth; ++x) {
+                const LedColor p = picture.Argb[static_cast<size_t>(y) * layout.Width + x] & 0xFFFFFF;
+                same += p == screen;
+                other += p != screen && std::find(std::begin(moments), std::end(moments), p) != std::end(moments);
+            }
+        mixed += same == 0 || other > 0;
+    }
+    writer.join();
+    for (const char* name : { "\\leds.png", "\\screen.png", "\\pair.png" })
+        DeleteFileA((folder + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+
+    EXPECT_EQ(failed, 0) << "every write stored its pictures";
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads (and " << missing
+                        << " while the name was replaced), pictures whose LEDs are not the screen's moment";
+    EXPECT_GE(seen.size(), 2u) << "the reads met more than one moment";
 }
 
 } // namespace
