@@ -64,6 +64,9 @@ rimo_add_process_test(app_shutdown_e2e_tests 400 shutdown_e2e_test.cpp)
 # RIMO.exe against a terminal unplugged without the interface removal notice, then plugged again.
 rimo_add_process_test(app_lostremoval_e2e_tests 300 lostremoval_e2e_test.cpp)
 
+# RIMO.exe against a terminal plugged in, or unplugged and plugged in again, while it starts.
+rimo_add_process_test(app_startplug_e2e_tests 400 startplug_e2e_test.cpp)
+
 # RIMO.exe against a terminal unplugged and plugged in again within half a second.
 rimo_add_process_test(app_replug_e2e_tests 400 replug_e2e_test.cpp)
 
