@@ -198,6 +198,19 @@ void EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, Devi
     SetupDiDestroyDeviceInfoList(set);
 }
 
+// The live device that an interface or devnode broadcast names, or null.
+clDevice* FindBroadcastDevice(const ParsedBroadcast& parsed)
+{
+    if (parsed.Kind == BroadcastKind::DevNode)
+        return DeviceManager_FindByDevInst(parsed.DevNode);
+    if (parsed.Kind != BroadcastKind::Interface)
+        return nullptr;
+    // The notification may carry the name in either form.
+    if (clDevice* device = DeviceManager_FindByNameA(static_cast<const char*>(parsed.Name), parsed.NameBytes))
+        return device;
+    return DeviceManager_FindByNameW(static_cast<const wchar_t*>(parsed.Name), parsed.NameBytes / sizeof(wchar_t));
+}
+
 void UnregisterHidNotification()
 {
     if (HidNotification)
@@ -363,24 +376,21 @@ void DeviceManager_OnDeviceArrival(const DEV_BROADCAST_HDR* header)
 {
     // Volume and media broadcasts belong to drive-letter lists, which this system never registers.
     ParsedBroadcast parsed = DeviceManager_ParseBroadcast(header);
-    if (parsed.Kind == BroadcastKind::Interface || parsed.Kind == BroadcastKind::DevNode)
-        DeviceManager_ScheduleRescan();
+    if (parsed.Kind != BroadcastKind::Interface && parsed.Kind != BroadcastKind::DevNode)
+        return;
+    // Listed and offered already, the device left without a removal notice
+    // that reached us (the system sends it with a time-out) and is back at the
+    // same place: the rescan would find it listed and never offer it again.
+    // One not offered yet is offered by the polls as it is.
+    clDevice* listed = FindBroadcastDevice(parsed);
+    if (listed && listed->State != DeviceStateArrived)
+        listed->SetRemoved();
+    DeviceManager_ScheduleRescan();
 }
 
 void DeviceManager_OnDeviceRemoveComplete(const DEV_BROADCAST_HDR* header)
 {
-    ParsedBroadcast parsed = DeviceManager_ParseBroadcast(header);
-    clDevice* device = nullptr;
-    if (parsed.Kind == BroadcastKind::Interface) {
-        // The notification may carry the name in either form.
-        device = DeviceManager_FindByNameA(static_cast<const char*>(parsed.Name), parsed.NameBytes);
-        if (!device)
-            device = DeviceManager_FindByNameW(static_cast<const wchar_t*>(parsed.Name),
-                parsed.NameBytes / sizeof(wchar_t));
-    } else if (parsed.Kind == BroadcastKind::DevNode) {
-        device = DeviceManager_FindByDevInst(parsed.DevNode);
-    }
-    if (device)
+    if (clDevice* device = FindBroadcastDevice(DeviceManager_ParseBroadcast(header)))
         device->SetRemoved();
 }
 

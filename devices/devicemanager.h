@@ -40,6 +40,8 @@ HDEVNOTIFY DeviceManager_RegisterNotification(HWND window, const GUID& classGuid
 
 void DeviceManager_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 void DeviceManager_OnDeviceChange(WPARAM event, LPARAM data);
+// Schedules a rescan; a device it names that is listed and was offered
+// already is marked Removed, so that the rescan lists it anew.
 void DeviceManager_OnDeviceArrival(const DEV_BROADCAST_HDR* header);
 void DeviceManager_OnDeviceRemoveComplete(const DEV_BROADCAST_HDR* header);
 void DeviceManager_ScheduleRescan();

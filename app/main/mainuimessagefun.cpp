@@ -263,8 +263,15 @@ bool MainUi_DeviceTimerRunning()
 
 bool MainUi_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&)
 {
-    if (!AppStarted)
+    // Device changes reach the device manager at any moment of the start: it
+    // only marks devices and schedules a rescan, and the polls after the
+    // start act on them. Dropped, a terminal plugged in while the start runs
+    // would never be listed, and one unplugged then never seen gone.
+    if (!AppStarted) {
+        if (message == WM_DEVICECHANGE)
+            FunctionDevices_HandleMessage(message, wParam, lParam);
         return false;
+    }
     TrayIcon_ProcessMessage(message, wParam, lParam);
     MainUi_OnPowerBroadcast(message, wParam);
     FunctionDevices_HandleMessage(message, wParam, lParam);

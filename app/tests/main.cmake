@@ -70,6 +70,9 @@ if(TARGET app_failedwrite_e2e_tests)
   target_include_directories(app_failedwrite_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/engine/tests)
 endif()
 
+# RIMO.exe against a terminal plugged in, or unplugged and plugged in again, while it starts.
+rimo_add_process_test(app_startplug_e2e_tests 400 startplug_e2e_test.cpp)
+
 # RIMO.exe against a terminal unplugged and plugged in again within half a second.
 rimo_add_process_test(app_replug_e2e_tests 400 replug_e2e_test.cpp)
 

@@ -323,6 +323,61 @@ TEST_F(DeviceManager, RescanMarksARemovalThatWasNeverNotified)
     }
 }
 
+// Gone while its removal notice was lost (sent with a time-out to a busy
+// window), back at the same place before any rescan saw it missing: the
+// arrival names a device that is listed already. Offered once, it is offered
+// again; not yet offered, its coming offer stands and it is not listed twice.
+TEST_F(DeviceManager, AnArrivalOfAListedDeviceOffersItAgain)
+{
+    const int terminal = Plugged(TerminalSimulator::TerminalSpec());
+    const int other = Plugged(TerminalSimulator::OtherSpec());
+    enum Naming { AnsiName, WideName, Devnode, UnlistedName };
+    struct Case {
+        const char* What;
+        Naming Names;
+        bool OfferedBefore;
+        std::vector<uint8_t> Expected; // terminal, other, and a new object last
+        std::string LastPath;          // of the last object: "t" the terminal, "o" the other
+    };
+    const Case cases[] = {
+        { "interface arrival, ANSI name", AnsiName, true,
+            { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
+        { "interface arrival, UTF-16 name", WideName, true,
+            { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
+        { "devnode arrival", Devnode, true, { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
+        { "not offered yet", AnsiName, false, { DeviceStateArrived, DeviceStateArrived }, "o" },
+        { "an unlisted device's arrival", UnlistedName, true, { DeviceStateHandled, DeviceStateHandled }, "o" },
+    };
+    for (const Case& c : cases) {
+        StartHid();
+        if (c.OfferedBefore) {
+            ASSERT_EQ(Poll().size(), 2u) << c.What;
+        }
+        // Gone and back with no notice but the arrival.
+        ASSERT_TRUE(Sim.Unplug(terminal));
+        ASSERT_TRUE(Sim.Plug(terminal));
+        std::vector<char> named
+            = InterfaceBroadcast(c.Names == UnlistedName ? "\\\\?\\X" : Name(terminal), c.Names == WideName);
+        DEV_BROADCAST_DEVNODE devnode {};
+        devnode.dbcd_size = sizeof devnode;
+        devnode.dbcd_devicetype = DBT_DEVTYP_DEVNODE;
+        devnode.dbcd_devnode = Sim.DevInst(terminal);
+        const void* data = c.Names == Devnode ? static_cast<const void*>(&devnode) : named.data();
+        DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(data));
+        ASSERT_EQ(PollsUntilCallback(), 12) << c.What << ": the arrival scheduled a rescan";
+        ASSERT_EQ(Visited.size(), c.Expected.size()) << c.What;
+        for (size_t i = 0; i < Visited.size(); ++i)
+            EXPECT_EQ(Visited[i].State, c.Expected[i]) << c.What << ": object " << i;
+        EXPECT_EQ(Visited.back().Path, StoredPath(c.LastPath == "t" ? terminal : other)) << c.What;
+        // The old object deleted by the callback, the new one offered once.
+        std::vector<Seen> after = Poll();
+        ASSERT_EQ(after.size(), 2u) << c.What;
+        for (const Seen& s : after)
+            EXPECT_EQ(s.State, DeviceStateHandled) << c.What;
+        DeviceManager_Free();
+    }
+}
+
 TEST_F(DeviceManager, NameScansStopAtTheHeaderSize)
 {
     int device = Plugged(TerminalSimulator::TerminalSpec());
