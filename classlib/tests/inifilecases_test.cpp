@@ -304,8 +304,8 @@ TEST_F(IniFolder, HeldFileShowsTheNewTextOnlyOnceItsScratchCopyIsGone) {
   const size_t written = FirstNotice(seen, FILE_ACTION_MODIFIED, terminal_ini);
   ASSERT_LT(made, seen.size()) << "a scratch copy was made";
   ASSERT_LT(written, seen.size()) << "the file was written in place";
-  EXPECT_LT(removed, written) << "the scratch copy went (notice " << removed << ") before the file changed (notice "
-                              << written << ")";
+  EXPECT_LT(removed, written) << "the scratch copy gone before the file changed; removed at notice " << removed
+                              << " of " << seen.size() << ", written at notice " << written;
   EXPECT_EQ(Contents(path).find("LedCount1=15"), std::string::npos);
 }
 

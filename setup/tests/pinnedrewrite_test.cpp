@@ -113,7 +113,7 @@ TEST_F(PinnedRewrite, AFileHeldWithoutDeleteSharingKeepsItsOldTextAndTheRefusalI
     ASSERT_TRUE(reader->IsValid()) << GetLastError();
     const DWORD error = Rewrite(kNew);
     EXPECT_TRUE(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) << error;
-    EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kOld);
+    EXPECT_TRUE(ReadTestFile(Folder.Path("RIMO.ini")) == kOld) << "the old text, whole";
     EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
     reader.reset();
     EXPECT_EQ(Rewrite(kNew), 0u) << "once the holder let go";
@@ -168,7 +168,7 @@ TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
                 << std::min(left.size(), kNew.size()) << ": "
                 << left.substr(std::min(left.size(), kNew.size() - 8), 16);
             if (held) {
-                EXPECT_EQ(left, kOld) << "a held file is never written";
+                EXPECT_TRUE(left == kOld) << "a held file is never written; " << left.size() << " bytes";
             }
             holder.reset();
             PinnedFolderChain chain;
