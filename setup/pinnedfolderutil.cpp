@@ -265,7 +265,11 @@ DWORD PinnedFolderChain::PinRoot(const std::wstring& path)
     std::wstring final = PinnedFolder_FinalPath(handle->Get());
     if (final.empty())
         return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_INVALID_HANDLE);
-    Levels.push_back({ std::move(handle), WithoutTrailingSlash(WithoutPrefix(final)) });
+    std::wstring pinned = WithoutTrailingSlash(WithoutPrefix(final));
+    // A drive's root is kept as "C:", so that the names below join with one separator.
+    if (pinned.size() == 3 && pinned[1] == L':' && pinned[2] == L'\\')
+        pinned.pop_back();
+    Levels.push_back({ std::move(handle), pinned });
     return 0;
 }
 
@@ -527,6 +531,27 @@ DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scr
     std::swap(*placed->Receive(), *scratch->File.Receive());
     scratch->FileName.clear();
     return CheckNames(placed->Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide);
+}
+
+DWORD PinnedFolder_RenameTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    std::wstring wide = StrUtil_AnsiToWide(name);
+    if (!IsPlainName(wide))
+        return ERROR_INVALID_NAME;
+    if (DWORD error = RenameRelative(file, chain.Folder(chain.Depth() - 1), wide))
+        return error;
+    return CheckNames(file, chain.Path(chain.Depth() - 1) + L"\\" + wide);
+}
+
+std::string PinnedFolder_NewScratchName()
+{
+    std::wstring random = SysUtil_RandomHex(kScratchRandomBytes);
+    if (random.empty())
+        return {};
+    std::wstring name = kPinnedFolderScratchPrefix + random + L".tmp";
+    return std::string(name.begin(), name.end());
 }
 
 DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,

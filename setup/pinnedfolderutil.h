@@ -150,6 +150,14 @@ DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scr
 DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
                             DWORD attributes, ScopedHandle* written);
 
+// Renames the open file (opened with DELETE) to name in the deepest folder
+// through the handles alone, replacing what stands there, as PutInPlace
+// does; the handle is then checked to name the place.
+DWORD PinnedFolder_RenameTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name);
+// A new name of the kind PinnedFolder_WriteScratch gives its files; empty
+// when the system's random generator fails.
+std::string PinnedFolder_NewScratchName();
+
 // The names in the deepest folder, read through its handle ("." and ".."
 // left out).
 DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names);

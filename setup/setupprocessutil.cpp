@@ -120,6 +120,37 @@ bool IsExactIn(UINT codePage, const std::wstring& text)
     return size > 0 && !usedDefault;
 }
 
+// The entry's text in the ANSI code page, without look-alikes: a character
+// it lacks becomes "?", which no folder name holds.
+std::string Narrowed(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
+                                   0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string narrow(size, '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), &narrow[0], size,
+                        nullptr, nullptr);
+    return narrow;
+}
+
+// The folder from one read of the entry, so that the folder judged is the
+// one used; *nameCheck (when given) is ERROR_NO_UNICODE_TRANSLATION when the
+// ANSI code page cannot hold the entry's path exactly, else 0.
+std::string FindInstallDirOf(const char* product, SetupStepResult* nameCheck)
+{
+    std::wstring command = BcSetupReg_ReadUninstallStringW(product);
+    if (nameCheck)
+        *nameCheck = IsExactIn(CP_ACP, command) ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+    std::string folder = SetupProcess_FolderOfUninstallString(Narrowed(command));
+    if (!folder.empty())
+        return folder;
+    std::string programFiles = SysUtil_GetProgramFilesFolder();
+    return programFiles.empty() ? std::string() : Joined(programFiles, product);
+}
+
 void LetMessagesThrough()
 {
     Application->ProcessMessages();
@@ -222,17 +253,21 @@ std::string SetupProcess_FolderOfUninstallString(const std::string& command)
 
 std::string SetupProcess_GetInstallDirOf(const char* product)
 {
-    std::string folder = SetupProcess_FolderOfUninstallString(BcSetupReg_ReadUninstallString(product));
-    if (!folder.empty())
-        return folder;
-    std::string programFiles = SysUtil_GetProgramFilesFolder();
-    return programFiles.empty() ? std::string() : Joined(programFiles, product);
+    return FindInstallDirOf(product, nullptr);
 }
 
 std::string SetupProcess_GetInstallDir()
 {
     if (gInstallDir.empty())
         gInstallDir = SetupProcess_GetInstallDirOf(kProductName);
+    return gInstallDir;
+}
+
+std::string SetupProcess_FindInstallDir(SetupStepResult* nameCheck)
+{
+    gInstallDir = FindInstallDirOf(kProductName, nameCheck);
+    if (!*nameCheck && !gInstallDir.empty())
+        *nameCheck = SetupProcess_CheckFolderName(StrUtil_AnsiToWide(gInstallDir));
     return gInstallDir;
 }
 
@@ -256,15 +291,6 @@ SetupStepResult SetupProcess_CheckFolderName(const std::wstring& folder)
         start = end + 1;
     }
     return IsExactIn(CP_OEMCP, folder) ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
-}
-
-SetupStepResult SetupProcess_CheckInstallDirName(const char* product)
-{
-    std::wstring command = BcSetupReg_ReadUninstallStringW(product);
-    if (!command.empty() && !IsExactIn(CP_ACP, command))
-        return ERROR_NO_UNICODE_TRANSLATION;
-    std::string folder = SetupProcess_GetInstallDirOf(product);
-    return folder.empty() ? 0 : SetupProcess_CheckFolderName(StrUtil_AnsiToWide(folder));
 }
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id)

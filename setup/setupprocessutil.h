@@ -27,7 +27,8 @@ std::string SetupProcess_FolderOfUninstallString(const std::string& command);
 // The folder the product's uninstall entry names, else {Program Files}\{product};
 // empty when the Program Files folder cannot be had.
 std::string SetupProcess_GetInstallDirOf(const char* product);
-// The installation folder of "RIMO", found once per program run.
+// The installation folder of "RIMO": found on first use, and again by each
+// install run (SetupProcess_FindInstallDir); the same text in between.
 std::string SetupProcess_GetInstallDir();
 // Whether the installation folder is the folder its text names, for every
 // program and batch of the setup programs: ERROR_INVALID_NAME when a folder
@@ -36,11 +37,13 @@ std::string SetupProcess_GetInstallDir();
 // ERROR_NO_UNICODE_TRANSLATION when the OEM code page, in which the
 // uninstaller's batch is written, cannot hold it exactly; else 0.
 SetupStepResult SetupProcess_CheckFolderName(const std::wstring& folder);
-// ERROR_NO_UNICODE_TRANSLATION when the product's uninstall entry names a
-// path the ANSI code page cannot hold exactly (the folder the setup programs
-// work with would be another one); else SetupProcess_CheckFolderName of the
-// installation folder.
-SetupStepResult SetupProcess_CheckInstallDirName(const char* product);
+// Finds the installation folder of "RIMO" again from one read of the
+// product's uninstall entry and judges that folder, which
+// SetupProcess_GetInstallDir gives from then on: *nameCheck is
+// ERROR_NO_UNICODE_TRANSLATION when the entry names a path the ANSI code
+// page cannot hold exactly (the folder worked with would be another one),
+// else SetupProcess_CheckFolderName of the folder.
+std::string SetupProcess_FindInstallDir(SetupStepResult* nameCheck);
 
 SetupStepResult SetupProcess_ExtractResource(const char* path, WORD id);
 SetupStepResult SetupProcess_CreateDesktopShortcut(const char* target, const char* name);

@@ -3,13 +3,19 @@
 #include "appsetupiniutil.h"
 #include "bcsetupregutil.h"
 #include "bcshortcututil.h"
+#include "installfilesutil.h"
 #include "msgobject.h"
 #include "settingsfolderutil.h"
 #include "setupprocessutil.h"
 #include "strutil.h"
 #include "sysregutil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
 #include "syssetupfileutil.h"
 #include "winmsglistutil.h"
+
+#include <algorithm>
+#include <cstring>
 
 #ifndef RIMO_INSTALL_PUBLISHER
 #error "RIMO_INSTALL_PUBLISHER: the publisher's name is a setting of the build"
@@ -42,10 +48,22 @@ public:
     RunningMark& operator=(const RunningMark&) = delete;
 };
 
-SetupStepResult ExtractAt(int position, const std::string& path, WORD id)
+SetupStepResult WriteAt(int position, InstallFileSet& files, const char* name, WORD id)
 {
     SetupProcess_SetProgress(position);
-    return SetupProcess_ExtractResource(path.c_str(), id);
+    return files.Write(name, id);
+}
+
+// Every payload file's full path within MAX_PATH, its terminating zero
+// included: the shortcuts, the entry and the uninstaller name them by path.
+SetupStepResult CheckPathLength(const std::string& folder)
+{
+    size_t longest = 0;
+    for (const char* name : { kUninstallerFile, kProgramFile, kBridgeFile, kGuideFile })
+        longest = std::max(longest, strlen(name));
+    if (StrUtil_AnsiToWide(folder).size() + 1 + longest >= MAX_PATH)
+        return ERROR_FILENAME_EXCED_RANGE;
+    return 0;
 }
 
 // Texts the product may define; this one defines none of them.
@@ -132,19 +150,21 @@ SetupStepResult InstallProcess_WriteUninstallKey(
     return 0;
 }
 
-SetupStepResult InstallProcess_InstallUninstaller(const std::string& folder, int a)
+SetupStepResult InstallProcess_InstallUninstaller(InstallFileSet& files, int a)
 {
-    std::string uninstaller = Joined(folder, kUninstallerFile);
-    if (SetupStepResult result = ExtractAt(a, uninstaller, kPayloadUninstaller))
-        return result;
-    // Policy: an old entry that stays is overwritten value by value below.
-    BcSetupReg_DeleteUninstallKey(kInstallProductName);
-    if (SetupStepResult result
-        = InstallProcess_WriteUninstallKey(uninstaller, gMainProgramPath, InstallProcess_EstimatedSize()))
+    if (SetupStepResult result = WriteAt(a, files, kUninstallerFile, kPayloadUninstaller))
         return result;
     SetupProcess_SetProgress(a + 1);
     SetupProcess_SetProgress(a + 2);
     return 0;
+}
+
+SetupStepResult InstallProcess_RegisterUninstaller(const std::string& folder)
+{
+    // Policy: an old entry that stays is overwritten value by value below.
+    BcSetupReg_DeleteUninstallKey(kInstallProductName);
+    return InstallProcess_WriteUninstallKey(
+        Joined(folder, kUninstallerFile), gMainProgramPath, InstallProcess_EstimatedSize());
 }
 
 SetupStepResult InstallProcess_LanguageStep(const char*)
@@ -199,48 +219,125 @@ SetupStepResult InstallProcess_WriteSettings()
         chain, std::string(kInstallProductName) + ".ini", "General", "Lang", code->Letters);
 }
 
-SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch)
+namespace {
+
+bool Stands(const std::string& path)
 {
-    RunningMark running;
-    gRefused = 0;
-    std::string folder = SetupProcess_GetInstallDir();
-    SetupProcess_Cancelled = 0;
-    *restart = 0;
-    if (folder.empty())
-        return ERROR_PATH_NOT_FOUND;
-    // Else the narrowed name would fall back to the default folder unseen.
-    if (SetupStepResult result = SetupProcess_CheckInstallDirName(kInstallProductName))
-        return result;
-    gMainProgramPath = Joined(folder, kProgramFile);
-    if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
-        return result;
-    if (SetupStepResult result = InstallProcess_InstallUninstaller(folder, 10))
-        return result;
-    if (SetupStepResult result = InstallProcess_LanguageSteps(25, kLanguageStepMax))
-        return result;
-    if (SetupStepResult result = InstallDriver_Install(restart, 30))
-        return result;
-    if (SetupStepResult result = ExtractAt(50, Joined(folder, kBridgeFile), kPayloadBridge))
-        return result;
-    if (SetupStepResult result = ExtractAt(52, Joined(folder, kGuideFile), kPayloadGuide))
-        return result;
-    if (SetupStepResult result = ExtractAt(54, gMainProgramPath, kPayloadProgram))
-        return result;
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The shortcuts, and the Start-menu folder, that a run made where none
+// stood: taken back unless the run keeps them, so that a failed first
+// installation leaves no shortcut to a program that is not there. By path,
+// as they are made: the all-users folders are the administrators' own.
+class MadeShortcuts {
+public:
+    MadeShortcuts() = default;
+    MadeShortcuts(const MadeShortcuts&) = delete;
+    MadeShortcuts& operator=(const MadeShortcuts&) = delete;
+    ~MadeShortcuts()
+    {
+        if (Kept)
+            return;
+        // Policy: what cannot be taken back stays; the run's own result is the one reported.
+        for (const std::string& link : Links)
+            SysUtil_DeleteFileForced(link.c_str());
+        for (auto folder = Folders.rbegin(); folder != Folders.rend(); ++folder)
+            SysUtil_RemoveDirectoryForced(folder->c_str());
+    }
+    // Before the product's shortcut is made in the folder.
+    void Note(const std::string& folder)
+    {
+        if (folder.empty())
+            return;
+        if (!Stands(folder))
+            Folders.push_back(folder);
+        std::string link = Joined(folder, kInstallProductName) + ".LNK";
+        if (!Stands(link))
+            Links.push_back(link);
+    }
+    void Keep() { Kept = true; }
+
+private:
+    std::vector<std::string> Links;
+    std::vector<std::string> Folders;
+    bool Kept = false;
+};
+
+// Shortcuts and entry, made once every file is in place.
+SetupStepResult RegisterInstallation(const std::string& folder, bool desktop, bool autoLaunch, MadeShortcuts& made)
+{
     const char* target = gMainProgramPath.c_str();
     SetupProcess_SetProgress(60);
+    std::string programs = SysUtil_GetProgramsFolder();
+    made.Note(programs.empty() ? programs : Joined(programs, kInstallShortcutFolder));
     if (SetupStepResult result
         = SetupProcess_CreateProgramsShortcut(nullptr, kInstallShortcutFolder, kInstallProductName, target))
         return result;
     SetupProcess_SetProgress(70);
     if (desktop) {
+        made.Note(SysUtil_GetCommonDesktopFolder());
         if (SetupStepResult result = SetupProcess_CreateDesktopShortcut(target, kInstallProductName))
             return result;
     }
     SetupProcess_SetProgress(80);
     if (autoLaunch) {
+        made.Note(SysUtil_GetStartupFolder());
         if (SetupStepResult result = AppSetupIni_CreateBootShortcut(target))
             return result;
     }
+    bool entryStood = !BcSetupReg_ReadUninstallStringW(kInstallProductName).empty();
+    SetupStepResult result = InstallProcess_RegisterUninstaller(folder);
+    // An entry this run began names files that are about to go.
+    if (result && !entryStood)
+        BcSetupReg_DeleteUninstallKey(kInstallProductName);
+    return result;
+}
+
+} // namespace
+
+SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch)
+{
+    RunningMark running;
+    gRefused = 0;
+    // One read of the entry gives the folder that is judged and used.
+    SetupStepResult nameCheck = 0;
+    std::string folder = SetupProcess_FindInstallDir(&nameCheck);
+    SetupProcess_Cancelled = 0;
+    *restart = 0;
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    // Else the narrowed name would fall back to the default folder unseen.
+    if (nameCheck)
+        return nameCheck;
+    if (SetupStepResult result = CheckPathLength(folder))
+        return result;
+    gMainProgramPath = Joined(folder, kProgramFile);
+    if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
+        return result;
+    // Until it is kept, the set puts the folder back as it found it when the run ends early.
+    InstallFileSet files;
+    if (SetupStepResult result = files.Open(folder))
+        return result;
+    if (SetupStepResult result = InstallProcess_InstallUninstaller(files, 10))
+        return result;
+    if (SetupStepResult result = InstallProcess_LanguageSteps(25, kLanguageStepMax))
+        return result;
+    if (SetupStepResult result = InstallDriver_Install(restart, 30))
+        return result;
+    if (SetupStepResult result = WriteAt(50, files, kBridgeFile, kPayloadBridge))
+        return result;
+    if (SetupStepResult result = WriteAt(52, files, kGuideFile, kPayloadGuide))
+        return result;
+    if (SetupStepResult result = WriteAt(54, files, kProgramFile, kPayloadProgram))
+        return result;
+    if (SetupStepResult result = files.PutInPlace())
+        return result;
+    MadeShortcuts shortcuts;
+    if (SetupStepResult result = RegisterInstallation(folder, desktop, autoLaunch, shortcuts))
+        return result;
+    files.Keep();
+    shortcuts.Keep();
     // Policy: the settings steps end nothing; a refused link is kept for the
     // Final page and the silent exit code, any other failure is ignored.
     gRefused = SetupProcess_LinkRefusal(InstallProcess_WriteSettings());

@@ -7,10 +7,11 @@
 #include <vector>
 
 // The install sequence: closes a running tray application, writes the
-// payload carried as "BINRES" resources into the installation folder,
-// registers the uninstall entry, makes the shortcuts and records the
-// language for the tray application. The first failing step before the
-// settings ends the run; nothing written is undone.
+// payload carried as "BINRES" resources into the installation folder, makes
+// the shortcuts, registers the uninstall entry and records the language for
+// the tray application. The payload takes its place only once all of it is
+// written, and the shortcuts and the entry follow: the first failing step
+// before the settings ends the run with the installation folder as it was.
 
 constexpr char kInstallProductName[] = "RIMO";
 constexpr char kInstallProductTitle[] = "RIMO ";
@@ -28,7 +29,8 @@ constexpr char kUninstallKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersi
 
 // 0, 1223 when cancelled, ERROR_NO_UNICODE_TRANSLATION or ERROR_INVALID_NAME
 // (nothing written) for an installation folder the setup programs cannot
-// name as it is (SetupProcess_CheckInstallDirName), else the failing
+// name as it is (SetupProcess_FindInstallDir), ERROR_FILENAME_EXCED_RANGE
+// (nothing written) when a payload file's path would pass MAX_PATH, else the failing
 // step's Win32 error (or a shortcut's HRESULT). *restart is cleared; only a driver step could set it.
 // The settings steps never fail the run (see InstallProcess_Refused).
 SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaunch);
@@ -48,7 +50,11 @@ bool InstallProcess_IsRunning();
 // "RIMO.exe" in the folder of the current run.
 const std::string& InstallProcess_GetMainProgramPath();
 
-SetupStepResult InstallProcess_InstallUninstaller(const std::string& folder, int a);
+class InstallFileSet;
+// The uninstaller's new file, beside the old one until the set puts it in place.
+SetupStepResult InstallProcess_InstallUninstaller(InstallFileSet& files, int a);
+// Deletes an earlier entry and writes the entry for the folder's uninstaller.
+SetupStepResult InstallProcess_RegisterUninstaller(const std::string& folder);
 // (size of RIMO.exe + the bridge + the uninstaller) >> 10: kilobytes, the guide not counted.
 DWORD InstallProcess_EstimatedSize();
 

@@ -223,9 +223,35 @@ TEST_F(InstallProgram, ProgramFileInUseShowsAnErrorAndTheWizardStays)
         Click(wizard, kInstallButton);
         EXPECT_TRUE(PumpUntil([&] { return CountShownWindows(install) > before; }, kRunWaitMs))
             << "the error box of the failed run";
-        EXPECT_TRUE(FileExists(Installed("Uninstall.exe"))) << "the steps before the failure ran";
+        EXPECT_FALSE(FileExists(Installed("Uninstall.exe"))) << "the failed run took back what it wrote";
         EXPECT_EQ(-1, install.WaitExit(0)) << "the wizard is still open";
     }
+    RemoveEarlierInstallation();
+}
+
+// The wizard judges the folder it installs into, whatever the entry named
+// when it opened: there a folder name with a trailing dot, which path calls
+// drop (the files would land in the folder without the dot, another
+// program's); by the Install click the entry is gone and the files go to
+// the default folder, the other folder's uninstaller untouched.
+TEST_F(InstallProgram, AnEntryChangedWhileTheWizardIsOpenIsJudgedAsTheRunUsesIt)
+{
+    RemoveEarlierInstallation();
+    TestFolder other;
+    const std::string theirs = other.Path("RIMO\\Uninstall.exe");
+    ASSERT_TRUE(CreateDirectoryA(other.Path("RIMO").c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(theirs, "another folder's uninstaller"));
+    const std::string dotted = "\"" + other.Path() + ".\\RIMO\\Uninstall.exe\"";
+    ASSERT_TRUE(WriteUninstallStringW(std::wstring(dotted.begin(), dotted.end())));
+
+    ChildProcess install("Install.exe", "");
+    HWND wizard = WaitForWizard(install);
+    ASSERT_NE(nullptr, wizard) << "the wizard did not show";
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    ASSERT_TRUE(RunWizardInstall(wizard)) << "the run did not finish";
+    EXPECT_EQ(ReadTestFile(theirs), "another folder's uninstaller");
+    EXPECT_TRUE(FileBytes(TestBinFolder() + "\\RIMO.exe") == FileBytes(Installed("RIMO.exe"))) << "in the default folder";
+    EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
     RemoveEarlierInstallation();
 }
 

@@ -331,10 +331,13 @@ TEST_F(InstallWizard, ARefusedLinkIsSaidOnTheFinalPage)
 
 // The entry names a folder the setup programs would not find as named (the
 // ANSI or the batch's OEM code page cannot spell it, or a folder name ends in
-// a dot or a blank): the run refuses it with the system's text, back on the
-// Start page, and nothing is written anywhere.
+// a dot or a blank) or one whose files' paths would pass MAX_PATH: the run
+// refuses it with the system's text, back on the Start page, and nothing is
+// written anywhere.
 TEST_F(InstallWizard, AFolderTheSetupProgramsCannotNameIsRefusedWithItsText)
 {
+    TestFolder outside;
+    const std::wstring base = StrUtil_AnsiToWide(outside.Path());
     struct Case {
         std::wstring folder;
         std::wstring landsIn;
@@ -344,6 +347,8 @@ TEST_F(InstallWizard, AFolderTheSetupProgramsCannotNameIsRefusedWithItsText)
         { L"C:\\\u03a9mega\\RIMO", L"C:\\\u03a9mega\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
         { L"C:\\\u20acuro\\RIMO", L"C:\\\u20acuro\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
         { L"C:\\Tools.\\RIMO", L"C:\\Tools\\RIMO", ERROR_INVALID_NAME },
+        { base + L"\\" + std::wstring(240 - base.size() - 1, L'L'), base + L"\\" + std::wstring(240 - base.size() - 1, L'L'),
+            ERROR_FILENAME_EXCED_RANGE },
     };
     for (const Case& c : cases) {
         const std::string shown(c.landsIn.begin(), c.landsIn.end());

@@ -19,8 +19,10 @@ file(WRITE ${wizard_rc} "${wizard_rc_text}")
 set_source_files_properties(${wizard_rc} PROPERTIES OBJECT_DEPENDS "${wizard_outputs}")
 
 # SCREEN: the wizard's runs install into the prefix and meet windows titled
-# like the tray application; the last tests click Install.exe's wizard.
-rimo_add_test(installwizard_tests SCREEN SETTINGS
+# like the tray application; the last tests click Install.exe's wizard. Each
+# of those takes up to a minute on a loaded machine (measured: the six took
+# 271 s beside eight builds), hence the longer time-out.
+rimo_add_test(installwizard_tests SCREEN SETTINGS TIMEOUT 900
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/setuptestkit.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp

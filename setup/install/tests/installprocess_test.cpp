@@ -7,6 +7,8 @@
 #include "setuptestkit.h"
 #include "sysfolderutil.h"
 #include "sysfileutil.h"
+#include "strutil.h"
+#include "syssetupfileutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 #include "uninstallfixture.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <cstring>
 
 namespace {
 
@@ -114,16 +118,48 @@ TEST_F(InstallSequence, WithBothOptionsOffOnlyTheStartMenuShortcutIsMadeAndEarli
     EXPECT_FALSE(FileExists(Files.StartupLink));
 }
 
-TEST_F(InstallSequence, CancelWhileTheEntryIsWrittenEndsAtTheBridge)
+// The entry and the files come only once every file is written: a cancel
+// seen after the uninstaller's file ends the run at the bridge with nothing
+// left of the first installation.
+TEST_F(InstallSequence, CancelAfterTheUninstallerEndsAtTheBridgeAndLeavesNothing)
 {
-    // The click is seen at progress 11, after the entry.
+    // The click is seen at progress 11, after the uninstaller's file.
     Log.CancelAfter = 3;
     EXPECT_EQ(Run(true, true), static_cast<SetupStepResult>(ERROR_CANCELLED));
     EXPECT_EQ(Log.Positions.back(), 50);
-    EXPECT_TRUE(FileExists(Files.Uninstaller));
-    EXPECT_TRUE(EntryIsComplete());
-    EXPECT_FALSE(FileExists(Files.Bridge));
-    EXPECT_FALSE(FileExists(Files.Program));
+    EXPECT_FALSE(IsFolder(Files.Dir)) << "the folder the run made";
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY));
+    EXPECT_FALSE(FileExists(Files.ProgramsLink));
+}
+
+// A cancel seen at the desktop shortcut, once every file is in place and
+// the Start-menu shortcut made: an earlier installation gets its own files
+// back, a first one is taken back whole, its shortcut and folder included.
+TEST_F(InstallSequence, CancelAtTheDesktopShortcutPutsTheFolderBackAsItWas)
+{
+    const std::string kova = SysUtil_GetProgramsFolder() + "\\KOVA";
+    for (bool earlier : { true, false }) {
+        RemoveProductTraces();
+        std::map<std::string, std::string> before;
+        if (earlier) {
+            ASSERT_TRUE(CreateDirectoryA(Files.Dir.c_str(), nullptr));
+            for (const std::string& file : { Files.Uninstaller, Files.Bridge, Files.Program })
+                ASSERT_TRUE(WriteTestFile(file, "earlier " + file));
+            before = SnapshotTree(Files.Dir);
+        }
+        Log = ProgressLog();
+        // At 70: 5, 10 to 12, 25 to 34, 50, 52, 54, 60, 70.
+        Log.CancelAfter = 19;
+        EXPECT_EQ(Run(true, true), static_cast<SetupStepResult>(ERROR_CANCELLED)) << earlier;
+        EXPECT_EQ(Log.Positions.back(), 70) << earlier;
+        EXPECT_FALSE(FileExists(Files.ProgramsLink)) << earlier;
+        EXPECT_FALSE(IsFolder(kova)) << earlier;
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY)) << earlier;
+        if (earlier)
+            EXPECT_EQ(SnapshotTree(Files.Dir), before) << "the earlier files, and nothing beside them";
+        else
+            EXPECT_FALSE(IsFolder(Files.Dir)) << "the folder the run made";
+    }
 }
 
 TEST_F(InstallSequence, ARunningTrayApplicationIsClosedFirst)
@@ -286,6 +322,50 @@ TEST_F(InstallSequence, AnInstallationFolderTheSetupProgramsCannotNameIsRefused)
         EXPECT_EQ(GetFileAttributesW(c.landsIn.c_str()), INVALID_FILE_ATTRIBUTES) << shown;
         EXPECT_FALSE(FileExists(Files.ProgramsLink)) << shown;
         EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName))) << shown << ": no settings";
+    }
+}
+
+// A folder whose payload paths would pass MAX_PATH (the shortcuts, the entry
+// and the uninstaller name the files by path): refused before anything is
+// made, judged by the longest file's path, the guide's, from the limit on.
+// The one installed stays well below it: the scratch files written beside
+// the payload have longer names, and Wine 8 gives no final path beyond
+// about MAX_PATH characters (measured: a folder of 233 characters was
+// refused as unconfirmed, 1921, and left nothing).
+TEST_F(InstallSequence, AFolderBeyondMaxPathIsRefusedBeforeAnythingIsMade)
+{
+    TestFolder outside;
+    const std::string base = outside.Path();
+    const size_t guidePath = strlen("\\ZEP_IREL_TERMINAL_QSG.pdf");
+    auto folderOf = [&](size_t length) { return base + "\\" + std::string(length - base.size() - 1, 'L'); };
+    struct Case {
+        std::string folder;
+        SetupStepResult result;
+    };
+    const Case cases[] = {
+        { folderOf(240), ERROR_FILENAME_EXCED_RANGE },
+        { folderOf(255), ERROR_FILENAME_EXCED_RANGE },
+        { base + "\\" + std::string(200, 'A') + "\\" + std::string(200, 'B'), ERROR_FILENAME_EXCED_RANGE },
+        { folderOf(MAX_PATH - guidePath), ERROR_FILENAME_EXCED_RANGE },
+        { folderOf(200), 0 },
+    };
+    for (const Case& c : cases) {
+        const std::string shown = std::to_string(c.folder.size()) + " characters";
+        ASSERT_TRUE(WriteUninstallStringW(StrUtil_AnsiToWide("\"" + c.folder + "\\Uninstall.exe\"")));
+        SetupStepResult exitCode = 0;
+        EXPECT_EQ(InstallProcess_RunSilent(&exitCode), c.result == 0) << shown;
+        EXPECT_EQ(exitCode, c.result) << shown;
+        if (c.result == 0) {
+            EXPECT_EQ(FileBytes(c.folder + "\\ZEP_IREL_TERMINAL_QSG.pdf").size(), SysUtil_GetBinResSize(kPayloadGuide))
+                << shown;
+            RemoveTestTree(c.folder);
+        } else {
+            EXPECT_TRUE(SnapshotTree(base).empty()) << shown << ": a folder was made";
+            EXPECT_FALSE(FileExists(Files.ProgramsLink)) << shown;
+            EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName))) << shown << ": no settings";
+        }
+        EXPECT_FALSE(IsFolder(Files.Dir)) << shown << ": nothing in the default folder";
+        RemoveProductTraces();
     }
 }
 

@@ -494,7 +494,8 @@ TEST_F(RoundTrip, AFailedSilentRunEndsWithItsResult)
     ASSERT_TRUE(holder.Started()) << "the file holder did not start";
     ASSERT_EQ(WaitForSingleObject(ready.Get(), 20000), WAIT_OBJECT_0) << "the file holder did not report the file open";
     EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_SHARING_VIOLATION));
-    EXPECT_TRUE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "what was written before stays";
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "the failed run took back what it wrote";
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe")) << "the failed run took back what it wrote";
 }
 
 TEST_F(RoundTrip, ASilentRunGivesUpOnATrayApplicationThatDoesNotClose)

@@ -10,6 +10,7 @@ rimo_add_test(install_tests SCREEN SETTINGS
     tests/installprocess_test.cpp
     tests/installsettingsrace_test.cpp
     tests/installsettings_test.cpp
+    tests/installfulldisk_test.cpp
     ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
     tests/installresources_test.cpp
@@ -20,6 +21,16 @@ if(TARGET install_tests)
   target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
     ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
   add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin RimoFolderSwapper)
+  # Small filesystems that run full, mounted around the tests (as root; the
+  # cleanup runs whatever the tests gave). The test finds them beside bin/.
+  set(small_disks ${CMAKE_BINARY_DIR}/smalldisks)
+  foreach(action mount unmount)
+    add_test(NAME install_smalldisks.${action}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/smalldisks.sh ${action} ${small_disks} 8 12 20)
+  endforeach()
+  set_tests_properties(install_smalldisks.mount PROPERTIES FIXTURES_SETUP install_smalldisks)
+  set_tests_properties(install_smalldisks.unmount PROPERTIES FIXTURES_CLEANUP install_smalldisks)
+  set_property(TEST install_tests APPEND PROPERTY FIXTURES_REQUIRED install_smalldisks)
 endif()
 
 # The installer and the uninstaller as programs, in a prefix of their own that
