@@ -29,16 +29,21 @@ constexpr size_t kRandomBytes = 8;
 // the Administrators entry's place (measured).
 const wchar_t kFolderSecurity[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 const wchar_t kBatchSecurity[] = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
-// A quoted path must not end its quotes; the batch folder and the system
-// folder also stand unquoted in the helper's command, where cmd would act on
-// these or split it.
+// A quoted path must not end its quotes; the system folder also stands
+// unquoted in the helper's command, where cmd would act on these or split it.
 const wchar_t kUnquotable[] = L"\"\r\n";
 const wchar_t kCmdSpecial[] = L"\"\r\n%!^&|<>() \t";
-// Tries of the folder's removal, each after a run of the system's cmd: tens
-// of milliseconds on Windows, about a minute in all; far longer than Wine's
-// cmd or a scanner holds the batch. cmd has no wait of its own, and no other
-// waiting program is both on Windows 8 and under Wine.
-constexpr int kRemovalTries = 1500;
+// The helper finds the batch's folder, quotes included, in this variable:
+// the quotes then come from its own expansion, not from its command line.
+const wchar_t kFolderVariable[] = L"RIMO_BATCH_FOLDER";
+// The helper's echo counts for ping, one a pass, each pass a wait and a try
+// of the folder's removal: ping waits a second between two echoes on
+// Windows (after each under Wine, measured), so the first try comes at once
+// and the waits grow to seven seconds, about a minute in all: far longer
+// than Wine's cmd or a scanner holds the batch, at fifteen short processes.
+// cmd has no wait of its own, and ping is the one waiting program both on
+// Windows 8 and under Wine.
+const wchar_t kRemovalEchoes[] = L"1 2 2 3 3 4 4 5 5 6 6 7 7 8 8";
 
 class ScopedLocalMemory {
 public:
@@ -150,16 +155,19 @@ void AppendReinstallTest(std::wstring& text, const std::wstring& system, const s
 }
 
 // The helper is a cmd of its own, started detached, that removes the
-// folder, batch and all, once nothing holds the batch, and ends then. Its
-// command names the folders unquoted: Wine's start mangles quotes nested in
-// its command (measured). Wine's cmd runs a compound body of for only in
-// parentheses, and without a leading '@' (measured).
-std::wstring RemovalLine(const std::wstring& system, const std::wstring& batchFolder)
+// folder, batch and all, once nothing holds the batch, and ends then. Wine's
+// start mangles quotes nested in its command (measured), so the folder, which
+// may hold blanks and what cmd acts on, reaches the helper quoted in a
+// variable the batch sets; /v:off keeps a '!' of it. Wine's cmd runs a
+// compound body of for only in parentheses, and without a leading '@'
+// (measured).
+void AppendRemoval(std::wstring& text, const std::wstring& system, const std::wstring& batchFolder)
 {
-    const std::wstring cmd = system + L"\\cmd.exe";
-    return L"start \"\" /b " + Quoted(cmd) + L" /d /c \"for /l %%i in (1,1," + std::to_wstring(kRemovalTries)
-        + L") do (rd /s /q " + batchFolder + L" 2>nul & if exist " + batchFolder + L"\\ (" + cmd
-        + L" /d /c rem) else exit)\"";
+    const std::wstring folder = L"%%" + std::wstring(kFolderVariable) + L"%%";
+    AppendLine(text, L"set " + std::wstring(kFolderVariable) + L"=" + Quoted(batchFolder));
+    AppendLine(text, L"start \"\" /b " + Quoted(system + L"\\cmd.exe") + L" /v:off /d /c \"for %%i in ("
+        + kRemovalEchoes + L") do (" + system + L"\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q " + folder
+        + L" 2>nul & if not exist " + folder + L" exit)\"");
 }
 
 // cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
@@ -182,7 +190,7 @@ std::wstring BatchText(const SetupRebootActionFolders& folders, const std::wstri
     AppendLine(text, L"del " + Quoted(uninstaller));
     AppendLine(text, L"rd " + Quoted(FolderOf(uninstaller)));
     AppendLine(text, L":reinstalled");
-    AppendLine(text, RemovalLine(folders.System, FolderOf(batchPath)));
+    AppendRemoval(text, folders.System, FolderOf(batchPath));
     return text;
 }
 
@@ -311,7 +319,26 @@ DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstalle
     return ERROR_ALREADY_EXISTS;
 }
 
+// The common data folder first; where its path, as it resolves, cannot be
+// written in the batch (or the run-once value), the system's temporary
+// folder, whose path is the system's own.
+DWORD WriteBatchSomewhere(const std::wstring& uninstaller, UINT pathCodePage, std::wstring* batchPath)
+{
+    DWORD error = WriteBatchBelow(SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName,
+        nullptr, pathCodePage, batchPath);
+    if (error != ERROR_NO_UNICODE_TRANSLATION && error != ERROR_INVALID_NAME)
+        return error;
+    return WriteBatchBelow(SetupRebootAction_FallbackParent(), uninstaller, RandomFolderName, nullptr, pathCodePage,
+        batchPath);
+}
+
 } // namespace
+
+std::wstring SetupRebootAction_FallbackParent()
+{
+    const std::wstring windows = SetupRebootAction_SystemFolders().Windows;
+    return windows.empty() ? std::wstring() : windows + L"\\Temp";
+}
 
 SetupRebootActionFolders SetupRebootAction_SystemFolders()
 {
@@ -338,7 +365,7 @@ DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, cons
     if (FolderOf(uninstaller).empty() || batchFolder.empty() || folders.System.empty() || folders.Windows.size() < 2)
         return ERROR_INVALID_NAME;
     if (HoldsAny(uninstaller, kUnquotable) || HoldsAny(batchPath, kUnquotable) || HoldsAny(folders.Windows, kUnquotable)
-        || HoldsAny(batchFolder, kCmdSpecial) || HoldsAny(folders.System, kCmdSpecial))
+        || HoldsAny(folders.System, kCmdSpecial))
         return ERROR_INVALID_NAME;
     std::string bytes;
     if (!ExactBytes(CP_OEMCP, BatchText(folders, uninstaller, batchPath), &bytes))
@@ -367,8 +394,7 @@ DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstr
 
 DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath)
 {
-    return SetupRebootAction_WriteBatchIn(
-        SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName, nullptr, batchPath);
+    return WriteBatchSomewhere(uninstaller, 0, batchPath);
 }
 
 DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
@@ -382,10 +408,9 @@ DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
 DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller)
 {
     // The run-once value is ANSI; the folder's own name is ASCII, so the
-    // common data folder, as it resolves, decides.
+    // parent, as it resolves, decides.
     std::wstring batchPath;
-    if (DWORD error = WriteBatchBelow(SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName,
-            nullptr, CP_ACP, &batchPath))
+    if (DWORD error = WriteBatchSomewhere(uninstaller, CP_ACP, &batchPath))
         return error;
     std::string batch;
     ExactBytes(CP_ACP, batchPath, &batch);

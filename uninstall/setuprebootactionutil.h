@@ -23,15 +23,15 @@ SetupRebootActionFolders SetupRebootAction_SystemFolders();
 // that choose programs from the system folders first and calls every
 // program by its full path, so nothing a user put in the environment runs.
 // 0, ERROR_INVALID_NAME (nothing built) for a path that would end its
-// quoting or a batch or system folder that cmd would read unquoted,
+// quoting or a system folder that cmd would read unquoted,
 // ERROR_NO_UNICODE_TRANSLATION for a path the OEM code page cannot hold
 // exactly. The batch leaves the uninstaller and its folder alone when the
 // product's uninstall entry exists again by then and the program file is
 // back beside the uninstaller (a reinstall into the same folder before the
 // restart the removal asked for); after a reinstall elsewhere they go.
-// It ends by starting a helper that removes the batch's folder, retried
-// until it is gone (for about a minute at most): Wine's cmd holds the batch
-// open until it ends (measured), and so may a scanner on Windows.
+// It ends by starting a helper that removes the batch's folder, tried every
+// two seconds until it is gone, for about a minute at most: Wine's cmd holds
+// the batch open until it ends (measured), and so may a scanner on Windows.
 DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
     const std::wstring& batchPath, std::string* text);
 // The same with the system's folders.
@@ -55,9 +55,14 @@ using SetupRebootActionNameSource = std::wstring (*)(void* data);
 DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstring& uninstaller,
     SetupRebootActionNameSource nextName, void* data, std::wstring* batchPath);
 // The same in {CommonAppData}\RIMO-Uninstall-{16 random hex digits}: every
-// user may create there, so no fixed name could be relied on.
+// user may create there, so no fixed name could be relied on. Where the
+// common data folder resolves to a path the batch cannot name (a letter
+// outside the OEM code page), the folder goes below the fallback parent.
 DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath);
+// {Windows}\Temp, the system's own temporary folder.
+std::wstring SetupRebootAction_FallbackParent();
 // Writes the batch and starts it hidden; 0 or the error.
 DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller);
-// Writes the batch and registers it to run once at the next start; 0 or the error.
+// Writes the batch and registers it to run once at the next start; 0 or the
+// error. The batch's path must also be exact in the ANSI code page.
 DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller);

@@ -5,6 +5,7 @@
 #include "setuptestkit.h"
 #include "sysregutil.h"
 #include "sysfolderutil.h"
+#include "syslibutil.h"
 #include "sysviewutil.h"
 #include "testfolder.h"
 #include "uninstallfixture.h"
@@ -33,10 +34,13 @@ const char kReinstallTest[] = "\"C:\\Windows\\System32\\reg.exe\" query "
                               "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 >nul 2>&1\r\n"
                               "if errorlevel 1 goto remove\r\n";
 
+// The helper's part for the batch's folder, escaped.
 std::string BatchTail(const std::string& folder)
 {
-    return "start \"\" /b \"C:\\Windows\\System32\\cmd.exe\" /d /c \"for /l %%i in (1,1,1500) do (rd /s /q " + folder
-        + " 2>nul & if exist " + folder + "\\ (C:\\Windows\\System32\\cmd.exe /d /c rem) else exit)\"\r\n";
+    return "set RIMO_BATCH_FOLDER=\"" + folder + "\"\r\n"
+           "start \"\" /b \"C:\\Windows\\System32\\cmd.exe\" /v:off /d /c \"for %%i in (1 2 2 3 3 4 4 5 5 6 6 7 7 8 8) do "
+           "(C:\\Windows\\System32\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q %%RIMO_BATCH_FOLDER%% 2>nul & "
+           "if not exist %%RIMO_BATCH_FOLDER%% exit)\"\r\n";
 }
 
 // The whole batch for the escaped uninstaller, its folder and the batch's folder.
@@ -58,6 +62,8 @@ TEST(Batch, QuotesEveryPathAndKeepsWhatCmdWouldReadOtherwise)
         const wchar_t* uninstaller;
         const char* escaped;
         const char* folder;
+        const wchar_t* batch = L"C:\\Data\\RIMO-Uninstall-1\\b.bat";
+        const char* batchFolder = "C:\\Data\\RIMO-Uninstall-1";
     };
     const Case cases[] = {
         { L"C:\\Program Files (x86)\\RIMO\\Uninstall.exe", "C:\\Program Files (x86)\\RIMO\\Uninstall.exe",
@@ -66,11 +72,16 @@ TEST(Batch, QuotesEveryPathAndKeepsWhatCmdWouldReadOtherwise)
         { L"D:\\100%\\%PATH%\\Uninstall.exe", "D:\\100%%\\%%PATH%%\\Uninstall.exe", "D:\\100%%\\%%PATH%%" },
         // Inside quotes cmd takes these literally; ! and ^ only with delayed expansion, which the batch switches off.
         { L"D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)" },
+        // The common data folder moved to where an administrator likes it.
+        { L"D:\\a\\u.exe", "D:\\a\\u.exe", "D:\\a", L"D:\\Program Data\\RIMO-Uninstall-1\\b.bat",
+            "D:\\Program Data\\RIMO-Uninstall-1" },
+        { L"D:\\a\\u.exe", "D:\\a\\u.exe", "D:\\a", L"C:\\PD(x) R&D ^1! 100%\\RIMO-Uninstall-1\\b.bat",
+            "C:\\PD(x) R&D ^1! 100%%\\RIMO-Uninstall-1" },
     };
     for (const Case& c : cases) {
         std::string text;
-        ASSERT_EQ(SetupRebootAction_BuildBatch(kFolders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
-        EXPECT_EQ(text, ExpectedBatch(c.escaped, c.folder, "C:\\Data\\RIMO-Uninstall-1"));
+        ASSERT_EQ(SetupRebootAction_BuildBatch(kFolders, c.uninstaller, c.batch, &text), 0u) << c.batchFolder;
+        EXPECT_EQ(text, ExpectedBatch(c.escaped, c.folder, c.batchFolder));
     }
 }
 
@@ -88,8 +99,8 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
         { { L"D:\\WINNT\\system32", L"D:\\WINNT" }, L"E:\\Tools\\RIMO\\Uninstall.exe" },
         { { L"C:\\Windows\\system32", L"C:\\Windows" }, L"C:\\cmd\\reg\\ping\\Uninstall.exe" },
     };
-    // The helper's own for variable.
-    const std::vector<std::string> own = { "%%i" };
+    // The helper's own variables: its for variable and the folder the batch sets.
+    const std::vector<std::string> own = { "%%i", "%%RIMO_BATCH_FOLDER%%" };
     for (const Case& c : cases) {
         std::string text;
         ASSERT_EQ(SetupRebootAction_BuildBatch(c.folders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
@@ -109,7 +120,7 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
             for (size_t at = scan.find(path); at != std::string::npos; at = scan.find(path))
                 scan.erase(at, path.size());
         }
-        for (const std::string name : { "cmd", "reg" }) {
+        for (const std::string name : { "cmd", "reg", "ping" }) {
             for (size_t at = scan.find(name); at != std::string::npos; at = scan.find(name, at + 1)) {
                 if (scan.compare(at + name.size(), 1, ":") == 0)
                     continue; // the switch /reg:32
@@ -118,8 +129,7 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
                 EXPECT_EQ(scan.compare(at, name.size() + 4, name + ".exe"), 0) << name << " without its extension: " << text;
             }
         }
-        for (const char* wait : { "ping", "timeout" })
-            EXPECT_EQ(scan.find(wait), std::string::npos) << "a wait of a fixed time: " << text;
+        EXPECT_NE(scan.find(system + "\\ping.exe"), std::string::npos) << "the helper's wait: " << text;
     }
 }
 
@@ -145,12 +155,9 @@ TEST(Batch, RefusesAPathItCannotWriteExactly)
         { L"D:\\a\r\nformat\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME },
         { L"u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME },
         { L"D:\\a\\u.exe", L"C:\\Data\"x\\b.bat", ERROR_INVALID_NAME },
-        // The batch's folder stands unquoted in its last line.
-        { L"D:\\a\\u.exe", L"C:\\R&D\\b.bat", ERROR_INVALID_NAME },
-        { L"D:\\a\\u.exe", L"C:\\100%\\b.bat", ERROR_INVALID_NAME },
-        { L"D:\\a\\u.exe", L"C:\\a b\\b.bat", ERROR_INVALID_NAME },
         // No such letter in an OEM code page of the Latin alphabet, nor in most others.
         { L"D:\\\u4e2d\u6587\\u.exe", L"C:\\Data\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
+        { L"D:\\a\\u.exe", L"C:\\\u4e2d\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
         // A best fit would turn it into "a" and name another folder.
         { L"D:\\\u0101\\u.exe", L"C:\\Data\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
         // The system folder stands unquoted in the helper's command too.
@@ -351,6 +358,75 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
         EXPECT_TRUE(WaitForBatchGone()) << share << ": the folder stayed after the holder let go";
         EXPECT_FALSE(IsFolder(product.Dir)) << share;
     }
+}
+
+// A command run as Windows runs a run-once value, in a job of its own that
+// counts every process it and its children start.
+class JobRun {
+public:
+    explicit JobRun(const std::string& command) : Job(CreateJobObjectW(nullptr, nullptr))
+    {
+        const std::string cmd = SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe";
+        std::string line = "\"" + cmd + "\" /d /c \"" + command + "\"";
+        STARTUPINFOA startup {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info {};
+        if (!Job.Get() || !CreateProcessA(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                nullptr, &startup, &info))
+            return;
+        ScopedHandle process(info.hProcess);
+        ScopedHandle thread(info.hThread);
+        Started = AssignProcessToJobObject(Job.Get(), process.Get()) && ResumeThread(thread.Get()) != static_cast<DWORD>(-1);
+        if (!Started)
+            TerminateProcess(process.Get(), 1);
+    }
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Accounting() const
+    {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info {};
+        QueryInformationJobObject(Job.Get(), JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr);
+        return info;
+    }
+    // True once no process of the job is left, within ms.
+    bool WaitEnded(DWORD ms) const
+    {
+        for (DWORD start = GetTickCount(); Accounting().ActiveProcesses != 0; Sleep(100)) {
+            if (GetTickCount() - start >= ms)
+                return false;
+        }
+        return true;
+    }
+    bool Started = false;
+
+private:
+    ScopedHandle Job;
+};
+
+// A batch held for good (a scanner that never lets go) keeps its folder, but
+// not its helper: it gives up after about a minute, having started a few
+// processes, not a cmd for each of hundreds of tries.
+TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
+        DeleteFileA(file->c_str());
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())), 0u);
+    const std::string batch = BatchPath();
+    ASSERT_FALSE(batch.empty());
+    // Shared for reading and writing, as a scanner shares it: the batch runs, its folder cannot go.
+    ScopedHandle held(CreateFileA(batch.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.IsValid()) << GetLastError();
+    JobRun run(RunOnceValueData());
+    ASSERT_TRUE(run.Started) << GetLastError();
+    // About a minute of waits, and the processes' starts under a loaded Wine.
+    EXPECT_TRUE(run.WaitEnded(180000)) << run.Accounting().ActiveProcesses << " processes still run";
+    const JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = run.Accounting();
+    EXPECT_GT(accounting.TotalProcesses, 3u) << "the job saw the batch's programs";
+    EXPECT_LE(accounting.TotalProcesses, 30u);
+    EXPECT_FALSE(FileExists(product.Uninstaller)) << "the batch did its work";
+    EXPECT_FALSE(BatchFolders().empty()) << "the held batch's folder went";
 }
 
 } // namespace

@@ -93,17 +93,33 @@ std::string OldBatchFolder()
 
 std::vector<std::string> BatchFolders()
 {
-    std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
+    char windows[MAX_PATH] = {};
+    UINT size = GetSystemWindowsDirectoryA(windows, MAX_PATH);
     std::vector<std::string> folders;
-    WIN32_FIND_DATAA entry {};
-    HANDLE find = FindFirstFileA((common + "\\RIMO-Uninstall-*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return folders;
-    do {
-        folders.push_back(common + "\\" + entry.cFileName);
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
+    for (const std::string& parent : { SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA),
+             size && size < MAX_PATH ? std::string(windows, size) + "\\Temp" : std::string() }) {
+        WIN32_FIND_DATAA entry {};
+        HANDLE find = parent.empty() ? INVALID_HANDLE_VALUE
+                                     : FindFirstFileA((parent + "\\RIMO-Uninstall-*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            folders.push_back(parent + "\\" + entry.cFileName);
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
     return folders;
+}
+
+std::vector<std::string> MovedProgramDataPlaces()
+{
+    const std::string drive = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA).substr(0, 3);
+    std::vector<std::string> places;
+    for (const char* name : { "RimoMovedProgramData", "Rimo Program Data", "RimoPD(x)", "Rimo R&D 100%" })
+        places.push_back(drive + name);
+    if (GetACP() == 1252 && GetOEMCP() == 437)
+        places.push_back(drive + "Rimo \x80");
+    return places;
 }
 
 std::string BatchPath()

@@ -45,12 +45,19 @@ std::string RunOnceValueData();
 // {CommonAppData}\RIMO-Uninstall: the batch's fixed place of earlier
 // versions, which any user could take first.
 std::string OldBatchFolder();
-// The batch folders {CommonAppData}\RIMO-Uninstall-* there are now, as ANSI paths.
+// The batch folders {CommonAppData}\RIMO-Uninstall-* and, where the common
+// data folder's path cannot be named in a batch, {Windows}\Temp\RIMO-Uninstall-*
+// there are now, as ANSI paths.
 std::vector<std::string> BatchFolders();
 // The batch file in the one batch folder there is; empty when there is none or several.
 std::string BatchPath();
 // Waits until a started batch has removed itself and its folder.
 bool WaitForBatchGone();
+
+// Places an administrator may move ProgramData to, on the drive it is on:
+// a plain name, names with blanks and with what cmd acts on, and, where the
+// ANSI code page has it and the OEM one does not, a euro sign.
+std::vector<std::string> MovedProgramDataPlaces();
 
 // A host symbolic link at link (a path in the prefix) to target, made by the
 // host's ln: Wine makes no link of its own, and shows a host link to a

@@ -282,6 +282,46 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
     }
 }
 
+// An administrator moved ProgramData elsewhere, to a name that may hold
+// blanks and what cmd acts on, and left a link at its old path: a silent run
+// removes the uninstaller and its folder, at once or, with a restart
+// pending, when the run-once batch runs (tried where the batch's path, which
+// the run-once value names, holds a blank).
+TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverything)
+{
+    const std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
+    for (const std::string& place : MovedProgramDataPlaces()) {
+        for (bool restart : { false, true }) {
+            if (restart && place.find(' ') == std::string::npos)
+                continue;
+            const std::string what = place + (restart ? ", restart" : "");
+            RelocatedFolder moved(common, place);
+            if (!moved.Made())
+                GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked (" << moved.Error << ")";
+            InstalledProduct product;
+            ASSERT_TRUE(product.Made) << what;
+            std::unique_ptr<StandinService> driver;
+            if (restart) {
+                WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+                driver = std::make_unique<StandinService>("pending", "VUVERIZO");
+                ASSERT_SERVICE_RUNS(*driver);
+            }
+            ChildProcess program(product.Uninstaller, "/silent");
+            EXPECT_EQ(program.WaitExit(kRunWaitMs), restart ? ERROR_SUCCESS_REBOOT_REQUIRED : 0) << what;
+            if (restart) {
+                const std::string command = RunOnceValueData();
+                ASSERT_FALSE(command.empty()) << what;
+                ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
+                EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << what;
+            }
+            EXPECT_TRUE(WaitForBatchGone()) << what;
+            EXPECT_FALSE(FileExists(product.Uninstaller)) << what;
+            EXPECT_FALSE(IsFolder(product.Dir)) << what;
+            EXPECT_FALSE(IsFolder(product.SettingsFolder)) << what;
+        }
+    }
+}
+
 // An administrator's own programs may set SystemRoot, PATH and ComSpec (an
 // elevated process takes its user's variables): the batch runs none of the
 // programs they lead to and still does its work.

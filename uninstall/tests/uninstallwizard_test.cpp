@@ -254,28 +254,31 @@ TEST_F(UninstallWizard, CancelReturnsToStartYesRunsAgainAndDoneDeletesTheUninsta
     EXPECT_FALSE(IsFolder(product.Dir));
 }
 
-// An administrator moved ProgramData elsewhere and left a link at its old
-// path: the batch folder is made and checked where ProgramData really is,
-// so Done removes the uninstaller and its folder, and says nothing.
+// An administrator moved ProgramData elsewhere, to a name that may hold
+// blanks and what cmd acts on, and left a link at its old path: the batch
+// folder is made and checked where ProgramData really is, so Done removes
+// the uninstaller and its folder, and says nothing.
 TEST_F(UninstallWizard, WithProgramDataMovedThroughALinkDoneRemovesEverything)
 {
     // {CommonAppData}\RIMO-Uninstall names the common data folder's place.
     const std::string common = OldBatchFolder().substr(0, OldBatchFolder().rfind('\\'));
-    RelocatedFolder moved(common, common.substr(0, 3) + "RimoMovedProgramData");
-    if (!moved.Made())
-        GTEST_SKIP() << "ProgramData could not be moved and linked here (" << moved.Error << ")";
-    InstalledProduct product;
-    ASSERT_TRUE(product.Made);
-    ChildProcess wizard(product.Uninstaller, "");
-    ASSERT_EQ(WaitForLook(kStartLook), kStartLook);
-    ClickButton(280); // Yes
-    ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook);
-    ClickButton(390); // Done
-    EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << "the wizard did not end after Done (a message?)";
-    EXPECT_TRUE(WaitForBatchGone());
-    EXPECT_FALSE(FileExists(product.Uninstaller));
-    EXPECT_FALSE(IsFolder(product.Dir));
-    EXPECT_FALSE(IsFolder(product.SettingsFolder));
+    for (const std::string& place : MovedProgramDataPlaces()) {
+        RelocatedFolder moved(common, place);
+        if (!moved.Made())
+            GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked (" << moved.Error << ")";
+        InstalledProduct product;
+        ASSERT_TRUE(product.Made) << place;
+        ChildProcess wizard(product.Uninstaller, "");
+        ASSERT_EQ(WaitForLook(kStartLook), kStartLook) << place;
+        ClickButton(280); // Yes
+        ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook) << place;
+        ClickButton(390); // Done
+        EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << place << ": the wizard did not end after Done (a message?)";
+        EXPECT_TRUE(WaitForBatchGone()) << place;
+        EXPECT_FALSE(FileExists(product.Uninstaller)) << place;
+        EXPECT_FALSE(IsFolder(product.Dir)) << place;
+        EXPECT_FALSE(IsFolder(product.SettingsFolder)) << place;
+    }
 }
 
 // The uninstall entry is gone once the final page shows: however it is
