@@ -679,8 +679,11 @@ TEST_F(MainWindow, TheServiceTakesTheTerminalAndGivesItBackAfterTheCountdown)
     EXPECT_EQ(MainPageList->ModalDepth, 1);
     EXPECT_NE(CurrentTerminal, nullptr) << "the terminal stays chosen under the message";
     Pump(500);
+    // Counted at flushes: a report written before either count is in it.
+    ASSERT_TRUE(Sim->Flush());
     const size_t held = ReportCount(0);
     Pump(1000);
+    ASSERT_TRUE(Sim->Flush());
     EXPECT_EQ(ReportCount(0), held) << "nothing reaches the terminal while the service holds it";
 
     Raise(TerminalReleased);

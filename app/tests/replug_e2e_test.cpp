@@ -148,6 +148,8 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
             if (HasFatalFailure())
                 return;
         }
+        // Every report written before the mark lies before it.
+        ASSERT_TRUE(Sim.Flush());
         const size_t from = ReportCount(Device);
         ASSERT_TRUE(Sim.Unplug(Device));
         Sleep(round.GapMs);
