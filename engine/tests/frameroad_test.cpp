@@ -592,6 +592,18 @@ protected:
     {
         return WaitUntil([&] { return EdgePicture_Shown(Shown(), p); });
     }
+    // The terminal switched on for monitor 1 and showing picture A; null when it does not.
+    clLedStripController* StartShowingPictureA()
+    {
+        clLedStripController* t = StartWithTerminal();
+        if (!t)
+            return nullptr;
+        t->Settings.Monitor = 1;
+        if (IrelTerminal_Start(t) != 0)
+            return nullptr;
+        Paint(EdgePictureA);
+        return ShowsEverywhere(EdgePictureA) ? t : nullptr;
+    }
 };
 
 // The picture changes while the terminal's writes fail; then the desktop
@@ -600,13 +612,9 @@ protected:
 // those the reopen after the failure reset.
 TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain)
 {
-    clLedStripController* t = StartWithTerminal();
-    ASSERT_NE(t, nullptr) << "the terminal was offered and kept";
+    clLedStripController* t = StartShowingPictureA();
+    ASSERT_NE(t, nullptr) << Shown().Describe();
     const std::string name = t->Name;
-    t->Settings.Monitor = 1;
-    ASSERT_EQ(IrelTerminal_Start(t), 0u);
-    Paint(EdgePictureA);
-    ASSERT_TRUE(ShowsEverywhere(EdgePictureA)) << Shown().Describe();
 
     const struct {
         const char* what;
@@ -641,13 +649,9 @@ TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain
 // first write fails on a handle cut off shows whole all the same.
 TEST_F(FrameRoadFailingWrites, ATestPatternShowsWholeAfterAWriteCutOff)
 {
-    clLedStripController* t = StartWithTerminal();
-    ASSERT_NE(t, nullptr) << "the terminal was offered and kept";
+    clLedStripController* t = StartShowingPictureA();
+    ASSERT_NE(t, nullptr) << Shown().Describe();
     const std::string name = t->Name;
-    t->Settings.Monitor = 1;
-    ASSERT_EQ(IrelTerminal_Start(t), 0u);
-    Paint(EdgePictureA);
-    ASSERT_TRUE(ShowsEverywhere(EdgePictureA)) << Shown().Describe();
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
     const struct {
