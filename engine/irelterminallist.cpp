@@ -7,6 +7,7 @@
 #include "ledstriputil.h"
 #include "mainuihooks.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -36,15 +37,20 @@ void ShowPattern(clLedStripController* terminal, int chosen, Pattern pattern)
 {
     if (!terminal || !terminal->Settings.IsStart)
         return;
+    std::unique_ptr<clLedStrip> strips[IrelTerminal_HeaderCount];
     for (int header = 0; header < IrelTerminal_HeaderCount; ++header) {
-        clLedStrip* strip = LedStrip_NewTestStrip(terminal, header);
-        if (!strip)
+        strips[header].reset(LedStrip_NewTestStrip(terminal, header));
+        if (!strips[header])
             continue;
         if (header == chosen)
-            pattern(strip, terminal->Settings.Headers[header]);
-        strip->Send();
-        delete strip;
+            pattern(strips[header].get(), terminal->Settings.Headers[header]);
+        strips[header]->Send();
     }
+    // A header whose write failed, or that the reopen after a failed write
+    // reset, gets its part once more; nothing sends the pattern again later.
+    for (std::unique_ptr<clLedStrip>& strip : strips)
+        if (strip && strip->NeedsResend())
+            strip->Send();
 }
 
 constexpr int NoHeader = -1;

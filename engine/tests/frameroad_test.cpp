@@ -582,10 +582,27 @@ TEST_F(FrameRoadTerminal, EveryReplugPutsTheHeadersInDirectModeBeforeAnyColour)
 
 class FrameRoadFailingWrites : public FrameRoadTerminal {
 protected:
+    void TearDown() override
+    {
+        LedStrip_Editing = false;
+        FrameRoadTerminal::TearDown();
+    }
     void Paint(const EdgePicture& p) { FrameRoad::Paint(EdgePicture_Areas(p, ScreenW, ScreenH)); }
     bool ShowsEverywhere(const EdgePicture& p)
     {
         return WaitUntil([&] { return EdgePicture_Shown(Shown(), p); });
+    }
+    // The terminal switched on for monitor 1 and showing picture A; null when it does not.
+    clLedStripController* StartShowingPictureA()
+    {
+        clLedStripController* t = StartWithTerminal();
+        if (!t)
+            return nullptr;
+        t->Settings.Monitor = 1;
+        if (IrelTerminal_Start(t) != 0)
+            return nullptr;
+        Paint(EdgePictureA);
+        return ShowsEverywhere(EdgePictureA) ? t : nullptr;
     }
 };
 
@@ -595,13 +612,9 @@ protected:
 // those the reopen after the failure reset.
 TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain)
 {
-    clLedStripController* t = StartWithTerminal();
-    ASSERT_NE(t, nullptr) << "the terminal was offered and kept";
+    clLedStripController* t = StartShowingPictureA();
+    ASSERT_NE(t, nullptr) << Shown().Describe();
     const std::string name = t->Name;
-    t->Settings.Monitor = 1;
-    ASSERT_EQ(IrelTerminal_Start(t), 0u);
-    Paint(EdgePictureA);
-    ASSERT_TRUE(ShowsEverywhere(EdgePictureA)) << Shown().Describe();
 
     const struct {
         const char* what;
@@ -628,6 +641,39 @@ TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain
         }
         EXPECT_TRUE(ShowsEverywhere(next)) << "picture " << next.Name << ": " << Shown().Describe();
         EXPECT_EQ(Shown().Broken, 0) << "every run arrived whole";
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
+// In edit mode the test patterns are all the terminal shows: one whose
+// first write fails on a handle cut off shows whole all the same.
+TEST_F(FrameRoadFailingWrites, ATestPatternShowsWholeAfterAWriteCutOff)
+{
+    clLedStripController* t = StartShowingPictureA();
+    ASSERT_NE(t, nullptr) << Shown().Describe();
+    const std::string name = t->Name;
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    const struct {
+        const char* what;
+        void (*show)(clLedStripController*);
+        std::vector<LedColor> header0;
+    } patterns[] = {
+        {"the half-red check of header 0", [](clLedStripController* t) { IrelTerminal_ShowHeaderHalfRed(t, 0); },
+         Repeat({{7, 0xFF0000}, {8, 0}})},
+        {"the white pattern of header 0", [](clLedStripController* t) { IrelTerminal_ShowHeaderWhite(t, 0); },
+         Repeat({{15, 0xFFFFFF}})},
+    };
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(Sim.SetFailWrites(Device, true));
+        ASSERT_TRUE(Sim.SetFailWrites(Device, false));
+        p.show(t);
+        EXPECT_TRUE(WaitUntil([&] {
+            const TerminalProtocolState s = Shown();
+            return s.Leds(0, 15) == p.header0 && s.Leds(1, 15) == Repeat({{15, 0}}) && s.Leds(2, 15) == Repeat({{15, 0}})
+                && s.Leds(3, 15) == Repeat({{15, 0}});
+        })) << Shown().Describe();
     }
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
