@@ -97,8 +97,8 @@ protected:
     PaintedScreen Desktop{StandinDxgi_OutputsArea()};
 };
 
-// Before the devices are listed, while the start builds the engine and the
-// tray (their notices come before messages are handled), and after it.
+// Before the devices are listed, between their listing and the end of the
+// start (the notices come while only the start's own pumps run), and after it.
 TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
 {
     const StartRound rounds[] = {
