@@ -81,6 +81,47 @@ private:
     std::vector<HANDLE> Threads;
 };
 
+// Ends the lighting service that a killed copy started: it would wait for
+// that copy for good, holding the test's output open.
+void EndServiceStartedBy(DWORD process)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != process || lstrcmpiW(entry.szExeFile, L"IrelServiceStandin.exe") != 0)
+            continue;
+        HANDLE service = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (!service)
+            continue;
+        TerminateProcess(service, 1);
+        WaitForSingleObject(service, 5000);
+        CloseHandle(service);
+    }
+    CloseHandle(snapshot);
+}
+
+// Declared before the copies of a round that kills one: once they are
+// closed or killed, whatever service either started is ended too.
+class ServicesLeftEnded {
+public:
+    ~ServicesLeftEnded()
+    {
+        for (DWORD process : Processes)
+            EndServiceStartedBy(process);
+    }
+    void Of(const RimoProcess (&copies)[2])
+    {
+        Processes[0] = copies[0].Id();
+        Processes[1] = copies[1].Id();
+    }
+
+private:
+    DWORD Processes[2] = {};
+};
+
 class TwoStarts : public SwitchedOnTerminal {
 protected:
     void TearDown() override { CloseAllAsSetupDoes(); }
@@ -195,8 +236,10 @@ TEST_F(TwoStarts, TheSecondCopyRunsWhenTheFirstDiesInItsStart)
     int judged = 0;
     for (DWORD killAtMs : {300u, 700u, 1100u, 1500u, 1900u}) {
         SCOPED_TRACE("the first copy killed " + std::to_string(killAtMs) + " ms after its start");
+        ServicesLeftEnded services;
         RimoProcess copies[2];
         ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
+        services.Of(copies);
         const DWORD elapsed = GetTickCount() - StartedAt;
         if (elapsed < killAtMs)
             Sleep(killAtMs - elapsed);
@@ -218,8 +261,10 @@ TEST_F(TwoStarts, TheSecondCopyRunsWhenTheFirstDiesInItsStart)
     judged = 0;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("the first copy killed as the second asks it, round " + std::to_string(round + 1));
+        ServicesLeftEnded services;
         RimoProcess copies[2];
         ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
+        services.Of(copies);
         Sleep(300);
         // The second held where it waits, so that it cannot have asked before
         // the first stops too, just as its start has finished.
