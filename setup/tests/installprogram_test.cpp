@@ -249,7 +249,7 @@ TEST_F(InstallProgram, AnEntryChangedWhileTheWizardIsOpenIsJudgedAsTheRunUsesIt)
     ASSERT_NE(nullptr, wizard) << "the wizard did not show";
     RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
     ASSERT_TRUE(RunWizardInstall(wizard)) << "the run did not finish";
-    EXPECT_EQ(ReadTestFile(theirs), "another folder's uninstaller");
+    EXPECT_TRUE(ReadTestFile(theirs) == "another folder's uninstaller") << "the other folder's uninstaller was replaced";
     EXPECT_TRUE(FileBytes(TestBinFolder() + "\\RIMO.exe") == FileBytes(Installed("RIMO.exe"))) << "in the default folder";
     EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
     RemoveEarlierInstallation();

@@ -72,7 +72,7 @@ TEST_F(InstallOnAFullDisk, AnEarlierInstallationStaysWholeAndAFirstOneLeavesNoth
         SetupStepResult result = 0;
         EXPECT_FALSE(InstallProcess_RunSilent(&result)) << megabytes;
         EXPECT_TRUE(IsDiskFull(result)) << megabytes << " MiB: the run ended with " << result;
-        EXPECT_EQ(SnapshotTree(folder), before) << megabytes << " MiB: the earlier installation changed";
+        EXPECT_TRUE(SnapshotTree(folder) == before) << megabytes << " MiB: the earlier installation changed";
         EXPECT_EQ(BcSetupReg_ReadUninstallString("RIMO"), entry) << megabytes;
         EXPECT_FALSE(FileExists(programsLink)) << megabytes;
         RemoveTestTree(folder);

@@ -156,7 +156,7 @@ TEST_F(InstallSequence, CancelAtTheDesktopShortcutPutsTheFolderBackAsItWas)
         EXPECT_FALSE(IsFolder(kova)) << earlier;
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY)) << earlier;
         if (earlier)
-            EXPECT_EQ(SnapshotTree(Files.Dir), before) << "the earlier files, and nothing beside them";
+            EXPECT_TRUE(SnapshotTree(Files.Dir) == before) << "the earlier files, and nothing beside them";
         else
             EXPECT_FALSE(IsFolder(Files.Dir)) << "the folder the run made";
     }
