@@ -291,6 +291,31 @@ bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes)
     return AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) != FALSE;
 }
 
+SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name)
+{
+    TOKEN_PRIVILEGES wanted{};
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, Token.Receive())
+        || !LookupPrivilegeValueA(nullptr, name, &wanted.Privileges[0].Luid))
+        return;
+    wanted.PrivilegeCount = 1;
+    wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    // The previous state lists only what the call changed: nothing for a
+    // privilege enabled already. AdjustTokenPrivileges also succeeds for a
+    // privilege the token lacks; only the last error tells.
+    DWORD size = sizeof(Previous);
+    SetLastError(0);
+    bool adjusted = AdjustTokenPrivileges(Token.Get(), FALSE, &wanted, sizeof(Previous), &Previous, &size) != FALSE;
+    if (!adjusted)
+        Previous.PrivilegeCount = 0;
+    IsEnabled = adjusted && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
+}
+
+SysUtilScopedPrivilege::~SysUtilScopedPrivilege()
+{
+    if (Previous.PrivilegeCount)
+        AdjustTokenPrivileges(Token.Get(), FALSE, &Previous, 0, nullptr, nullptr);
+}
+
 bool SysUtil_SetAllPrivileges(HANDLE token, DWORD attributes)
 {
     // A privilege the token lacks is simply not granted.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scopedwin.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -18,6 +20,25 @@ DWORD SysUtil_GrantFileAccess(const char* path, const char* account, DWORD mask)
 bool SysUtil_EnableAllPrivileges();
 bool SysUtil_SetAllPrivileges(HANDLE token, DWORD attributes);
 bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes);
+
+// One privilege of the process token enabled for the object's life and then
+// put back as it was, so that it lends its rights to the opens of one task
+// only; one that was enabled before stays enabled.
+class SysUtilScopedPrivilege {
+public:
+    explicit SysUtilScopedPrivilege(const char* name);
+    ~SysUtilScopedPrivilege();
+    SysUtilScopedPrivilege(const SysUtilScopedPrivilege&) = delete;
+    SysUtilScopedPrivilege& operator=(const SysUtilScopedPrivilege&) = delete;
+
+    // False when the token does not hold the privilege or could not be adjusted.
+    bool Enabled() const { return IsEnabled; }
+
+private:
+    ScopedHandle Token;
+    TOKEN_PRIVILEGES Previous{};
+    bool IsEnabled = false;
+};
 
 // Steps of the grant, each 0 or a Win32 error code.
 using SysUtilBuffer = std::vector<uint8_t>;

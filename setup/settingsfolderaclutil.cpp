@@ -255,15 +255,3 @@ DWORD SettingsFolderAcl_TakeOwnership(HANDLE folder)
     return SetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, admins.data(), nullptr, nullptr,
                            nullptr);
 }
-
-bool SettingsFolderAcl_EnableTakeOwnership()
-{
-    HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw))
-        return false;
-    ScopedHandle token(raw);
-    // AdjustTokenPrivileges succeeds also for a privilege the token lacks; only the last error tells.
-    SetLastError(0);
-    return SysUtil_SetPrivilege(token.Get(), "SeTakeOwnershipPrivilege", SE_PRIVILEGE_ENABLED)
-        && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
-}

@@ -49,6 +49,11 @@ bool SettingsFolderAcl_NeedsReclaim(DWORD openError);
 // granted by SeTakeOwnershipPrivilege whatever the DACL says) names; the
 // owner may then read and rewrite the DACL.
 DWORD SettingsFolderAcl_TakeOwnership(HANDLE folder);
-// Enables SeTakeOwnershipPrivilege in the process token; false when the
+// SeTakeOwnershipPrivilege enabled for one take-back and put back as it was
+// once that ends: left enabled, it would give every later open that asks for
+// WRITE_OWNER that right whatever the DACL says. Enabled() is false when the
 // token does not hold it (an account that is no administrator).
-bool SettingsFolderAcl_EnableTakeOwnership();
+class SettingsFolderAclOwnershipPrivilege : public SysUtilScopedPrivilege {
+public:
+    SettingsFolderAclOwnershipPrivilege() : SysUtilScopedPrivilege("SeTakeOwnershipPrivilege") {}
+};

@@ -70,7 +70,8 @@ DWORD ReadForRewrite(const PinnedFolderChain& chain, const std::string& file, st
 // followed, as every open of the chain.
 DWORD Reclaim(const PinnedFolderChain& chain, const std::string& name, SettingsFolderLevel level)
 {
-    if (!SettingsFolderAcl_EnableTakeOwnership())
+    SettingsFolderAclOwnershipPrivilege privilege;
+    if (!privilege.Enabled())
         return kSettingsFolderNotReclaimed;
     {
         ScopedHandle folder;

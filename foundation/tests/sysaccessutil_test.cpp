@@ -299,4 +299,60 @@ TEST(Privileges, EnablesWhatTheTokenHolds)
     }
 }
 
+bool IsEnabled(const char* name)
+{
+    std::map<std::string, DWORD> states = PrivilegeStates();
+    return states.count(name) && (states[name] & SE_PRIVILEGE_ENABLED);
+}
+
+bool SetOwnPrivilege(const char* name, DWORD attributes)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        return false;
+    bool set = SysUtil_SetPrivilege(token, name, attributes);
+    CloseHandle(token);
+    return set;
+}
+
+// A privilege lent to one task is put back as it was when the task ends: a
+// disabled one is disabled again, one enabled before (by an outer task, or
+// at the program's start) stays enabled.
+TEST(Privileges, AScopedPrivilegeIsPutBackAsItWas)
+{
+    const char* name = "SeTakeOwnershipPrivilege";
+    ASSERT_TRUE(PrivilegeStates().count(name)) << "the token holds no " << name;
+    for (bool before : { false, true }) {
+        ASSERT_TRUE(SetOwnPrivilege(name, before ? SE_PRIVILEGE_ENABLED : 0));
+        ASSERT_EQ(IsEnabled(name), before);
+        {
+            SysUtilScopedPrivilege outer(name);
+            EXPECT_TRUE(outer.Enabled()) << before;
+            EXPECT_TRUE(IsEnabled(name)) << before;
+            {
+                SysUtilScopedPrivilege inner(name);
+                EXPECT_TRUE(inner.Enabled()) << before;
+            }
+            EXPECT_TRUE(IsEnabled(name)) << before << ": the inner task disabled what the outer one still needs";
+        }
+        EXPECT_EQ(IsEnabled(name), before) << "after the task";
+    }
+    SetOwnPrivilege(name, 0);
+}
+
+TEST(Privileges, APrivilegeTheTokenLacksIsNotReportedEnabled)
+{
+    SysUtilScopedPrivilege unknown("SeNoSuchPrivilege");
+    EXPECT_FALSE(unknown.Enabled());
+    const std::map<std::string, DWORD> held = PrivilegeStates();
+    for (const char* name : { "SeCreateTokenPrivilege", "SeTcbPrivilege", "SeAssignPrimaryTokenPrivilege",
+             "SeEnableDelegationPrivilege", "SeMachineAccountPrivilege" }) {
+        if (held.count(name))
+            continue;
+        SysUtilScopedPrivilege lacking(name);
+        EXPECT_FALSE(lacking.Enabled()) << name;
+        EXPECT_EQ(PrivilegeStates(), held) << name;
+    }
+}
+
 } // namespace

@@ -321,7 +321,8 @@ TEST(SettingsFolderReclaim, TheTakeBackOpensOnlyThePlainFolderBelowTheHeldOne)
         cases.push_back({ "linked", kPinnedFolderLinkRefused });
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(folder.Path(), {}, false), 0u);
-    EXPECT_TRUE(SettingsFolderAcl_EnableTakeOwnership()) << "an administrator's token holds the privilege";
+    SettingsFolderAclOwnershipPrivilege privilege;
+    EXPECT_TRUE(privilege.Enabled()) << "an administrator's token holds the privilege";
     for (const Case& c : cases) {
         ScopedHandle opened;
         EXPECT_EQ(PinnedFolder_OpenChildForSecurity(chain, c.name, WRITE_OWNER, &opened), c.error) << c.name;
