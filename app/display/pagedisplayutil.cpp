@@ -640,7 +640,7 @@ namespace {
 
 // The system calls a low-level hook through the message loop of the thread
 // that installed it and silently removes a hook that does not answer in time
-// (Wine passes the key on without it after about 1.5 s, measured); the main
+// (Wine passes the key on without it after about 2 s, measured); the main
 // thread waits for capture threads without pumping, so the hook gets a thread
 // that only pumps. Keys pass by a hook whose thread has no message queue yet
 // (Wine, measured: every key until the thread first asks for a message), so
