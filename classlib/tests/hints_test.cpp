@@ -70,6 +70,7 @@ TEST(Hints, DrawInTheFacesTheirFormGivesNotBoxes) {
     for (size_t k = 0; k + 1 < runs.size(); ++k)
         EXPECT_NE(runs.back(), runs[k]) << "glyph part " << k << " is the missing-glyph box";
     MoveCursor(POINT{5, 1000});
+    EXPECT_TRUE(PumpUntil([] { return !HintVisible(); }, 2000)) << "leaving hides it";
     delete form;
 }
 
