@@ -291,13 +291,15 @@ bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes)
     return AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) != FALSE;
 }
 
-SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name)
+SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name, bool disableAfter)
+    : DisableAfter(disableAfter)
 {
     TOKEN_PRIVILEGES wanted{};
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, Token.Receive())
-        || !LookupPrivilegeValueA(nullptr, name, &wanted.Privileges[0].Luid))
+        || !LookupPrivilegeValueA(nullptr, name, &Luid))
         return;
     wanted.PrivilegeCount = 1;
+    wanted.Privileges[0].Luid = Luid;
     wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     // The previous state lists only what the call changed: nothing for a
     // privilege enabled already. AdjustTokenPrivileges also succeeds for a
@@ -312,6 +314,13 @@ SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name)
 
 SysUtilScopedPrivilege::~SysUtilScopedPrivilege()
 {
+    if (DisableAfter && IsEnabled) {
+        TOKEN_PRIVILEGES disabled{};
+        disabled.PrivilegeCount = 1;
+        disabled.Privileges[0].Luid = Luid;
+        AdjustTokenPrivileges(Token.Get(), FALSE, &disabled, 0, nullptr, nullptr);
+        return;
+    }
     if (Previous.PrivilegeCount)
         AdjustTokenPrivileges(Token.Get(), FALSE, &Previous, 0, nullptr, nullptr);
 }

@@ -26,7 +26,9 @@ bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes);
 // only; one that was enabled before stays enabled.
 class SysUtilScopedPrivilege {
 public:
-    explicit SysUtilScopedPrivilege(const char* name);
+    // With disableAfter the privilege ends disabled even where it was enabled
+    // before (the setup programs enable every privilege at their start).
+    explicit SysUtilScopedPrivilege(const char* name, bool disableAfter = false);
     ~SysUtilScopedPrivilege();
     SysUtilScopedPrivilege(const SysUtilScopedPrivilege&) = delete;
     SysUtilScopedPrivilege& operator=(const SysUtilScopedPrivilege&) = delete;
@@ -37,6 +39,8 @@ public:
 private:
     ScopedHandle Token;
     TOKEN_PRIVILEGES Previous{};
+    LUID Luid{};
+    bool DisableAfter = false;
     bool IsEnabled = false;
 };
 

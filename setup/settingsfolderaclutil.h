@@ -49,11 +49,11 @@ bool SettingsFolderAcl_NeedsReclaim(DWORD openError);
 // granted by SeTakeOwnershipPrivilege whatever the DACL says) names; the
 // owner may then read and rewrite the DACL.
 DWORD SettingsFolderAcl_TakeOwnership(HANDLE folder);
-// SeTakeOwnershipPrivilege enabled for one take-back and put back as it was
-// once that ends: left enabled, it would give every later open that asks for
-// WRITE_OWNER that right whatever the DACL says. Enabled() is false when the
+// SeTakeOwnershipPrivilege enabled for one take-back and disabled once that
+// ends, also where the program's start had enabled it: left enabled, it would
+// give every later open that asks for WRITE_OWNER that right whatever the DACL says. Enabled() is false when the
 // token does not hold it (an account that is no administrator).
 class SettingsFolderAclOwnershipPrivilege : public SysUtilScopedPrivilege {
 public:
-    SettingsFolderAclOwnershipPrivilege() : SysUtilScopedPrivilege("SeTakeOwnershipPrivilege") {}
+    SettingsFolderAclOwnershipPrivilege() : SysUtilScopedPrivilege("SeTakeOwnershipPrivilege", true) {}
 };

@@ -340,6 +340,24 @@ TEST(Privileges, AScopedPrivilegeIsPutBackAsItWas)
     SetOwnPrivilege(name, 0);
 }
 
+// The take-back's privilege ends disabled even where every privilege was
+// enabled at the program's start, as the setup programs do.
+TEST(Privileges, APrivilegeLentWithDisableAfterEndsDisabled)
+{
+    const char* name = "SeTakeOwnershipPrivilege";
+    ASSERT_TRUE(PrivilegeStates().count(name)) << "the token holds no " << name;
+    for (bool before : { false, true }) {
+        ASSERT_TRUE(SetOwnPrivilege(name, before ? SE_PRIVILEGE_ENABLED : 0));
+        {
+            SysUtilScopedPrivilege lent(name, true);
+            EXPECT_TRUE(lent.Enabled()) << before;
+            EXPECT_TRUE(IsEnabled(name)) << before;
+        }
+        EXPECT_FALSE(IsEnabled(name)) << "after the task, enabled before: " << before;
+    }
+    SetOwnPrivilege(name, 0);
+}
+
 TEST(Privileges, APrivilegeTheTokenLacksIsNotReportedEnabled)
 {
     SysUtilScopedPrivilege unknown("SeNoSuchPrivilege");
