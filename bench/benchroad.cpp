@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int BandDepth = 8; // deeper than the five lines each LED samples
-constexpr int ArrangementOf[] = {0, 1, 4, 6}; // terminal's monitor setting by output count
+constexpr int ArrangementOf[] = { 0, 1, 4, 6 }; // terminal's monitor setting by output count
 
 // A frame colour that differs from the one before: red 40 to 239.
 uint32_t RedOf(uint32_t index)
@@ -75,11 +75,17 @@ void SleepUntil(double ms)
 } // namespace
 
 FrameRoad::FrameRoad(StandinDxgi& standin, TerminalSimulator& sim, clWinHid* device, TerminalWatch& watch)
-    : Standin(standin), Sim(sim), Device(device), Watch(watch)
+    : Standin(standin)
+    , Sim(sim)
+    , Device(device)
+    , Watch(watch)
 {
 }
 
-FrameRoad::~FrameRoad() { Stop(); }
+FrameRoad::~FrameRoad()
+{
+    Stop();
+}
 
 bool FrameRoad::Start(const RoadConfig& config)
 {
@@ -87,7 +93,7 @@ bool FrameRoad::Start(const RoadConfig& config)
     Config = config;
     const LONG w = config.Width, h = config.Height, d = BandDepth;
     PaintCells(Pixels, w, h);
-    Bands = {{0, 0, w, d}, {0, h - d, w, h}, {0, d, d, h - d}, {w - d, d, w, h - d}};
+    Bands = { { 0, 0, w, d }, { 0, h - d, w, h }, { 0, d, d, h - d }, { w - d, d, w, h - d } };
     SetLayout(&config);
     Standin.SetScripted(TRUE);
     Watch.Reset(config.Leds);
@@ -156,8 +162,8 @@ void FrameRoad::PushFrame(uint32_t colorIndex)
     const uint32_t color = 0xFF000000u | RedOf(colorIndex) << 16;
     for (const RECT& band : Bands)
         PaintRect(Pixels, Config.Width, band, color);
-    const StandinDxgiFrame frame = {S_OK, 0, nullptr, UINT(Bands.size()), Bands.data(),
-                                    Pixels.data(), UINT(Pixels.size()), 0};
+    const StandinDxgiFrame frame
+        = { S_OK, 0, nullptr, UINT(Bands.size()), Bands.data(), Pixels.data(), UINT(Pixels.size()), 0 };
     for (int output = 0; output < Config.Outputs; ++output)
         Standin.PushOutputFrame(UINT(output), &frame);
 }
@@ -236,7 +242,8 @@ CpuFigures FrameRoad::MeasureRate(double seconds, double fps)
     }
     SleepUntil(end);
     const double wall = Bench_NowMs() - start;
-    const double sourceMs = SourceCpuMs() - source, ledMs = LedCpuMs() - led, hidMs = Terminal->HidCpuMs() - hid;
+    const double sourceMs = SourceCpuMs() - source, ledMs = LedCpuMs() - led,
+                 hidMs = Terminal->HidCpuMs() - hid;
     f.ProcessPercent = (Bench_ProcessCpuMs() - process) / wall * 100;
     f.ProductPercent = (sourceMs + ledMs) / wall * 100;
     DrainScript();
@@ -253,7 +260,7 @@ CpuFigures FrameRoad::MeasureRate(double seconds, double fps)
 void FrameRoad::Soak(double minutes)
 {
     std::printf("soak: %dx%d, %d output(s), %d LEDs per header, 30 frames per second for %g min\n",
-                Config.Width, Config.Height, Config.Outputs, Config.Leds, minutes);
+        Config.Width, Config.Height, Config.Outputs, Config.Leds, minutes);
     std::printf("%8s | %12s | %7s\n", "time s", "private KB", "handles");
     std::vector<BenchMemory> samples;
     std::vector<double> times;
@@ -273,7 +280,7 @@ void FrameRoad::Soak(double minutes)
         samples.push_back(Bench_Memory());
         times.push_back((Bench_NowMs() - start) / 1000);
         std::printf("%8.0f | %12zu | %7lu\n", times.back(), samples.back().PrivateBytes / 1024,
-                    samples.back().Handles);
+            samples.back().Handles);
         std::fflush(stdout);
     }
     if (samples.empty())
@@ -283,15 +290,16 @@ void FrameRoad::Soak(double minutes)
         ++afterMinute;
     auto peak = [&](auto member) {
         return std::max_element(samples.begin(), samples.end(),
-                                [&](const BenchMemory& a, const BenchMemory& b) { return a.*member < b.*member; });
+            [&](const BenchMemory& a, const BenchMemory& b) { return a.*member < b.*member; });
     };
     std::printf("private KB: first %zu, last %zu, largest %zu, after the first minute %+lld\n",
-                samples.front().PrivateBytes / 1024, samples.back().PrivateBytes / 1024,
-                peak(&BenchMemory::PrivateBytes)->PrivateBytes / 1024,
-                (long long)(samples.back().PrivateBytes / 1024) - (long long)(samples[afterMinute].PrivateBytes / 1024));
-    std::printf("handles: first %lu, last %lu, largest %lu, after the first minute %+ld\n", samples.front().Handles,
-                samples.back().Handles, peak(&BenchMemory::Handles)->Handles,
-                long(samples.back().Handles) - long(samples[afterMinute].Handles));
+        samples.front().PrivateBytes / 1024, samples.back().PrivateBytes / 1024,
+        peak(&BenchMemory::PrivateBytes)->PrivateBytes / 1024,
+        (long long)(samples.back().PrivateBytes / 1024)
+            - (long long)(samples[afterMinute].PrivateBytes / 1024));
+    std::printf("handles: first %lu, last %lu, largest %lu, after the first minute %+ld\n",
+        samples.front().Handles, samples.back().Handles, peak(&BenchMemory::Handles)->Handles,
+        long(samples.back().Handles) - long(samples[afterMinute].Handles));
     std::printf("frames pushed %u, still queued %u\n", unsigned(NextColor), Standin.PendingFrames());
 }
 

@@ -18,7 +18,7 @@ class clWinHid;
 struct RoadConfig {
     int Width, Height;
     int Outputs; // 1 to 3, side by side
-    int Leds;    // per header
+    int Leds; // per header
 };
 
 struct LatencyFigures {
@@ -70,7 +70,7 @@ private:
     TerminalSimulator& Sim;
     clWinHid* Device;
     TerminalWatch& Watch;
-    RoadConfig Config{};
+    RoadConfig Config {};
     TimedTerminal* Terminal = nullptr; // owned by the terminal list
     std::vector<uint32_t> Pixels;
     std::vector<RECT> Bands;

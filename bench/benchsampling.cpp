@@ -82,7 +82,8 @@ bool FillNaive(clLedMonitor* monitor, const Frame& f, ID3D11Texture2D* staging)
     DXGI_MAPPED_RECT mapped;
     const bool ok = SUCCEEDED(surface->Map(&mapped, DXGI_MAP_READ));
     if (ok) {
-        LedSampleFrame frame{reinterpret_cast<const uint32_t*>(mapped.pBits), f.Width, f.Height, mapped.Pitch / 4};
+        LedSampleFrame frame { reinterpret_cast<const uint32_t*>(mapped.pBits), f.Width, f.Height,
+            mapped.Pitch / 4 };
         LedMonitor_FillEdges(monitor, LedSample_FrameSampler(frame));
         surface->Unmap();
     }
@@ -107,7 +108,7 @@ D3D11_TEXTURE2D_DESC FrameDesc(int width, int height, bool staging)
 
 struct MonitorOf {
     explicit MonitorOf(const Frame& f, KeepingTerminal& terminal)
-        : Monitor(LedMonitor_NewForRect(nullptr, {0, 0, f.Width, f.Height}))
+        : Monitor(LedMonitor_NewForRect(nullptr, { 0, 0, f.Width, f.Height }))
     {
         Monitor->Number = 1;
         LedMonitor_AttachTerminal(Monitor.get(), &terminal);
@@ -118,20 +119,21 @@ struct MonitorOf {
 
 } // namespace
 
-bool Bench_MeasureSampling(StandinDxgi& standin, const uint32_t* pixels, int width, int height, int leds, int frames,
-                           SamplingCost* cost)
+bool Bench_MeasureSampling(StandinDxgi& standin, const uint32_t* pixels, int width, int height, int leds,
+    int frames, SamplingCost* cost)
 {
     ComRef<ID3D11Device> device;
     ComRef<ID3D11DeviceContext> context;
     ComRef<ID3D11Texture2D> texture, staging;
     if (FAILED(Dxgi_D3D11CreateDevice(int32_t(-1), &device.p, &context.p)))
         return false;
-    const D3D11_TEXTURE2D_DESC frameDesc = FrameDesc(width, height, false), stagingDesc = FrameDesc(width, height, true);
-    const D3D11_SUBRESOURCE_DATA data = {pixels, UINT(width * 4), 0};
-    if (FAILED(device.p->CreateTexture2D(&frameDesc, &data, &texture.p)) ||
-        FAILED(device.p->CreateTexture2D(&stagingDesc, nullptr, &staging.p)))
+    const D3D11_TEXTURE2D_DESC frameDesc = FrameDesc(width, height, false),
+                               stagingDesc = FrameDesc(width, height, true);
+    const D3D11_SUBRESOURCE_DATA data = { pixels, UINT(width * 4), 0 };
+    if (FAILED(device.p->CreateTexture2D(&frameDesc, &data, &texture.p))
+        || FAILED(device.p->CreateTexture2D(&stagingDesc, nullptr, &staging.p)))
         return false;
-    const Frame f{device.p, context.p, texture.p, width, height};
+    const Frame f { device.p, context.p, texture.p, width, height };
     KeepingTerminal ours(leds), naive(leds);
     MonitorOf oursMonitor(f, ours), naiveMonitor(f, naive);
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 
 struct SamplingCost {
-    double OursMs, NaiveMs;                   // per frame
-    double OursBytes, NaiveBytes;             // read back per frame
-    double OursStaging;                       // staging copies per frame
-    bool Same;                                // both gave every LED the same colour
+    double OursMs, NaiveMs; // per frame
+    double OursBytes, NaiveBytes; // read back per frame
+    double OursStaging; // staging copies per frame
+    bool Same; // both gave every LED the same colour
 };
 
 // The frame is width x height pixels 0xAARRGGBB, top row first; leds per edge.
-bool Bench_MeasureSampling(StandinDxgi& standin, const uint32_t* pixels, int width, int height, int leds, int frames,
-                           SamplingCost* cost);
+bool Bench_MeasureSampling(StandinDxgi& standin, const uint32_t* pixels, int width, int height, int leds,
+    int frames, SamplingCost* cost);

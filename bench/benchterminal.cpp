@@ -8,7 +8,8 @@ namespace {
 // and the sending thread's CPU time in it. The thread times move in clock
 // ticks, so one send mostly reads 0 or a tick; summed over many they are right.
 template <class Send>
-bool TimedSend(clLedStripController& terminal, std::atomic<int64_t>& total, std::atomic<int64_t>& cpu, Send send)
+bool TimedSend(
+    clLedStripController& terminal, std::atomic<int64_t>& total, std::atomic<int64_t>& cpu, Send send)
 {
     LedStripControllerLock lock(terminal);
     const double cpuStart = Bench_ThreadCpuMs(GetCurrentThread()), start = Bench_NowMs();
@@ -23,16 +24,19 @@ bool TimedSend(clLedStripController& terminal, std::atomic<int64_t>& total, std:
 bool TimedTerminal::SendColors(int header, int start, const LedColor* colors, int count)
 {
     return TimedSend(*this, HidMicroseconds, HidCpuMicroseconds,
-                     [&] { return clIrelLedStripController::SendColors(header, start, colors, count); });
+        [&] { return clIrelLedStripController::SendColors(header, start, colors, count); });
 }
 
 bool TimedTerminal::SendColorsReversed(int header, int start, const LedColor* colors, int count)
 {
     return TimedSend(*this, HidMicroseconds, HidCpuMicroseconds,
-                     [&] { return clIrelLedStripController::SendColorsReversed(header, start, colors, count); });
+        [&] { return clIrelLedStripController::SendColorsReversed(header, start, colors, count); });
 }
 
-TerminalWatch::TerminalWatch() : Shown(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+TerminalWatch::TerminalWatch()
+    : Shown(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+{
+}
 
 TerminalWatch::~TerminalWatch()
 {

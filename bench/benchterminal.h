@@ -17,7 +17,10 @@
 // sum is the time the terminal's writes took, whichever LED thread made them.
 class TimedTerminal : public clIrelLedStripController {
 public:
-    explicit TimedTerminal(clWinHid* device) : clIrelLedStripController(device) {}
+    explicit TimedTerminal(clWinHid* device)
+        : clIrelLedStripController(device)
+    {
+    }
     bool SendColors(int header, int start, const LedColor* colors, int count) override;
     bool SendColorsReversed(int header, int start, const LedColor* colors, int count) override;
 
@@ -27,8 +30,8 @@ public:
     double HidCpuMs() const { return double(HidCpuMicroseconds.load()) / 1000.0; }
 
 private:
-    std::atomic<int64_t> HidMicroseconds{0};
-    std::atomic<int64_t> HidCpuMicroseconds{0};
+    std::atomic<int64_t> HidMicroseconds { 0 };
+    std::atomic<int64_t> HidCpuMicroseconds { 0 };
 };
 
 // Follows what the simulated terminal shows, report by report, on the
@@ -60,6 +63,6 @@ private:
     bool Awaiting = false;
     uint32_t Awaited = 0;
     double ArrivedMs = 0;
-    std::atomic<long> ReportCount{0};
+    std::atomic<long> ReportCount { 0 };
     HANDLE Shown;
 };

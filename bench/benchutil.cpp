@@ -80,9 +80,9 @@ DWORD HandlesInSystemTable()
     std::vector<char> buffer(size_t(1) << 20);
     NTSTATUS status;
     ULONG length = 0;
-    while ((status = query(SystemExtendedHandleInformation, buffer.data(), ULONG(buffer.size()), &length)) ==
-               InfoLengthMismatch &&
-           buffer.size() < (size_t(1) << 28))
+    while ((status = query(SystemExtendedHandleInformation, buffer.data(), ULONG(buffer.size()), &length))
+            == InfoLengthMismatch
+        && buffer.size() < (size_t(1) << 28))
         buffer.resize(buffer.size() * 2);
     if (status != 0)
         return 0;
@@ -98,14 +98,14 @@ DWORD HandlesInSystemTable()
 
 BenchMemory Bench_Memory()
 {
-    BenchMemory m{0, 0};
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    BenchMemory m { 0, 0 };
+    PROCESS_MEMORY_COUNTERS_EX counters {};
     counters.cb = sizeof counters;
     // Wine 8 leaves PrivateUsage 0 and counts no handles (measured); Windows
     // gives PagefileUsage the same value as PrivateUsage, and the system's
     // handle table holds the same handles.
-    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                             sizeof counters))
+    if (GetProcessMemoryInfo(
+            GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
         m.PrivateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
     if (!GetProcessHandleCount(GetCurrentProcess(), &m.Handles) || m.Handles == 0)
         m.Handles = HandlesInSystemTable();

@@ -39,8 +39,8 @@ struct Size {
     const char* Name;
     int Width, Height;
 };
-constexpr Size Sizes[] = {{"1080p", 1920, 1080}, {"4K", 3840, 2160}};
-constexpr int LedCounts[] = {15, 45, 90};
+constexpr Size Sizes[] = { { "1080p", 1920, 1080 }, { "4K", 3840, 2160 } };
+constexpr int LedCounts[] = { 15, 45, 90 };
 
 struct Options {
     double Seconds = 10;
@@ -79,8 +79,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
         else
             return false;
     }
-    return o.Seconds > 0 && o.Frames > 0 && o.Size >= -1 && o.Leds >= 0 && o.Leds <= 90 && o.Outputs >= 0 &&
-           o.Outputs <= 3;
+    return o.Seconds > 0 && o.Frames > 0 && o.Size >= -1 && o.Leds >= 0 && o.Leds <= 90 && o.Outputs >= 0
+        && o.Outputs <= 3;
 }
 
 // A device object as the device manager makes it: the interface path without
@@ -99,30 +99,33 @@ clWinHid* NewTerminalDevice(const std::string& interfacePath)
 
 void PrintHeader()
 {
-    std::printf("%-5s %4s %4s | %7s %7s | %7s %7s %7s | %7s %5s | %5s %5s %6s %6s %6s %6s | %8s %8s %6s | %7s %7s "
-                "%6s\n",
-                "size", "LEDs", "outs", "lat med", "lat 95", "prd med", "prd 95", "hid med", "reports", "bound",
-                "idle%", "prd%", "30fps%", "src ms", "led ms", "hid ms", "ours KB", "naive KB", "xbytes", "ours ms",
-                "naive ms", "xtime");
+    std::printf(
+        "%-5s %4s %4s | %7s %7s | %7s %7s %7s | %7s %5s | %5s %5s %6s %6s %6s %6s | %8s %8s %6s | %7s %7s "
+        "%6s\n",
+        "size", "LEDs", "outs", "lat med", "lat 95", "prd med", "prd 95", "hid med", "reports", "bound",
+        "idle%", "prd%", "30fps%", "src ms", "led ms", "hid ms", "ours KB", "naive KB", "xbytes", "ours ms",
+        "naive ms", "xtime");
 }
 
 void PrintRow(const Size& size, const RoadConfig& c, const LatencyFigures& l, const CpuFigures& idle,
-              const CpuFigures& rate, const SamplingCost* s)
+    const CpuFigures& rate, const SamplingCost* s)
 {
-    std::printf("%-5s %4d %4d | %7.2f %7.2f | %7.2f %7.2f %7.2f | %7.1f %5d | %5.2f %5.2f %6.1f %6.2f %6.2f %6.2f |",
-                size.Name, c.Leds, c.Outputs, Bench_Percentile(l.TotalMs, 0.5), Bench_Percentile(l.TotalMs, 0.95),
-                Bench_Percentile(l.ProductMs, 0.5), Bench_Percentile(l.ProductMs, 0.95),
-                Bench_Percentile(l.HidMs, 0.5), l.ReportsPerFrame, l.LowerBound, idle.ProcessPercent,
-                idle.ProductPercent, rate.ProcessPercent, rate.SourceMsPerFrame, rate.LedMsPerFrame,
-                rate.HidMsPerFrame);
+    std::printf(
+        "%-5s %4d %4d | %7.2f %7.2f | %7.2f %7.2f %7.2f | %7.1f %5d | %5.2f %5.2f %6.1f %6.2f %6.2f %6.2f |",
+        size.Name, c.Leds, c.Outputs, Bench_Percentile(l.TotalMs, 0.5), Bench_Percentile(l.TotalMs, 0.95),
+        Bench_Percentile(l.ProductMs, 0.5), Bench_Percentile(l.ProductMs, 0.95),
+        Bench_Percentile(l.HidMs, 0.5), l.ReportsPerFrame, l.LowerBound, idle.ProcessPercent,
+        idle.ProductPercent, rate.ProcessPercent, rate.SourceMsPerFrame, rate.LedMsPerFrame,
+        rate.HidMsPerFrame);
     if (s)
         std::printf(" %8.1f %8.1f %6.0f | %7.3f %7.3f %6.1f%s", s->OursBytes / 1024, s->NaiveBytes / 1024,
-                    s->NaiveBytes / s->OursBytes, s->OursMs, s->NaiveMs, s->NaiveMs / s->OursMs,
-                    s->Same ? "" : "  (colours differ)");
+            s->NaiveBytes / s->OursBytes, s->OursMs, s->NaiveMs, s->NaiveMs / s->OursMs,
+            s->Same ? "" : "  (colours differ)");
     if (l.Missed)
         std::printf("  %d frame(s) never shown", l.Missed);
     if (rate.FramesDelivered < rate.FramesPushed)
-        std::printf("  %ld of %ld frames at 30 fps taken, the rest merged", rate.FramesDelivered, rate.FramesPushed);
+        std::printf(
+            "  %ld of %ld frames at 30 fps taken, the rest merged", rate.FramesDelivered, rate.FramesPushed);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -133,11 +136,11 @@ void RunTable(FrameRoad& road, StandinDxgi& standin, const Options& o)
     for (int sizeIndex = 0; sizeIndex < 2; ++sizeIndex)
         for (int leds : LedCounts)
             for (int outputs = 1; outputs <= 3; ++outputs) {
-                if ((o.Size >= 0 && o.Size != sizeIndex) || (o.Leds && o.Leds != leds) ||
-                    (o.Outputs && o.Outputs != outputs))
+                if ((o.Size >= 0 && o.Size != sizeIndex) || (o.Leds && o.Leds != leds)
+                    || (o.Outputs && o.Outputs != outputs))
                     continue;
                 const Size& size = Sizes[sizeIndex];
-                const RoadConfig c{size.Width, size.Height, outputs, leds};
+                const RoadConfig c { size.Width, size.Height, outputs, leds };
                 if (!road.Start(c)) {
                     std::printf("%-5s %4d %4d | the road did not start\n", size.Name, leds, outputs);
                     road.Stop();
@@ -147,9 +150,10 @@ void RunTable(FrameRoad& road, StandinDxgi& standin, const Options& o)
                 const CpuFigures idle = road.MeasureIdle(o.Seconds);
                 const CpuFigures rate = road.MeasureRate(o.Seconds, 30);
                 road.Stop();
-                SamplingCost cost{};
-                const bool sampled = outputs == 1 && Bench_MeasureSampling(standin, road.Picture().data(), size.Width,
-                                                                          size.Height, leds, 20, &cost);
+                SamplingCost cost {};
+                const bool sampled = outputs == 1
+                    && Bench_MeasureSampling(
+                        standin, road.Picture().data(), size.Width, size.Height, leds, 20, &cost);
                 PrintRow(size, c, latency, idle, rate, sampled ? &cost : nullptr);
             }
 }
@@ -160,8 +164,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: frameroad_bench [--seconds=S] [--frames=N] [--size=1080p|4K] [--leds=N] "
-                             "[--outputs=1..3] [--soak[=MIN]]\n");
+        std::fprintf(stderr,
+            "usage: frameroad_bench [--seconds=S] [--frames=N] [--size=1080p|4K] [--leds=N] "
+            "[--outputs=1..3] [--soak[=MIN]]\n");
         return 2;
     }
     StandinDxgi standin;
@@ -190,8 +195,9 @@ int main(int argc, char** argv)
         FrameRoad road(standin, sim, hid.get(), watch);
         if (options.SoakMinutes > 0) {
             const Size& size = Sizes[options.Size < 0 ? 0 : options.Size];
-            const int leds = options.Leds ? options.Leds : 90, outputs = options.Outputs ? options.Outputs : 3;
-            if (!road.Start({size.Width, size.Height, outputs, leds}))
+            const int leds = options.Leds ? options.Leds : 90,
+                      outputs = options.Outputs ? options.Outputs : 3;
+            if (!road.Start({ size.Width, size.Height, outputs, leds }))
                 return 1;
             road.Soak(options.SoakMinutes);
         } else {

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     }
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "settingsfile-bench." + std::to_string(GetCurrentProcessId());
+    const std::string folder
+        = std::string(temp) + "settingsfile-bench." + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string file = folder + "\\Terminal.ini";
     std::string text;
@@ -80,10 +81,10 @@ int main(int argc, char** argv)
     RemoveDirectoryA(folder.c_str());
 
     std::printf("%-10s %9s %9s %9s %9s %9s %7s\n", "sections", "MB", "save med", "save max", "read med",
-                "read max", "rounds");
+        "read max", "rounds");
     std::printf("%-10d %9.1f %9.1f %9.1f %9.1f %9.1f %7d\n", sections, text.size() / 1048576.0,
-                Bench_Percentile(saves, 0.5), Bench_Percentile(saves, 1.0), Bench_Percentile(reads, 0.5),
-                Bench_Percentile(reads, 1.0), rounds);
+        Bench_Percentile(saves, 0.5), Bench_Percentile(saves, 1.0), Bench_Percentile(reads, 0.5),
+        Bench_Percentile(reads, 1.0), rounds);
     if (failed)
         std::printf("note: a write or its read-back failed (error %lu)\n", failed);
     return failed ? 1 : 0;

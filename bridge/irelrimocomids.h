@@ -3,10 +3,13 @@
 // The lighting service's ids and the bridge's callback contract, shared by the
 // bridge library, its client and the service stand-in. The stand-in's IDL
 // includes this file too, so the ids are written once, as bare uuid tokens
-// (no token of them may be the name of a macro).
+// (no token of them may be the name of a macro), kept from the formatter, which
+// would space their dashes.
+// clang-format off
 #define IRELCOM_UUID_SERVICE 4d7a90c2-31f5-4b8e-9a06-c58e1f2b7d31
 #define IRELCOM_UUID_MEDIATOR 4d7a90c3-31f5-4b8e-9a06-c58e1f2b7d31
 #define IRELCOM_UUID_MEDIATOR_EVENTS 4d7a90c4-31f5-4b8e-9a06-c58e1f2b7d31
+// clang-format on
 
 #ifndef __WIDL__
 
@@ -41,27 +44,26 @@ constexpr unsigned char Byte(const char* s, int first)
 // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"
 constexpr GUID GuidFromText(const char (&s)[37])
 {
-    return GUID{Hex(s, 0, 8),
-                static_cast<unsigned short>(Hex(s, 9, 4)),
-                static_cast<unsigned short>(Hex(s, 14, 4)),
-                {Byte(s, 19), Byte(s, 21), Byte(s, 24), Byte(s, 26), Byte(s, 28), Byte(s, 30),
-                 Byte(s, 32), Byte(s, 34)}};
+    return GUID { Hex(s, 0, 8), static_cast<unsigned short>(Hex(s, 9, 4)),
+        static_cast<unsigned short>(Hex(s, 14, 4)),
+        { Byte(s, 19), Byte(s, 21), Byte(s, 24), Byte(s, 26), Byte(s, 28), Byte(s, 30), Byte(s, 32),
+            Byte(s, 34) } };
 }
 
 } // namespace irelcom_detail
 
-inline constexpr GUID CLSID_IrelServiceMediator =
-    irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_SERVICE));
-inline constexpr GUID IID_IrelServiceMediator =
-    irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_MEDIATOR));
-inline constexpr GUID DIID_IrelServiceMediatorEvents =
-    irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_MEDIATOR_EVENTS));
+inline constexpr GUID CLSID_IrelServiceMediator
+    = irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_SERVICE));
+inline constexpr GUID IID_IrelServiceMediator
+    = irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_MEDIATOR));
+inline constexpr GUID DIID_IrelServiceMediatorEvents
+    = irelcom_detail::GuidFromText(IRELCOM_TEXT(IRELCOM_UUID_MEDIATOR_EVENTS));
 
 // Both the export and the callback are __stdcall; the i686 export is linked
 // with its decoration stripped so that it is found by its plain name.
 #define IRELCOM_CALL __stdcall
 
-constexpr int ComText_Group = 0;    // answer to the first query: the group document
+constexpr int ComText_Group = 0; // answer to the first query: the group document
 constexpr int ComText_Terminal = 1; // an event's text: the terminal document
 
 // The text belongs to the library or to COM and is valid only during the call.

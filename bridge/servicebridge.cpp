@@ -79,7 +79,7 @@ void PinLibrary()
 {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCWSTR>(&IrelRimoCom_SetCallback), &self);
+        reinterpret_cast<LPCWSTR>(&IrelRimoCom_SetCallback), &self);
 }
 
 void TryConnect()
@@ -118,8 +118,7 @@ HRESULT IrelRimoCom_ConnectService()
 {
     ComPtr<IrelServiceMediator> mediator;
     HRESULT hr = CoCreateInstance(CLSID_IrelServiceMediator, nullptr, CLSCTX_LOCAL_SERVER,
-                                  IID_IrelServiceMediator,
-                                  reinterpret_cast<void**>(mediator.GetAddressOf()));
+        IID_IrelServiceMediator, reinterpret_cast<void**>(mediator.GetAddressOf()));
     if (FAILED(hr))
         return hr;
     SendGroupDocument(mediator.Get());

@@ -1,6 +1,10 @@
 #include "serviceeventsink.h"
 
-ServiceEventSink::ServiceEventSink(const ComCallback* callback) : refs_(1), callback_(callback) {}
+ServiceEventSink::ServiceEventSink(const ComCallback* callback)
+    : refs_(1)
+    , callback_(callback)
+{
+}
 
 HRESULT STDMETHODCALLTYPE ServiceEventSink::QueryInterface(REFIID iid, void** object)
 {
@@ -43,8 +47,8 @@ HRESULT STDMETHODCALLTYPE ServiceEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UIN
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE ServiceEventSink::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params,
-                                                   VARIANT*, EXCEPINFO*, UINT*)
+HRESULT STDMETHODCALLTYPE ServiceEventSink::Invoke(
+    DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
 {
     ComCallback callback = *callback_;
     if (!callback || !params || params->cArgs < 1 || !params->rgvarg)

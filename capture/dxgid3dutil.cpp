@@ -6,9 +6,10 @@
 namespace {
 
 enum DxgiEntry : size_t { kDxgiCreateFactory1, kD3D11CreateDevice, kDxgiEntryCount };
-const char* const kDxgiEntryNames[kDxgiEntryCount] = {"CreateDXGIFactory1", "D3D11CreateDevice"};
+const char* const kDxgiEntryNames[kDxgiEntryCount] = { "CreateDXGIFactory1", "D3D11CreateDevice" };
 FARPROC gDxgiEntries[kDxgiEntryCount];
-SysLibTable gDxgiTable = {{"dxgi.dll", "d3d11.dll"}, kDxgiEntryNames, kDxgiEntryCount, gDxgiEntries, {}, false};
+SysLibTable gDxgiTable
+    = { { "dxgi.dll", "d3d11.dll" }, kDxgiEntryNames, kDxgiEntryCount, gDxgiEntries, {}, false };
 
 template <class Fn> Fn DxgiEntryProc(DxgiEntry entry)
 {
@@ -18,14 +19,14 @@ template <class Fn> Fn DxgiEntryProc(DxgiEntry entry)
 
 const HRESULT kEntryMissing = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
 
-HRESULT CreateDevice(IDXGIAdapter* adapter, const D3D_FEATURE_LEVEL* levels, UINT count, ID3D11Device** device,
-                     D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+HRESULT CreateDevice(IDXGIAdapter* adapter, const D3D_FEATURE_LEVEL* levels, UINT count,
+    ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
     auto create = DxgiEntryProc<decltype(&D3D11CreateDevice)>(kD3D11CreateDevice);
     if (!create)
         return kEntryMissing;
-    return create(adapter, adapter ? D3D_DRIVER_TYPE_UNKNOWN : D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, count,
-                  D3D11_SDK_VERSION, device, level, context);
+    return create(adapter, adapter ? D3D_DRIVER_TYPE_UNKNOWN : D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels,
+        count, D3D11_SDK_VERSION, device, level, context);
 }
 
 } // namespace
@@ -36,13 +37,12 @@ HRESULT Dxgi_CreateFactory1(REFIID iid, void** factory)
     return create ? create(iid, factory) : kEntryMissing;
 }
 
-HRESULT Dxgi_D3D11CreateDevice(IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceContext** context,
-                               D3D_FEATURE_LEVEL* level)
+HRESULT Dxgi_D3D11CreateDevice(
+    IDXGIAdapter* adapter, ID3D11Device** device, ID3D11DeviceContext** context, D3D_FEATURE_LEVEL* level)
 {
-    static const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0,
-                                               D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0,
-                                               D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,
-                                               D3D_FEATURE_LEVEL_9_1};
+    static const D3D_FEATURE_LEVEL levels[]
+        = { D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0,
+              D3D_FEATURE_LEVEL_9_3, D3D_FEATURE_LEVEL_9_2, D3D_FEATURE_LEVEL_9_1 };
     ID3D11DeviceContext* made = nullptr;
     HRESULT hr = CreateDevice(adapter, levels, UINT(sizeof levels / sizeof levels[0]), device, level, &made);
     if (FAILED(hr)) {
@@ -77,12 +77,12 @@ HRESULT Dxgi_D3D11CreateDevice(int32_t adapterIndex, ID3D11Device** device, ID3D
 
 void Dxgi_SetViewport(ID3D11DeviceContext* context, UINT width, UINT height)
 {
-    D3D11_VIEWPORT viewport = {0.0f, 0.0f, FLOAT(width), FLOAT(height), 0.0f, 1.0f};
+    D3D11_VIEWPORT viewport = { 0.0f, 0.0f, FLOAT(width), FLOAT(height), 0.0f, 1.0f };
     context->RSSetViewports(1, &viewport);
 }
 
 HRESULT Dxgi_CopySurfaceCreate(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* source,
-                               const D3D11_BOX& box, IDXGISurface** surface)
+    const D3D11_BOX& box, IDXGISurface** surface)
 {
     D3D11_TEXTURE2D_DESC desc = {};
     desc.Width = box.right - box.left;

@@ -27,11 +27,20 @@ void FactoryReplace(IDXGIFactory2* made)
 
 } // namespace
 
-clDxgiAdapter::~clDxgiAdapter() { ReleaseAndClear(Adapter); }
+clDxgiAdapter::~clDxgiAdapter()
+{
+    ReleaseAndClear(Adapter);
+}
 
-clDxgiOutput::clDxgiOutput() { ZeroMemory(&Desc, sizeof Desc); }
+clDxgiOutput::clDxgiOutput()
+{
+    ZeroMemory(&Desc, sizeof Desc);
+}
 
-clDxgiOutput::~clDxgiOutput() { ReleaseAndClear(Output); }
+clDxgiOutput::~clDxgiOutput()
+{
+    ReleaseAndClear(Output);
+}
 
 bool DxgiKernel_Init()
 {
@@ -109,9 +118,15 @@ void DxgiListsClear()
         adapters->Clear();
 }
 
-clDxgiAdapter* DxgiAdapterFirst() { return adapters ? static_cast<clDxgiAdapter*>(adapters->First()) : nullptr; }
+clDxgiAdapter* DxgiAdapterFirst()
+{
+    return adapters ? static_cast<clDxgiAdapter*>(adapters->First()) : nullptr;
+}
 
-clDxgiOutput* DxgiOutputFirst() { return outputs ? static_cast<clDxgiOutput*>(outputs->First()) : nullptr; }
+clDxgiOutput* DxgiOutputFirst()
+{
+    return outputs ? static_cast<clDxgiOutput*>(outputs->First()) : nullptr;
+}
 
 clDxgiAdapter* DxgiAdapterFind(int32_t adapterIndex)
 {
@@ -121,7 +136,10 @@ clDxgiAdapter* DxgiAdapterFind(int32_t adapterIndex)
     return nullptr;
 }
 
-bool DxgiScan() { return DxgiFactoryCreate() == S_OK && DxgiScanAdapters() && DxgiScanOutputs(); }
+bool DxgiScan()
+{
+    return DxgiFactoryCreate() == S_OK && DxgiScanAdapters() && DxgiScanOutputs();
+}
 
 namespace {
 void DxgiAdapterAdd(int32_t index, IDXGIAdapter1* adapter)
@@ -199,7 +217,10 @@ bool DxgiAdapterScanOutputs(int32_t adapterIndex, IDXGIAdapter1* adapter)
     }
 }
 
-RECT DxgiOutputDesktopRect(const clDxgiOutput* output) { return output->Desc.DesktopCoordinates; }
+RECT DxgiOutputDesktopRect(const clDxgiOutput* output)
+{
+    return output->Desc.DesktopCoordinates;
+}
 
 bool DxgiGetDesktopRect(RECT* rect)
 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 namespace {
-std::atomic<clCustomDxgiLog*> sink{nullptr};
+std::atomic<clCustomDxgiLog*> sink { nullptr };
 
 struct OwnerSearch {
     DWORD process;
@@ -26,7 +26,7 @@ BOOL CALLBACK FindApplicationWindow(HWND hwnd, LPARAM data)
 // The class library's application window of this process.
 HWND ApplicationWindow()
 {
-    OwnerSearch search{GetCurrentProcessId(), nullptr};
+    OwnerSearch search { GetCurrentProcessId(), nullptr };
     EnumWindows(FindApplicationWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -55,6 +55,12 @@ void Dxgi_LogError(const char* message, HRESULT hr)
         s->Log(message, hr);
 }
 
-clCustomDxgiLog* Dxgi_LogSink() { return sink.load(); }
+clCustomDxgiLog* Dxgi_LogSink()
+{
+    return sink.load();
+}
 
-void Dxgi_SetLogSink(clCustomDxgiLog* s) { sink.store(s); }
+void Dxgi_SetLogSink(clCustomDxgiLog* s)
+{
+    sink.store(s);
+}

@@ -3,7 +3,10 @@
 #include "dxgicomutil.h"
 #include "dxgilogutil.h"
 
-void Dxgi_SharedBufferInit(DxgiSharedBuffer* buffer) { ZeroMemory(buffer, sizeof *buffer); }
+void Dxgi_SharedBufferInit(DxgiSharedBuffer* buffer)
+{
+    ZeroMemory(buffer, sizeof *buffer);
+}
 
 void Dxgi_SharedBufferRelease(DxgiSharedBuffer* buffer)
 {
@@ -53,12 +56,13 @@ HRESULT Dxgi_SharedBufferCreate(DxgiSharedBuffer* buffer, ID3D11Device* device, 
 {
     buffer->DesktopRect = desktopRect;
     HRESULT hr = Dxgi_SharedTextureCreate(device, UINT(desktopRect.right - desktopRect.left),
-                                          UINT(desktopRect.bottom - desktopRect.top), &buffer->Texture);
+        UINT(desktopRect.bottom - desktopRect.top), &buffer->Texture);
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_SharedBufferCreate - Dxgi_SharedTextureCreate fail", hr);
         return hr;
     }
-    hr = buffer->Texture->QueryInterface(__uuidof(IDXGIKeyedMutex), reinterpret_cast<void**>(&buffer->KeyedMutex));
+    hr = buffer->Texture->QueryInterface(
+        __uuidof(IDXGIKeyedMutex), reinterpret_cast<void**>(&buffer->KeyedMutex));
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_SharedBufferCreate - QueryInterface(IDXGIKeyedMutex) fail", hr);
         return hr;
@@ -68,7 +72,8 @@ HRESULT Dxgi_SharedBufferCreate(DxgiSharedBuffer* buffer, ID3D11Device* device, 
 
 HRESULT Dxgi_SharedBufferOpenHandle(DxgiSharedBuffer* buffer, ID3D11Device* device, HANDLE handle)
 {
-    HRESULT hr = device->OpenSharedResource(handle, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&buffer->Texture));
+    HRESULT hr = device->OpenSharedResource(
+        handle, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&buffer->Texture));
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_SharedBufferOpenHandle - OpenSharedResource fail", hr);
         return hr;
@@ -77,14 +82,16 @@ HRESULT Dxgi_SharedBufferOpenHandle(DxgiSharedBuffer* buffer, ID3D11Device* devi
     return hr;
 }
 
-HRESULT Dxgi_SharedBufferOpen(DxgiSharedBuffer* buffer, ID3D11Device* device, const DxgiSharedBuffer* consumer)
+HRESULT Dxgi_SharedBufferOpen(
+    DxgiSharedBuffer* buffer, ID3D11Device* device, const DxgiSharedBuffer* consumer)
 {
     buffer->PtrInfo = consumer->PtrInfo;
     buffer->DesktopRect = consumer->DesktopRect;
     HRESULT hr = Dxgi_SharedBufferOpenHandle(buffer, device, consumer->SharedHandle);
     if (FAILED(hr))
         return hr;
-    hr = buffer->Texture->QueryInterface(__uuidof(IDXGIKeyedMutex), reinterpret_cast<void**>(&buffer->KeyedMutex));
+    hr = buffer->Texture->QueryInterface(
+        __uuidof(IDXGIKeyedMutex), reinterpret_cast<void**>(&buffer->KeyedMutex));
     if (FAILED(hr))
         Dxgi_LogError("Dxgi_SharedBufferOpen - QueryInterface(IDXGIKeyedMutex) fail", hr);
     return hr;

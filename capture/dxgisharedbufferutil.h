@@ -22,4 +22,5 @@ HRESULT Dxgi_SharedTextureCreate(ID3D11Device* device, UINT width, UINT height, 
 HRESULT Dxgi_SharedBufferGetHandle(ID3D11Texture2D* texture, DxgiSharedBuffer* buffer);
 HRESULT Dxgi_SharedBufferCreate(DxgiSharedBuffer* buffer, ID3D11Device* device, const RECT& desktopRect);
 HRESULT Dxgi_SharedBufferOpenHandle(DxgiSharedBuffer* buffer, ID3D11Device* device, HANDLE handle);
-HRESULT Dxgi_SharedBufferOpen(DxgiSharedBuffer* buffer, ID3D11Device* device, const DxgiSharedBuffer* consumer);
+HRESULT Dxgi_SharedBufferOpen(
+    DxgiSharedBuffer* buffer, ID3D11Device* device, const DxgiSharedBuffer* consumer);

@@ -82,8 +82,8 @@ HRESULT Dxgi_SourceGetFrame(DxgiSourceFrame* frame, IDXGIOutputDuplication* dupl
         return E_OUTOFMEMORY;
     }
     UINT moveBytes = 0;
-    hr = duplication->GetFrameMoveRects(frame->MetadataSize, reinterpret_cast<DXGI_OUTDUPL_MOVE_RECT*>(frame->Metadata),
-                                        &moveBytes);
+    hr = duplication->GetFrameMoveRects(
+        frame->MetadataSize, reinterpret_cast<DXGI_OUTDUPL_MOVE_RECT*>(frame->Metadata), &moveBytes);
     if (FAILED(hr)) {
         duplication->ReleaseFrame();
         Dxgi_LogError("Dxgi_SourceGetFrame - GetFrameMoveRects fail", hr);
@@ -92,7 +92,7 @@ HRESULT Dxgi_SourceGetFrame(DxgiSourceFrame* frame, IDXGIOutputDuplication* dupl
     UINT dirtyBytes = 0;
     if (moveBytes < frame->MetadataSize) {
         hr = duplication->GetFrameDirtyRects(frame->MetadataSize - moveBytes,
-                                             reinterpret_cast<RECT*>(frame->Metadata + moveBytes), &dirtyBytes);
+            reinterpret_cast<RECT*>(frame->Metadata + moveBytes), &dirtyBytes);
         if (FAILED(hr)) {
             duplication->ReleaseFrame();
             Dxgi_LogError("Dxgi_SourceGetFrame - GetFrameDirtyRects fail", hr);
@@ -142,8 +142,14 @@ HRESULT Dxgi_SourceFrameCopy(DxgiSourceOutput* record, DxgiSharedBuffer* shared)
 }
 
 namespace {
-LONG Width(const RECT& r) { return r.right - r.left; }
-LONG Height(const RECT& r) { return r.bottom - r.top; }
+LONG Width(const RECT& r)
+{
+    return r.right - r.left;
+}
+LONG Height(const RECT& r)
+{
+    return r.bottom - r.top;
+}
 } // namespace
 
 HRESULT Dxgi_FrameBufferCreateMoveTexture(DxgiSourceOutput* record, DxgiSharedBuffer* shared)
@@ -162,8 +168,8 @@ HRESULT Dxgi_FrameBufferCreateMoveTexture(DxgiSourceOutput* record, DxgiSharedBu
     return hr;
 }
 
-void Dxgi_SetMoveRect(RECT* s, RECT* d, const DXGI_OUTDUPL_MOVE_RECT& move, DXGI_MODE_ROTATION rotation, LONG W,
-                      LONG H)
+void Dxgi_SetMoveRect(
+    RECT* s, RECT* d, const DXGI_OUTDUPL_MOVE_RECT& move, DXGI_MODE_ROTATION rotation, LONG W, LONG H)
 {
     const LONG sx = move.SourcePoint.x, sy = move.SourcePoint.y;
     const RECT& t = move.DestinationRect;
@@ -171,24 +177,24 @@ void Dxgi_SetMoveRect(RECT* s, RECT* d, const DXGI_OUTDUPL_MOVE_RECT& move, DXGI
     switch (rotation) {
     case DXGI_MODE_ROTATION_UNSPECIFIED:
     case DXGI_MODE_ROTATION_IDENTITY:
-        *s = {sx, sy, sx + w, sy + h};
+        *s = { sx, sy, sx + w, sy + h };
         *d = t;
         break;
     case DXGI_MODE_ROTATION_ROTATE90:
-        *s = {H - (sy + h), sx, H - sy, sx + w};
-        *d = {H - t.bottom, t.left, H - t.top, t.right};
+        *s = { H - (sy + h), sx, H - sy, sx + w };
+        *d = { H - t.bottom, t.left, H - t.top, t.right };
         break;
     case DXGI_MODE_ROTATION_ROTATE180:
-        *s = {W - (sx + w), H - (sy + h), W - sx, H - sy};
-        *d = {W - t.right, H - t.bottom, W - t.left, H - t.top};
+        *s = { W - (sx + w), H - (sy + h), W - sx, H - sy };
+        *d = { W - t.right, H - t.bottom, W - t.left, H - t.top };
         break;
     case DXGI_MODE_ROTATION_ROTATE270:
-        *s = {sy, W - (sx + w), sy + h, W - sx};
-        *d = {t.top, W - t.right, t.bottom, W - t.left};
+        *s = { sy, W - (sx + w), sy + h, W - sx };
+        *d = { t.top, W - t.right, t.bottom, W - t.left };
         break;
     default:
-        *s = {0, 0, 0, 0};
-        *d = {0, 0, 0, 0};
+        *s = { 0, 0, 0, 0 };
+        *d = { 0, 0, 0, 0 };
         break;
     }
 }
@@ -208,13 +214,15 @@ HRESULT Dxgi_SourceFrameCopyMove(DxgiSourceOutput* record, DxgiSharedBuffer* sha
     const auto* moves = reinterpret_cast<const DXGI_OUTDUPL_MOVE_RECT*>(f.Metadata);
     for (UINT i = 0; i < f.MoveCount; ++i) {
         RECT s, d;
-        Dxgi_SetMoveRect(&s, &d, moves[i], record->Desc.Rotation, LONG(frameDesc.Width), LONG(frameDesc.Height));
-        const D3D11_BOX from = {UINT(s.left + dx), UINT(s.top + dy), 0, UINT(s.right + dx), UINT(s.bottom + dy), 1};
-        record->Context->CopySubresourceRegion(f.MoveTexture, 0, UINT(s.left), UINT(s.top), 0, shared->Texture, 0,
-                                               &from);
-        const D3D11_BOX back = {UINT(s.left), UINT(s.top), 0, UINT(s.right), UINT(s.bottom), 1};
-        record->Context->CopySubresourceRegion(shared->Texture, 0, UINT(d.left + dx), UINT(d.top + dy), 0,
-                                               f.MoveTexture, 0, &back);
+        Dxgi_SetMoveRect(
+            &s, &d, moves[i], record->Desc.Rotation, LONG(frameDesc.Width), LONG(frameDesc.Height));
+        const D3D11_BOX from
+            = { UINT(s.left + dx), UINT(s.top + dy), 0, UINT(s.right + dx), UINT(s.bottom + dy), 1 };
+        record->Context->CopySubresourceRegion(
+            f.MoveTexture, 0, UINT(s.left), UINT(s.top), 0, shared->Texture, 0, &from);
+        const D3D11_BOX back = { UINT(s.left), UINT(s.top), 0, UINT(s.right), UINT(s.bottom), 1 };
+        record->Context->CopySubresourceRegion(
+            shared->Texture, 0, UINT(d.left + dx), UINT(d.top + dy), 0, f.MoveTexture, 0, &back);
     }
     return S_OK;
 }
@@ -226,30 +234,34 @@ void Dxgi_SetDirtyVert(DxgiVertex* v, const RECT& d, const DxgiDirtyMapping& m)
     POINT c[4]; // texture corners of vertices 0, 1, 2 and 5
     switch (m.Rotation) {
     case DXGI_MODE_ROTATION_ROTATE90:
-        D = {W - d.bottom, d.left, W - d.top, d.right};
-        c[0] = {d.right, d.bottom}, c[1] = {d.left, d.bottom}, c[2] = {d.right, d.top}, c[3] = {d.left, d.top};
+        D = { W - d.bottom, d.left, W - d.top, d.right };
+        c[0] = { d.right, d.bottom }, c[1] = { d.left, d.bottom }, c[2] = { d.right, d.top },
+        c[3] = { d.left, d.top };
         break;
     case DXGI_MODE_ROTATION_ROTATE180:
-        D = {W - d.right, H - d.bottom, W - d.left, H - d.top};
-        c[0] = {d.right, d.top}, c[1] = {d.right, d.bottom}, c[2] = {d.left, d.top}, c[3] = {d.left, d.bottom};
+        D = { W - d.right, H - d.bottom, W - d.left, H - d.top };
+        c[0] = { d.right, d.top }, c[1] = { d.right, d.bottom }, c[2] = { d.left, d.top },
+        c[3] = { d.left, d.bottom };
         break;
     case DXGI_MODE_ROTATION_ROTATE270:
-        D = {d.top, H - d.right, d.bottom, H - d.left};
-        c[0] = {d.left, d.top}, c[1] = {d.right, d.top}, c[2] = {d.left, d.bottom}, c[3] = {d.right, d.bottom};
+        D = { d.top, H - d.right, d.bottom, H - d.left };
+        c[0] = { d.left, d.top }, c[1] = { d.right, d.top }, c[2] = { d.left, d.bottom },
+        c[3] = { d.right, d.bottom };
         break;
     default:
         D = d;
-        c[0] = {d.left, d.bottom}, c[1] = {d.left, d.top}, c[2] = {d.right, d.bottom}, c[3] = {d.right, d.top};
+        c[0] = { d.left, d.bottom }, c[1] = { d.left, d.top }, c[2] = { d.right, d.bottom },
+        c[3] = { d.right, d.top };
         break;
     }
     auto X = [&](LONG x) { return float(x + m.OffsetX - m.CentreX) / float(m.CentreX); };
     auto Y = [&](LONG y) { return -float(y + m.OffsetY - m.CentreY) / float(m.CentreY); };
     auto U = [&](const POINT& p) { return float(p.x) / float(m.TextureWidth); };
     auto V = [&](const POINT& p) { return float(p.y) / float(m.TextureHeight); };
-    v[0] = {X(D.left), Y(D.bottom), 0.0f, U(c[0]), V(c[0])};
-    v[1] = {X(D.left), Y(D.top), 0.0f, U(c[1]), V(c[1])};
-    v[2] = {X(D.right), Y(D.bottom), 0.0f, U(c[2]), V(c[2])};
-    v[5] = {X(D.right), Y(D.top), 0.0f, U(c[3]), V(c[3])};
+    v[0] = { X(D.left), Y(D.bottom), 0.0f, U(c[0]), V(c[0]) };
+    v[1] = { X(D.left), Y(D.top), 0.0f, U(c[1]), V(c[1]) };
+    v[2] = { X(D.right), Y(D.bottom), 0.0f, U(c[2]), V(c[2]) };
+    v[5] = { X(D.right), Y(D.top), 0.0f, U(c[3]), V(c[3]) };
     v[3] = v[2];
     v[4] = v[1];
 }
@@ -261,14 +273,16 @@ HRESULT Dxgi_SourceFrameCopyDirty(DxgiSourceOutput* record, DxgiSharedBuffer* sh
     shared->Texture->GetDesc(&full);
     f.Texture->GetDesc(&frameDesc);
     if (!record->Render.RenderTargetView) {
-        HRESULT hr = record->Device->CreateRenderTargetView(shared->Texture, nullptr, &record->Render.RenderTargetView);
+        HRESULT hr = record->Device->CreateRenderTargetView(
+            shared->Texture, nullptr, &record->Render.RenderTargetView);
         if (FAILED(hr)) {
             Dxgi_LogError("Dxgi_SourceFrameCopyDirty - CreateRenderTargetView fail", hr);
             return hr;
         }
         Dxgi_SetViewport(record->Context, full.Width, full.Height);
     }
-    if (!Grow(f.DirtyVertices, f.DirtyVerticesCapacity, f.DirtyCount * DxgiVerticesPerDirty * sizeof(DxgiVertex))) {
+    if (!Grow(f.DirtyVertices, f.DirtyVerticesCapacity,
+            f.DirtyCount * DxgiVerticesPerDirty * sizeof(DxgiVertex))) {
         Dxgi_LogError("Dxgi_SourceFrameCopyDirty - Dxgi_FrameAllocDirtyVertexBuffer fail", E_OUTOFMEMORY);
         return E_OUTOFMEMORY;
     }
@@ -284,13 +298,15 @@ HRESULT Dxgi_SourceFrameCopyDirty(DxgiSourceOutput* record, DxgiSharedBuffer* sh
     m.OffsetX = desk.left - shared->DesktopRect.left;
     m.OffsetY = desk.top - shared->DesktopRect.top;
     auto* vertices = reinterpret_cast<DxgiVertex*>(f.DirtyVertices);
-    const RECT* dirty = reinterpret_cast<const RECT*>(f.Metadata + f.MoveCount * sizeof(DXGI_OUTDUPL_MOVE_RECT));
+    const RECT* dirty
+        = reinterpret_cast<const RECT*>(f.Metadata + f.MoveCount * sizeof(DXGI_OUTDUPL_MOVE_RECT));
     for (UINT i = 0; i < f.DirtyCount; ++i)
         Dxgi_SetDirtyVert(vertices + i * DxgiVerticesPerDirty, dirty[i], m);
     return Dxgi_RenderDirty(record, nullptr);
 }
 
-HRESULT Dxgi_ShaderResourceViewCreate(ID3D11Device* device, ID3D11Texture2D* texture, ID3D11ShaderResourceView** view)
+HRESULT Dxgi_ShaderResourceViewCreate(
+    ID3D11Device* device, ID3D11Texture2D* texture, ID3D11ShaderResourceView** view)
 {
     D3D11_TEXTURE2D_DESC t;
     texture->GetDesc(&t);
@@ -308,23 +324,23 @@ HRESULT Dxgi_ShaderResourceViewCreate(ID3D11Device* device, ID3D11Texture2D* tex
     return hr;
 }
 
-void Dxgi_RenderSetState(ID3D11DeviceContext* context, const DxgiRender& render, ID3D11ShaderResourceView* view,
-                         ID3D11BlendState* blend)
+void Dxgi_RenderSetState(ID3D11DeviceContext* context, const DxgiRender& render,
+    ID3D11ShaderResourceView* view, ID3D11BlendState* blend)
 {
-    const FLOAT factor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const FLOAT factor[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
     context->OMSetBlendState(blend, factor, 0xFFFFFFFF);
-    ID3D11RenderTargetView* targets[] = {render.RenderTargetView};
+    ID3D11RenderTargetView* targets[] = { render.RenderTargetView };
     context->OMSetRenderTargets(1, targets, nullptr);
     context->VSSetShader(render.VertexShader, nullptr, 0);
     context->PSSetShader(render.PixelShader, nullptr, 0);
     context->PSSetShaderResources(0, 1, &view);
-    ID3D11SamplerState* samplers[] = {render.Sampler};
+    ID3D11SamplerState* samplers[] = { render.Sampler };
     context->PSSetSamplers(0, 1, samplers);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
 }
 
-HRESULT Dxgi_RenderDrawVertices(ID3D11Device* device, ID3D11DeviceContext* context, const DxgiVertex* vertices,
-                                UINT dirtyCount)
+HRESULT Dxgi_RenderDrawVertices(
+    ID3D11Device* device, ID3D11DeviceContext* context, const DxgiVertex* vertices, UINT dirtyCount)
 {
     const UINT count = dirtyCount * DxgiVerticesPerDirty;
     D3D11_BUFFER_DESC desc = {};
@@ -354,8 +370,7 @@ HRESULT Dxgi_RenderDirty(DxgiSourceOutput* record, ID3D11BlendState* blend)
         return hr;
     Dxgi_RenderSetState(record->Context, record->Render, view, blend);
     hr = Dxgi_RenderDrawVertices(record->Device, record->Context,
-                                 reinterpret_cast<const DxgiVertex*>(record->Frame.DirtyVertices),
-                                 record->Frame.DirtyCount);
+        reinterpret_cast<const DxgiVertex*>(record->Frame.DirtyVertices), record->Frame.DirtyCount);
     view->Release();
     return hr;
 }

@@ -63,8 +63,8 @@ HRESULT Dxgi_FrameBufferCreateMoveTexture(DxgiSourceOutput* record, DxgiSharedBu
 
 // Source and destination of one move for the output's rotation; w and h are
 // the size of the frame image (the desktop size turned back for 90 and 270).
-void Dxgi_SetMoveRect(RECT* source, RECT* dest, const DXGI_OUTDUPL_MOVE_RECT& move, DXGI_MODE_ROTATION rotation,
-                      LONG width, LONG height);
+void Dxgi_SetMoveRect(RECT* source, RECT* dest, const DXGI_OUTDUPL_MOVE_RECT& move,
+    DXGI_MODE_ROTATION rotation, LONG width, LONG height);
 
 // Geometry of the dirty draw: frame texture size, shared texture centre,
 // desktop size and the offset of the output in the shared texture.
@@ -78,9 +78,10 @@ struct DxgiDirtyMapping {
 // Six vertices (two triangles) for one dirty rectangle.
 void Dxgi_SetDirtyVert(DxgiVertex* vertices, const RECT& dirty, const DxgiDirtyMapping& mapping);
 
-HRESULT Dxgi_ShaderResourceViewCreate(ID3D11Device* device, ID3D11Texture2D* texture, ID3D11ShaderResourceView** view);
-void Dxgi_RenderSetState(ID3D11DeviceContext* context, const DxgiRender& render, ID3D11ShaderResourceView* view,
-                         ID3D11BlendState* blend);
-HRESULT Dxgi_RenderDrawVertices(ID3D11Device* device, ID3D11DeviceContext* context, const DxgiVertex* vertices,
-                                UINT dirtyCount);
+HRESULT Dxgi_ShaderResourceViewCreate(
+    ID3D11Device* device, ID3D11Texture2D* texture, ID3D11ShaderResourceView** view);
+void Dxgi_RenderSetState(ID3D11DeviceContext* context, const DxgiRender& render,
+    ID3D11ShaderResourceView* view, ID3D11BlendState* blend);
+HRESULT Dxgi_RenderDrawVertices(
+    ID3D11Device* device, ID3D11DeviceContext* context, const DxgiVertex* vertices, UINT dirtyCount);
 HRESULT Dxgi_RenderDirty(DxgiSourceOutput* record, ID3D11BlendState* blend);

@@ -44,14 +44,18 @@ HRESULT DxgiCaptureSourceThreadStartSource(clDxgiCaptureSourceThread* source)
     HRESULT hr = Dxgi_SourceOutputCreate(&source->SourceOutput, source->Output);
     if (FAILED(hr))
         return hr;
-    hr = Dxgi_SharedBufferOpen(&source->SharedBuffer, source->SourceOutput.Device, &source->Target->SharedBuffer);
+    hr = Dxgi_SharedBufferOpen(
+        &source->SharedBuffer, source->SourceOutput.Device, &source->Target->SharedBuffer);
     if (FAILED(hr))
         return hr;
     source->FrameHeld = 0;
     return hr;
 }
 
-void clDxgiCaptureSourceThread::OnThreadStop() { DxgiCaptureSourceThreadStopSource(this); }
+void clDxgiCaptureSourceThread::OnThreadStop()
+{
+    DxgiCaptureSourceThreadStopSource(this);
+}
 
 void DxgiCaptureSourceThreadStopSource(clDxgiCaptureSourceThread* source)
 {
@@ -165,25 +169,25 @@ HRESULT Dxgi_DeskDuplCreate(ID3D11Device* device, IDXGIOutput* output, IDXGIOutp
 
 HRESULT Dxgi_RenderCreate(DxgiRender* render, ID3D11Device* device, ID3D11DeviceContext* context)
 {
-    HRESULT hr = device->CreateVertexShader(DxgiPassThroughVertexShader, sizeof DxgiPassThroughVertexShader, nullptr,
-                                            &render->VertexShader);
+    HRESULT hr = device->CreateVertexShader(
+        DxgiPassThroughVertexShader, sizeof DxgiPassThroughVertexShader, nullptr, &render->VertexShader);
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_RenderCreate - CreateVertexShader fail", hr);
         return hr;
     }
     const D3D11_INPUT_ELEMENT_DESC layout[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
+        { "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0 },
+        { "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0 },
     };
-    hr = device->CreateInputLayout(layout, 2, DxgiPassThroughVertexShader, sizeof DxgiPassThroughVertexShader,
-                                   &render->InputLayout);
+    hr = device->CreateInputLayout(
+        layout, 2, DxgiPassThroughVertexShader, sizeof DxgiPassThroughVertexShader, &render->InputLayout);
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_RenderCreate - CreateInputLayout fail", hr);
         return hr;
     }
     context->IASetInputLayout(render->InputLayout);
-    hr = device->CreatePixelShader(DxgiPassThroughPixelShader, sizeof DxgiPassThroughPixelShader, nullptr,
-                                   &render->PixelShader);
+    hr = device->CreatePixelShader(
+        DxgiPassThroughPixelShader, sizeof DxgiPassThroughPixelShader, nullptr, &render->PixelShader);
     if (FAILED(hr)) {
         Dxgi_LogError("Dxgi_RenderCreate - CreatePixelShader fail", hr);
         return hr;

@@ -6,7 +6,10 @@
 #include "dxgilogutil.h"
 #include "dxgisourcethread.h"
 
-clDxgiCaptureTargetCustomThread::clDxgiCaptureTargetCustomThread() { Dxgi_SharedBufferInit(&SharedBuffer); }
+clDxgiCaptureTargetCustomThread::clDxgiCaptureTargetCustomThread()
+{
+    Dxgi_SharedBufferInit(&SharedBuffer);
+}
 
 void DxgiCaptureTargetStartSource(clDxgiCaptureTargetCustomThread* target)
 {
@@ -44,7 +47,8 @@ HRESULT DxgiCaptureTargetBufferThreadStartTarget(clDxgiCaptureTargetBufferThread
     if (FAILED(hr))
         return hr;
     // WantsPointer is never set here: the pointer record is not built.
-    hr = target->Device->CreateRenderTargetView(target->SharedBuffer.Texture, nullptr, &target->RenderTargetView);
+    hr = target->Device->CreateRenderTargetView(
+        target->SharedBuffer.Texture, nullptr, &target->RenderTargetView);
     if (FAILED(hr)) {
         Dxgi_LogError("DxgiCaptureTargetBufferThreadStartTarget - CreateRenderTargetView fail", hr);
         return hr;

@@ -11,7 +11,7 @@ class clDxgiCaptureTargetCustomThread : public clDxgiCustomThread {
 public:
     clDxgiCaptureTargetCustomThread();
     // Called for each frame handed over, while key 1 is held.
-    virtual void ProcessFrame() {}
+    virtual void ProcessFrame() { }
 
     clDxgiCaptureSourceThread* Source = nullptr; // not owned
     DxgiSharedBuffer SharedBuffer;

@@ -4,11 +4,20 @@
 
 DxgiCreateThreadFn DxgiThreadCreateFn = CreateThread;
 
-clDxgiCustomThread::~clDxgiCustomThread() { DxgiThreadCloseEvent(this); }
+clDxgiCustomThread::~clDxgiCustomThread()
+{
+    DxgiThreadCloseEvent(this);
+}
 
-DWORD clDxgiCustomThread::Start() { return DxgiThreadStart(this); }
+DWORD clDxgiCustomThread::Start()
+{
+    return DxgiThreadStart(this);
+}
 
-DWORD clDxgiCustomThread::Stop() { return DxgiThreadStop(this); }
+DWORD clDxgiCustomThread::Stop()
+{
+    return DxgiThreadStop(this);
+}
 
 bool DxgiThreadCreateEvent(clDxgiCustomThread* thread)
 {
@@ -48,8 +57,7 @@ DWORD DxgiThreadStop(clDxgiCustomThread* thread)
         return 0;
     // The handle, not Finished, tells that the thread no longer touches the
     // object and that its exit code is final.
-    while (WaitForSingleObject(thread->Handle, 10) != WAIT_OBJECT_0) {
-    }
+    while (WaitForSingleObject(thread->Handle, 10) != WAIT_OBJECT_0) { }
     DWORD code = 0;
     if (!GetExitCodeThread(thread->Handle, &code) || code == STILL_ACTIVE)
         code = 0;
@@ -88,8 +96,7 @@ void DxgiThreadPace(clDxgiCustomThread* thread)
 namespace {
 
 // False when the step threw.
-template <typename Step>
-bool RunStep(clDxgiCustomThread* thread, Step step)
+template <typename Step> bool RunStep(clDxgiCustomThread* thread, Step step)
 {
     try {
         step(thread);

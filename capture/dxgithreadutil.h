@@ -17,21 +17,21 @@ public:
 
     virtual DWORD Start();
     virtual DWORD Stop();
-    virtual void OnThreadStart() {}
-    virtual void OnThreadStop() {}
-    virtual void OnThreadUpdate() {}
+    virtual void OnThreadStart() { }
+    virtual void OnThreadStop() { }
+    virtual void OnThreadUpdate() { }
 
     HANDLE Handle = nullptr;
     // Shared between the controlling and the worker thread.
-    std::atomic<uint8_t> StopRequest{1};
-    std::atomic<uint8_t> Finished{1};
+    std::atomic<uint8_t> StopRequest { 1 };
+    std::atomic<uint8_t> Finished { 1 };
     HANDLE WakeEvent = nullptr;
-    std::atomic<HRESULT> Error{0};
+    std::atomic<HRESULT> Error { 0 };
     uint8_t MessageHandled = 0;
 };
 
-using DxgiCreateThreadFn = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
-                                           LPDWORD);
+using DxgiCreateThreadFn
+    = HANDLE(WINAPI*)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
 // CreateThread, replaceable so that tests can make it fail.
 extern DxgiCreateThreadFn DxgiThreadCreateFn;
 

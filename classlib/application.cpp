@@ -12,7 +12,8 @@ namespace {
 constexpr UINT kReleaseForm = WM_APP + 0x100;
 constexpr UINT kActivateForm = WM_APP + 0x101;
 
-std::wstring ModuleBaseName() {
+std::wstring ModuleBaseName()
+{
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring name(path);
@@ -25,7 +26,8 @@ std::wstring ModuleBaseName() {
     return name;
 }
 
-std::wstring Widen(const char* text) {
+std::wstring Widen(const char* text)
+{
     std::wstring result;
     for (; text && *text; ++text)
         result.push_back(static_cast<unsigned char>(*text));
@@ -34,7 +36,8 @@ std::wstring Widen(const char* text) {
 
 } // namespace
 
-LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!app && msg == WM_NCCREATE) {
         app = static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -51,14 +54,21 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT msg, WPARAM wParam, LPA
     return 0;
 }
 
-void HandleLibraryException() { ApplicationInstance()->HandleException(); }
+void HandleLibraryException()
+{
+    ApplicationInstance()->HandleException();
+}
 
-TApplication* ApplicationInstance() {
+TApplication* ApplicationInstance()
+{
     static TApplication application;
     return &application;
 }
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
+TApplication::TApplication()
+    : TComponent(nullptr)
+    , FTitle(ModuleBaseName())
+{
     HINSTANCE instance = GetModuleHandleW(nullptr);
     FIcon = LoadIconW(instance, L"MAINICON");
     if (!FIcon)
@@ -69,9 +79,9 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
     }
     // Zero-sized: it is never seen, but it carries the title and the taskbar button.
     HWND window = CreateWindowExW(0, L"TApplication", FTitle.c_str(),
-                                  WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                  nullptr, nullptr, instance, this);
+        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
+        instance, this);
     if (window)
         return;
     FCreateError = GetLastError();
@@ -79,7 +89,8 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
     FHandle = nullptr;
 }
 
-TApplication::~TApplication() {
+TApplication::~TApplication()
+{
     Destroying();
     DestroyComponents();
     // Left to the system, which destroys it with its thread: the one object
@@ -91,13 +102,15 @@ TApplication::~TApplication() {
     }
 }
 
-void TApplication::SetTitle(const std::wstring& title) {
+void TApplication::SetTitle(const std::wstring& title)
+{
     FTitle = title;
     if (FHandle)
         SetWindowTextW(FHandle, FTitle.c_str());
 }
 
-void TApplication::SetIcon(HICON icon) {
+void TApplication::SetIcon(HICON icon)
+{
     FIcon = icon;
     if (FHandle) {
         SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -105,14 +118,16 @@ void TApplication::SetIcon(HICON icon) {
     }
 }
 
-void TApplication::TakeStartupShow() {
+void TApplication::TakeStartupShow()
+{
     if (FStartupShown || !FHandle)
         return;
     FStartupShown = true;
     ShowWindow(FHandle, SW_SHOWNORMAL);
 }
 
-void TApplication::Run() {
+void TApplication::Run()
+{
     if (FTerminated)
         return;
     TakeStartupShow();
@@ -127,12 +142,14 @@ void TApplication::Run() {
     }
 }
 
-void TApplication::Terminate() {
+void TApplication::Terminate()
+{
     FTerminated = true;
     PostQuitMessage(0);
 }
 
-bool TApplication::ProcessMessage() {
+bool TApplication::ProcessMessage()
+{
     MSG msg;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         return false;
@@ -145,19 +162,21 @@ bool TApplication::ProcessMessage() {
     return true;
 }
 
-void TApplication::ProcessMessages() {
-    while (ProcessMessage()) {
-    }
+void TApplication::ProcessMessages()
+{
+    while (ProcessMessage()) { }
 }
 
-void TApplication::HandleMessage() {
+void TApplication::HandleMessage()
+{
     if (ProcessMessage())
         return;
     UpdateMouseControlFromCursor();
     WaitMessage();
 }
 
-void TApplication::Minimize() {
+void TApplication::Minimize()
+{
     if (!FHandle || IsIconic(FHandle))
         return;
     FHiddenByMinimize.clear();
@@ -170,7 +189,8 @@ void TApplication::Minimize() {
     ShowWindow(FHandle, SW_MINIMIZE);
 }
 
-void TApplication::Restore() {
+void TApplication::Restore()
+{
     if (!FHandle || !IsIconic(FHandle))
         return;
     ShowWindow(FHandle, SW_RESTORE);
@@ -184,7 +204,8 @@ void TApplication::Restore() {
 }
 
 // The application window passes activation on to the form the user works with.
-void TApplication::ActivateForm() {
+void TApplication::ActivateForm()
+{
     TForm* form = ScreenInstance()->GetActiveForm();
     if (!form || !form->GetVisible())
         form = FMainForm;
@@ -194,7 +215,8 @@ void TApplication::ActivateForm() {
         SetActiveWindow(form->GetHandle());
 }
 
-void TApplication::ShowException(const Exception& e) {
+void TApplication::ShowException(const Exception& e)
+{
     if (OnException) {
         OnException(this, e);
         return;
@@ -202,7 +224,8 @@ void TApplication::ShowException(const Exception& e) {
     MessageBoxW(FHandle, e.Message.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::HandleException() {
+void TApplication::HandleException()
+{
     try {
         throw;
     } catch (const Exception& e) {
@@ -214,22 +237,28 @@ void TApplication::HandleException() {
     }
 }
 
-void TApplication::AddForm(TForm* form) { FForms.push_back(form); }
+void TApplication::AddForm(TForm* form)
+{
+    FForms.push_back(form);
+}
 
-void TApplication::RemoveForm(TForm* form) {
+void TApplication::RemoveForm(TForm* form)
+{
     FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
-    FHiddenByMinimize.erase(std::remove(FHiddenByMinimize.begin(), FHiddenByMinimize.end(), form),
-                            FHiddenByMinimize.end());
+    FHiddenByMinimize.erase(
+        std::remove(FHiddenByMinimize.begin(), FHiddenByMinimize.end(), form), FHiddenByMinimize.end());
     if (FMainForm == form)
         FMainForm = nullptr;
 }
 
-void TApplication::ReleaseForm(TForm* form) {
+void TApplication::ReleaseForm(TForm* form)
+{
     if (FHandle)
         PostMessageW(FHandle, kReleaseForm, 0, reinterpret_cast<LPARAM>(form));
 }
 
-LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
     switch (msg) {
     case WM_CLOSE:
         if (FMainForm)
@@ -239,9 +268,14 @@ LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: Minimize(); return 0;
-        case SC_RESTORE: Restore(); return 0;
-        default: break;
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        default:
+            break;
         }
         break;
     case WM_ACTIVATE:

@@ -15,10 +15,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize() {}
+    void Initialize() { }
     // Creates a form owned by the application; the first becomes the main form.
-    template <typename T>
-    void CreateForm(T*& reference) {
+    template <typename T> void CreateForm(T*& reference)
+    {
         const bool main = !FMainForm;
         FCreatingMainForm = main;
         T* form = new T(this);
@@ -94,7 +94,7 @@ struct TApplicationRef {
     TApplication* operator->() const { return ApplicationInstance(); }
     operator TApplication*() const { return ApplicationInstance(); }
 };
-inline constexpr TApplicationRef Application{};
+inline constexpr TApplicationRef Application {};
 
 struct TSysLocale {
     bool MiddleEast = false;

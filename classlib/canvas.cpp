@@ -4,8 +4,13 @@ namespace {
 
 class ScopedSelect {
 public:
-    ScopedSelect(HDC dc, HGDIOBJ object) : FDc(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
-    ~ScopedSelect() {
+    ScopedSelect(HDC dc, HGDIOBJ object)
+        : FDc(dc)
+        , FOld(object ? SelectObject(dc, object) : nullptr)
+    {
+    }
+    ~ScopedSelect()
+    {
         if (FOld)
             SelectObject(FDc, FOld);
     }
@@ -19,8 +24,12 @@ private:
 
 class ScopedGdiObject {
 public:
-    explicit ScopedGdiObject(HGDIOBJ object) : FObject(object) {}
-    ~ScopedGdiObject() {
+    explicit ScopedGdiObject(HGDIOBJ object)
+        : FObject(object)
+    {
+    }
+    ~ScopedGdiObject()
+    {
         if (FObject)
             DeleteObject(FObject);
     }
@@ -32,11 +41,13 @@ private:
     HGDIOBJ FObject;
 };
 
-HGDIOBJ OwnPen(const TPen& pen) {
+HGDIOBJ OwnPen(const TPen& pen)
+{
     return pen.Style == psClear ? nullptr : CreatePen(PS_SOLID, pen.Width, ColorToRGB(pen.Color));
 }
 
-HGDIOBJ OwnBrush(const TBrush& brush) {
+HGDIOBJ OwnBrush(const TBrush& brush)
+{
     return brush.Style == bsClear ? nullptr : CreateSolidBrush(ColorToRGB(brush.Color));
 }
 
@@ -44,9 +55,12 @@ HGDIOBJ OwnBrush(const TBrush& brush) {
 class ShapeTools {
 public:
     ShapeTools(HDC dc, const TPen& pen, const TBrush& brush)
-        : FPen(OwnPen(pen)), FBrush(OwnBrush(brush)),
-          FSelPen(dc, FPen.Get() ? FPen.Get() : GetStockObject(NULL_PEN)),
-          FSelBrush(dc, FBrush.Get() ? FBrush.Get() : GetStockObject(NULL_BRUSH)) {}
+        : FPen(OwnPen(pen))
+        , FBrush(OwnBrush(brush))
+        , FSelPen(dc, FPen.Get() ? FPen.Get() : GetStockObject(NULL_PEN))
+        , FSelBrush(dc, FBrush.Get() ? FBrush.Get() : GetStockObject(NULL_BRUSH))
+    {
+    }
 
 private:
     ScopedGdiObject FPen;
@@ -57,47 +71,54 @@ private:
 
 } // namespace
 
-void TCanvas::FillRect(const RECT& rect) {
+void TCanvas::FillRect(const RECT& rect)
+{
     if (!FHandle || Brush.Style == bsClear)
         return;
     ScopedGdiObject brush(CreateSolidBrush(ColorToRGB(Brush.Color)));
     ::FillRect(FHandle, &rect, static_cast<HBRUSH>(brush.Get()));
 }
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
     if (!FHandle)
         return;
     ShapeTools tools(FHandle, Pen, Brush);
     ::Rectangle(FHandle, left, top, right, bottom);
 }
 
-void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
     if (!FHandle)
         return;
     ShapeTools tools(FHandle, Pen, Brush);
     ::RoundRect(FHandle, left, top, right, bottom, cornerWidth, cornerHeight);
 }
 
-void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
     if (!FHandle)
         return;
     ShapeTools tools(FHandle, Pen, Brush);
     ::Ellipse(FHandle, left, top, right, bottom);
 }
 
-void TCanvas::MoveTo(int x, int y) {
+void TCanvas::MoveTo(int x, int y)
+{
     if (FHandle)
         MoveToEx(FHandle, x, y, nullptr);
 }
 
-void TCanvas::LineTo(int x, int y) {
+void TCanvas::LineTo(int x, int y)
+{
     if (!FHandle)
         return;
-    ShapeTools tools(FHandle, Pen, TBrush{clWhite, bsClear});
+    ShapeTools tools(FHandle, Pen, TBrush { clWhite, bsClear });
     ::LineTo(FHandle, x, y);
 }
 
-void TCanvas::TextOut(int x, int y, const std::wstring& text) {
+void TCanvas::TextOut(int x, int y, const std::wstring& text)
+{
     if (!FHandle)
         return;
     ScopedSelect font(FHandle, Font.Handle());
@@ -111,7 +132,8 @@ void TCanvas::TextOut(int x, int y, const std::wstring& text) {
     ::TextOutW(FHandle, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
-int TCanvas::DrawText(const std::wstring& text, RECT& rect, UINT format) {
+int TCanvas::DrawText(const std::wstring& text, RECT& rect, UINT format)
+{
     if (!FHandle)
         return 0;
     ScopedSelect font(FHandle, Font.Handle());
@@ -120,8 +142,9 @@ int TCanvas::DrawText(const std::wstring& text, RECT& rect, UINT format) {
     return ::DrawTextW(FHandle, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
-SIZE TCanvas::TextExtent(const std::wstring& text) {
-    SIZE size = {0, 0};
+SIZE TCanvas::TextExtent(const std::wstring& text)
+{
+    SIZE size = { 0, 0 };
     HDC dc = FHandle ? FHandle : GetDC(nullptr);
     {
         ScopedSelect font(dc, Font.Handle());

@@ -23,7 +23,10 @@ struct TPen {
 class TCanvas : public TObject {
 public:
     TCanvas() = default;
-    explicit TCanvas(HDC dc) : FHandle(dc) {}
+    explicit TCanvas(HDC dc)
+        : FHandle(dc)
+    {
+    }
 
     HDC GetHandle() const { return FHandle; }
     void SetHandle(HDC dc) { FHandle = dc; }

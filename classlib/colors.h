@@ -24,7 +24,8 @@ constexpr TColor clInfoBk = clSystemColor | COLOR_INFOBK;
 constexpr TColor clInfoText = clSystemColor | COLOR_INFOTEXT;
 
 // The plain RGB value GDI takes.
-inline COLORREF ColorToRGB(TColor color) {
+inline COLORREF ColorToRGB(TColor color)
+{
     if (color < 0)
         return GetSysColor(color & 0xFF);
     return static_cast<COLORREF>(color) & 0xFFFFFF;

@@ -7,7 +7,8 @@ namespace {
 constexpr int kDropDownHeight = 200;
 constexpr int kTextIndent = 2;
 
-int TextHeight(HDC dc, TFont* font) {
+int TextHeight(HDC dc, TFont* font)
+{
     HGDIOBJ old = SelectObject(dc, font->Handle());
     TEXTMETRICW metrics = {};
     GetTextMetricsW(dc, &metrics);
@@ -16,20 +17,24 @@ int TextHeight(HDC dc, TFont* font) {
 }
 } // namespace
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+TComboBox::TComboBox(TComponent* owner)
+    : TWinControl(owner)
+{
     SetColor(clWindow);
     StoreBounds(0, 0, 145, 21);
 }
 
-void TComboBox::CreateParams(TCreateParams& params) {
+void TComboBox::CreateParams(TCreateParams& params)
+{
     TWinControl::CreateParams(params);
     params.SystemClass = L"COMBOBOX";
-    params.Style = (params.Style & ~WS_CLIPCHILDREN) | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
-                   WS_VSCROLL | WS_TABSTOP;
+    params.Style = (params.Style & ~WS_CLIPCHILDREN) | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS
+        | WS_VSCROLL | WS_TABSTOP;
     params.Height = FHeight + kDropDownHeight;
 }
 
-void TComboBox::HandleCreated() {
+void TComboBox::HandleCreated()
+{
     TWinControl::HandleCreated();
     SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), FALSE);
     for (const Item& item : FItems)
@@ -40,7 +45,8 @@ void TComboBox::HandleCreated() {
 
 // An owner-drawn combo keeps the heights it had at creation: they follow the
 // tallest of its fonts here.
-void TComboBox::UpdateItemHeights() {
+void TComboBox::UpdateItemHeights()
+{
     if (!FHandle)
         return;
     HDC dc = GetDC(FHandle);
@@ -53,13 +59,16 @@ void TComboBox::UpdateItemHeights() {
     UpdateBoundsFromWindow();
 }
 
-void TComboBox::ApplyBounds() {
+void TComboBox::ApplyBounds()
+{
     if (FHandle)
-        SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight + kDropDownHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            FHandle, nullptr, FLeft, FTop, FWidth, FHeight + kDropDownHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     ClientSizeChanged();
 }
 
-void TComboBox::FontChanged() {
+void TComboBox::FontChanged()
+{
     TWinControl::FontChanged();
     if (FHandle) {
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), TRUE);
@@ -67,33 +76,38 @@ void TComboBox::FontChanged() {
     }
 }
 
-void TComboBox::ClearItems() {
+void TComboBox::ClearItems()
+{
     FItems.clear();
     FItemIndex = -1;
     if (FHandle)
         SendMessageW(FHandle, CB_RESETCONTENT, 0, 0);
 }
 
-int TComboBox::AddItem(const std::wstring& text, TObject* object) {
-    FItems.push_back(Item{text, object, nullptr});
+int TComboBox::AddItem(const std::wstring& text, TObject* object)
+{
+    FItems.push_back(Item { text, object, nullptr });
     if (FHandle)
         SendMessageW(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     return static_cast<int>(FItems.size()) - 1;
 }
 
-std::wstring TComboBox::GetItemText(int index) const {
+std::wstring TComboBox::GetItemText(int index) const
+{
     if (index < 0 || index >= GetItemCount())
         return std::wstring();
     return FItems[static_cast<size_t>(index)].Text;
 }
 
-TObject* TComboBox::GetItemObject(int index) const {
+TObject* TComboBox::GetItemObject(int index) const
+{
     if (index < 0 || index >= GetItemCount())
         return nullptr;
     return FItems[static_cast<size_t>(index)].Object;
 }
 
-void TComboBox::SetItemIndex(int index) {
+void TComboBox::SetItemIndex(int index)
+{
     if (index < -1 || index >= GetItemCount())
         index = -1;
     FItemIndex = index;
@@ -101,7 +115,8 @@ void TComboBox::SetItemIndex(int index) {
         SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-bool TComboBox::SetItemFont(int index, const std::wstring& name, BYTE charset) {
+bool TComboBox::SetItemFont(int index, const std::wstring& name, BYTE charset)
+{
     if (index < 0 || index >= GetItemCount())
         return false;
     Item& item = FItems[static_cast<size_t>(index)];
@@ -115,7 +130,8 @@ bool TComboBox::SetItemFont(int index, const std::wstring& name, BYTE charset) {
     return true;
 }
 
-TFont* TComboBox::GetItemFont(int index) {
+TFont* TComboBox::GetItemFont(int index)
+{
     if (index < 0 || index >= GetItemCount() || !FItems[static_cast<size_t>(index)].Font)
         return GetFont();
     TFont* font = FItems[static_cast<size_t>(index)].Font.get();
@@ -125,7 +141,8 @@ TFont* TComboBox::GetItemFont(int index) {
     return font;
 }
 
-void TComboBox::DrawItem(const DRAWITEMSTRUCT& draw) {
+void TComboBox::DrawItem(const DRAWITEMSTRUCT& draw)
+{
     const bool selected = (draw.itemState & ODS_SELECTED) != 0;
     const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
     FillRect(draw.hDC, &draw.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -134,21 +151,23 @@ void TComboBox::DrawItem(const DRAWITEMSTRUCT& draw) {
         TFont* font = GetItemFont(index);
         HGDIOBJ old = SelectObject(draw.hDC, font->Handle());
         SetBkMode(draw.hDC, TRANSPARENT);
-        SetTextColor(draw.hDC, disabled   ? GetSysColor(COLOR_GRAYTEXT)
-                               : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                          : ColorToRGB(GetFont()->GetColor()));
+        SetTextColor(draw.hDC,
+            disabled       ? GetSysColor(COLOR_GRAYTEXT)
+                : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                           : ColorToRGB(GetFont()->GetColor()));
         RECT text = draw.rcItem;
         text.left += kTextIndent;
         const std::wstring& caption = FItems[static_cast<size_t>(index)].Text;
         DrawTextW(draw.hDC, caption.c_str(), static_cast<int>(caption.size()), &text,
-                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectObject(draw.hDC, old);
     }
     if ((draw.itemState & ODS_FOCUS) && !(draw.itemState & ODS_NOFOCUSRECT))
         DrawFocusRect(draw.hDC, &draw.rcItem);
 }
 
-void TComboBox::WndProc(TMessage& message) {
+void TComboBox::WndProc(TMessage& message)
+{
     if (message.Msg == CN_BASE + WM_DRAWITEM) {
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));
         message.Result = TRUE;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* owner) {
+TComponent::TComponent(TComponent* owner)
+{
     if (owner)
         owner->InsertComponent(this);
 }
 
-TComponent::~TComponent() {
+TComponent::~TComponent()
+{
     Destroying();
     NotifyFreed();
     DestroyComponents();
@@ -15,7 +17,8 @@ TComponent::~TComponent() {
         FOwner->RemoveComponent(this);
 }
 
-void TComponent::DestroyComponents() {
+void TComponent::DestroyComponents()
+{
     // Re-read the end every time: deleting one component may delete others.
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
@@ -25,12 +28,14 @@ void TComponent::DestroyComponents() {
     }
 }
 
-void TComponent::InsertComponent(TComponent* component) {
+void TComponent::InsertComponent(TComponent* component)
+{
     component->FOwner = this;
     FComponents.push_back(component);
 }
 
-void TComponent::RemoveComponent(TComponent* component) {
+void TComponent::RemoveComponent(TComponent* component)
+{
     auto it = std::find(FComponents.begin(), FComponents.end(), component);
     if (it != FComponents.end())
         FComponents.erase(it);
@@ -39,7 +44,8 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 namespace {
 
-void EraseOne(std::vector<TComponent*>& list, TComponent* component) {
+void EraseOne(std::vector<TComponent*>& list, TComponent* component)
+{
     auto it = std::find(list.begin(), list.end(), component);
     if (it != list.end())
         list.erase(it);
@@ -47,7 +53,8 @@ void EraseOne(std::vector<TComponent*>& list, TComponent* component) {
 
 } // namespace
 
-void TComponent::FreeNotification(TComponent* component) {
+void TComponent::FreeNotification(TComponent* component)
+{
     if (!component || component == this)
         return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end())
@@ -56,14 +63,16 @@ void TComponent::FreeNotification(TComponent* component) {
     component->FFreeNotifies.push_back(this);
 }
 
-void TComponent::RemoveFreeNotification(TComponent* component) {
+void TComponent::RemoveFreeNotification(TComponent* component)
+{
     if (!component)
         return;
     EraseOne(FFreeNotifies, component);
     EraseOne(component->FFreeNotifies, this);
 }
 
-void TComponent::NotifyFreed() {
+void TComponent::NotifyFreed()
+{
     while (!FFreeNotifies.empty()) {
         TComponent* other = FFreeNotifies.back();
         FFreeNotifies.pop_back();

@@ -18,7 +18,10 @@ enum TOperation : uint8_t { opInsert, opRemove };
 // The library's exception: a UTF-16 message, shown by the application object.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::wstring message) : Message(std::move(message)) {}
+    explicit Exception(std::wstring message)
+        : Message(std::move(message))
+    {
+    }
     const char* what() const noexcept override { return "classlib exception"; }
     std::wstring Message;
 };
@@ -48,7 +51,7 @@ public:
     intptr_t Tag = 0;
 
 protected:
-    virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) {}
+    virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) { }
 
     // Deletes every owned component now; derived destructors call it while
     // their own state is still whole.

@@ -8,40 +8,78 @@ namespace {
 
 // Never destroyed: the application object frees its forms at exit, after
 // function statics made later than it are gone.
-std::unordered_set<const TControl*>& LiveControls() {
+std::unordered_set<const TControl*>& LiveControls()
+{
     static auto* live = new std::unordered_set<const TControl*>();
     return *live;
 }
 
 } // namespace
 
-HCURSOR CursorHandle(TCursor cursor) {
+HCURSOR CursorHandle(TCursor cursor)
+{
     LPCWSTR id = IDC_ARROW;
     switch (cursor) {
-    case crNone: return nullptr;
-    case crCross: id = IDC_CROSS; break;
-    case crIBeam: id = IDC_IBEAM; break;
-    case crSizeNS: id = IDC_SIZENS; break;
-    case crSizeWE: id = IDC_SIZEWE; break;
-    case crHourGlass: id = IDC_WAIT; break;
-    case crNo: id = IDC_NO; break;
-    case crHandPoint: id = IDC_HAND; break;
-    case crSizeAll: id = IDC_SIZEALL; break;
-    default: break;
+    case crNone:
+        return nullptr;
+    case crCross:
+        id = IDC_CROSS;
+        break;
+    case crIBeam:
+        id = IDC_IBEAM;
+        break;
+    case crSizeNS:
+        id = IDC_SIZENS;
+        break;
+    case crSizeWE:
+        id = IDC_SIZEWE;
+        break;
+    case crHourGlass:
+        id = IDC_WAIT;
+        break;
+    case crNo:
+        id = IDC_NO;
+        break;
+    case crHandPoint:
+        id = IDC_HAND;
+        break;
+    case crSizeAll:
+        id = IDC_SIZEALL;
+        break;
+    default:
+        break;
     }
     return LoadCursorW(nullptr, id);
 }
 
-void TSizeConstraints::SetMinWidth(int value) { FMinWidth = value; Changed(); }
-void TSizeConstraints::SetMaxWidth(int value) { FMaxWidth = value; Changed(); }
-void TSizeConstraints::SetMinHeight(int value) { FMinHeight = value; Changed(); }
-void TSizeConstraints::SetMaxHeight(int value) { FMaxHeight = value; Changed(); }
+void TSizeConstraints::SetMinWidth(int value)
+{
+    FMinWidth = value;
+    Changed();
+}
+void TSizeConstraints::SetMaxWidth(int value)
+{
+    FMaxWidth = value;
+    Changed();
+}
+void TSizeConstraints::SetMinHeight(int value)
+{
+    FMinHeight = value;
+    Changed();
+}
+void TSizeConstraints::SetMaxHeight(int value)
+{
+    FMaxHeight = value;
+    Changed();
+}
 
-void TSizeConstraints::Changed() {
+void TSizeConstraints::Changed()
+{
     FControl->SetBounds(FControl->GetLeft(), FControl->GetTop(), FControl->GetWidth(), FControl->GetHeight());
 }
 
-void TSizeConstraints::Constrain(int& width, int& height) const {
+void TSizeConstraints::Constrain(int& width, int& height) const
+{
     if (FMaxWidth > 0 && width > FMaxWidth)
         width = FMaxWidth;
     if (FMinWidth > 0 && width < FMinWidth)
@@ -52,18 +90,28 @@ void TSizeConstraints::Constrain(int& width, int& height) const {
         height = FMinHeight;
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner), Constraints(this) {
+TControl::TControl(TComponent* owner)
+    : TComponent(owner)
+    , Constraints(this)
+{
     LiveControls().insert(this);
     FFont.OnChange = MakeEvent<&TControl::OwnFontChanged>(this);
 }
 
 TControl* TControl::sMouseControl = nullptr;
 
-TControl* MouseControl() { return TControl::sMouseControl; }
+TControl* MouseControl()
+{
+    return TControl::sMouseControl;
+}
 
-void SetMouseControlRaw(TControl* control) { TControl::sMouseControl = control; }
+void SetMouseControlRaw(TControl* control)
+{
+    TControl::sMouseControl = control;
+}
 
-TControl::~TControl() {
+TControl::~TControl()
+{
     LiveControls().erase(this);
     if (sMouseControl == this)
         sMouseControl = nullptr;
@@ -71,11 +119,13 @@ TControl::~TControl() {
         FParent->RemoveControl(this);
 }
 
-bool TControl::IsAlive(const TControl* control) {
+bool TControl::IsAlive(const TControl* control)
+{
     return control && LiveControls().count(control) != 0;
 }
 
-void TControl::SetParent(TWinControl* parent) {
+void TControl::SetParent(TWinControl* parent)
+{
     if (parent == FParent)
         return;
     if (FParent) {
@@ -92,25 +142,29 @@ void TControl::SetParent(TWinControl* parent) {
     }
 }
 
-void TControl::StoreBounds(int left, int top, int width, int height) {
+void TControl::StoreBounds(int left, int top, int width, int height)
+{
     FLeft = left;
     FTop = top;
     FWidth = width;
     FHeight = height;
 }
 
-void TControl::UpdateAnchorRules(int left, int top, int width, int height) {
-    FAnchorBounds = RECT{left, top, width, height};
+void TControl::UpdateAnchorRules(int left, int top, int width, int height)
+{
+    FAnchorBounds = RECT { left, top, width, height };
     FAnchorParentWidth = FParent ? FParent->GetClientWidth() : 0;
     FAnchorParentHeight = FParent ? FParent->GetClientHeight() : 0;
 }
 
-void TControl::SetAnchors(TAnchors anchors) {
+void TControl::SetAnchors(TAnchors anchors)
+{
     FAnchors = anchors;
     UpdateAnchorRules(FLeft, FTop, FWidth, FHeight);
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
+void TControl::SetBounds(int left, int top, int width, int height)
+{
     if (!FAnchoring)
         UpdateAnchorRules(left, top, width, height);
     AdjustSize(width, height);
@@ -131,19 +185,22 @@ void TControl::SetBounds(int left, int top, int width, int height) {
         Resize();
 }
 
-void TControl::ApplyBounds() {}
+void TControl::ApplyBounds() { }
 
-POINT TControl::ClientToScreen(POINT point) const {
-    POINT result = {point.x + FLeft, point.y + FTop};
+POINT TControl::ClientToScreen(POINT point) const
+{
+    POINT result = { point.x + FLeft, point.y + FTop };
     return FParent ? FParent->ClientToScreen(result) : result;
 }
 
-POINT TControl::ScreenToClient(POINT point) const {
-    POINT origin = ClientToScreen(POINT{0, 0});
-    return POINT{point.x - origin.x, point.y - origin.y};
+POINT TControl::ScreenToClient(POINT point) const
+{
+    POINT origin = ClientToScreen(POINT { 0, 0 });
+    return POINT { point.x - origin.x, point.y - origin.y };
 }
 
-void TControl::SetVisible(bool visible) {
+void TControl::SetVisible(bool visible)
+{
     if (visible == FVisible)
         return;
     if (!visible)
@@ -152,9 +209,13 @@ void TControl::SetVisible(bool visible) {
     VisibleChanged();
 }
 
-void TControl::VisibleChanged() { Invalidate(); }
+void TControl::VisibleChanged()
+{
+    Invalidate();
+}
 
-bool TControl::IsShowing() const {
+bool TControl::IsShowing() const
+{
     for (const TControl* c = this; c; c = c->FParent) {
         if (!c->FVisible)
             return false;
@@ -162,20 +223,23 @@ bool TControl::IsShowing() const {
     return true;
 }
 
-void TControl::SetEnabled(bool enabled) {
+void TControl::SetEnabled(bool enabled)
+{
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
     EnabledChanged();
 }
 
-TColor TControl::GetColor() const {
+TColor TControl::GetColor() const
+{
     if (FParentColor && FParent)
         return FParent->GetColor();
     return FColor;
 }
 
-void TControl::SetColor(TColor color) {
+void TControl::SetColor(TColor color)
+{
     FParentColor = false;
     if (color == FColor)
         return;
@@ -183,20 +247,23 @@ void TControl::SetColor(TColor color) {
     Invalidate();
 }
 
-void TControl::SetParentColor(bool parentColor) {
+void TControl::SetParentColor(bool parentColor)
+{
     if (parentColor == FParentColor)
         return;
     FParentColor = parentColor;
     Invalidate();
 }
 
-void TControl::SetParentFont(bool parentFont) {
+void TControl::SetParentFont(bool parentFont)
+{
     FParentFont = parentFont;
     if (parentFont)
         ParentFontChanged();
 }
 
-void TControl::ParentFontChanged() {
+void TControl::ParentFontChanged()
+{
     if (!FParentFont || !FParent)
         return;
     FTakingParentFont = true;
@@ -204,20 +271,23 @@ void TControl::ParentFontChanged() {
     FTakingParentFont = false;
 }
 
-void TControl::OwnFontChanged(TObject*) {
+void TControl::OwnFontChanged(TObject*)
+{
     if (!FTakingParentFont)
         FParentFont = false;
     FontChanged();
 }
 
-void TControl::SetText(const std::wstring& text) {
+void TControl::SetText(const std::wstring& text)
+{
     if (text == FText)
         return;
     FText = text;
     TextChanged();
 }
 
-void TControl::SetAutoSize(bool autoSize) {
+void TControl::SetAutoSize(bool autoSize)
+{
     if (autoSize == FAutoSize)
         return;
     FAutoSize = autoSize;
@@ -225,50 +295,70 @@ void TControl::SetAutoSize(bool autoSize) {
         SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
-void TControl::BringToFront() {
+void TControl::BringToFront()
+{
     if (FParent)
         FParent->MoveInZOrder(this, true);
 }
 
-void TControl::SendToBack() {
+void TControl::SendToBack()
+{
     if (FParent)
         FParent->MoveInZOrder(this, false);
 }
 
-void TControl::Invalidate() {
+void TControl::Invalidate()
+{
     if (!FParent || !FParent->HandleAllocated() || !FVisible)
         return;
     RECT r = BoundsRect();
     InvalidateRect(FParent->GetHandle(), &r, FALSE);
 }
 
-void TControl::Update() {
+void TControl::Update()
+{
     if (FParent && FParent->HandleAllocated())
         UpdateWindow(FParent->GetHandle());
 }
 
-void TControl::Repaint() {
+void TControl::Repaint()
+{
     Invalidate();
     Update();
 }
 
-void TControl::Click() { OnClick(this); }
+void TControl::Click()
+{
+    OnClick(this);
+}
 
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
     OnMouseDown(this, button, shift, x, y);
 }
 
-void TControl::MouseMove(TShiftState shift, int x, int y) { OnMouseMove(this, shift, x, y); }
+void TControl::MouseMove(TShiftState shift, int x, int y)
+{
+    OnMouseMove(this, shift, x, y);
+}
 
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
     OnMouseUp(this, button, shift, x, y);
 }
 
-void TControl::MouseEnter() { OnMouseEnter(this); }
+void TControl::MouseEnter()
+{
+    OnMouseEnter(this);
+}
 
-void TControl::MouseLeave() { OnMouseLeave(this); }
+void TControl::MouseLeave()
+{
+    OnMouseLeave(this);
+}
 
-void TGraphicControl::PaintControl(HDC dc) {
+void TGraphicControl::PaintControl(HDC dc)
+{
     FCanvas.SetHandle(dc);
     Paint();
     FCanvas.SetHandle(nullptr);

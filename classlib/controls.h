@@ -43,7 +43,10 @@ class TControl;
 // Size limits of a control; 0 means no limit. A change re-applies the bounds.
 class TSizeConstraints {
 public:
-    explicit TSizeConstraints(TControl* control) : FControl(control) {}
+    explicit TSizeConstraints(TControl* control)
+        : FControl(control)
+    {
+    }
     int GetMinWidth() const { return FMinWidth; }
     int GetMaxWidth() const { return FMaxWidth; }
     int GetMinHeight() const { return FMinHeight; }
@@ -83,13 +86,13 @@ public:
     void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
     void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
     virtual void SetBounds(int left, int top, int width, int height);
-    RECT BoundsRect() const { return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+    RECT BoundsRect() const { return RECT { FLeft, FTop, FLeft + FWidth, FTop + FHeight }; }
 
     virtual int GetClientWidth() const { return FWidth; }
     virtual int GetClientHeight() const { return FHeight; }
     virtual void SetClientWidth(int width) { SetWidth(width); }
     virtual void SetClientHeight(int height) { SetHeight(height); }
-    RECT GetClientRect() const { return RECT{0, 0, GetClientWidth(), GetClientHeight()}; }
+    RECT GetClientRect() const { return RECT { 0, 0, GetClientWidth(), GetClientHeight() }; }
     POINT ClientToScreen(POINT point) const;
     POINT ScreenToClient(POINT point) const;
 
@@ -166,7 +169,11 @@ public:
 
     // The parent's font or colour changed.
     void ParentFontChanged();
-    virtual void ParentColorChanged() { if (FParentColor) Invalidate(); }
+    virtual void ParentColorChanged()
+    {
+        if (FParentColor)
+            Invalidate();
+    }
 
     // True while the object is alive; guards handlers that may free controls.
     static bool IsAlive(const TControl* control);
@@ -174,14 +181,14 @@ public:
 protected:
     virtual void FontChanged() { Invalidate(); }
     virtual void TextChanged() { Invalidate(); }
-    virtual void BoundsChanged() {}
+    virtual void BoundsChanged() { }
     virtual void EnabledChanged() { Invalidate(); }
     virtual void VisibleChanged();
     virtual void Resize() { OnResize(this); }
     // Applies the bounds; windowed controls move their window.
     virtual void ApplyBounds();
     // Auto-sizing controls adjust width and height before they are applied.
-    virtual void AdjustSize(int& /*width*/, int& /*height*/) {}
+    virtual void AdjustSize(int& /*width*/, int& /*height*/) { }
     void StoreBounds(int left, int top, int width, int height);
 
     int FLeft = 0;
@@ -218,7 +225,7 @@ private:
     bool FClicked = false;
     // Bounds last set by hand and the parent's client size then; anchored
     // children are placed from these, so a constraint never loses distance.
-    RECT FAnchorBounds = {0, 0, 0, 0};
+    RECT FAnchorBounds = { 0, 0, 0, 0 };
     int FAnchorParentWidth = 0;
     int FAnchorParentHeight = 0;
     bool FAnchoring = false;
@@ -230,14 +237,17 @@ private:
 // and drawing is clipped to it.
 class TGraphicControl : public TControl {
 public:
-    explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+    explicit TGraphicControl(TComponent* owner)
+        : TControl(owner)
+    {
+    }
 
     TCanvas* GetCanvas() { return &FCanvas; }
     // Paints into dc, whose origin and clip the parent has set to this control.
     void PaintControl(HDC dc);
 
 protected:
-    virtual void Paint() {}
+    virtual void Paint() { }
 
 private:
     TCanvas FCanvas;

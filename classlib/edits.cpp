@@ -2,17 +2,21 @@
 
 #include <imm.h>
 
-TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+TCustomEdit::TCustomEdit(TComponent* owner)
+    : TWinControl(owner)
+{
     SetColor(clWindow);
     StoreBounds(0, 0, 121, 21);
 }
 
-TCustomEdit::~TCustomEdit() {
+TCustomEdit::~TCustomEdit()
+{
     if (FBrush)
         DeleteObject(FBrush);
 }
 
-void TCustomEdit::CreateParams(TCreateParams& params) {
+void TCustomEdit::CreateParams(TCreateParams& params)
+{
     TWinControl::CreateParams(params);
     params.SystemClass = L"EDIT";
     params.Style = (params.Style & ~WS_CLIPCHILDREN) | ES_AUTOHSCROLL | WS_TABSTOP;
@@ -22,14 +26,16 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
         params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-void TCustomEdit::HandleCreated() {
+void TCustomEdit::HandleCreated()
+{
     TWinControl::HandleCreated();
     SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), FALSE);
     SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
     FReportedText = GetText();
 }
 
-void TCustomEdit::TextMayHaveChanged() {
+void TCustomEdit::TextMayHaveChanged()
+{
     std::wstring text = GetText();
     if (FHandle && text == FReportedText)
         return;
@@ -37,7 +43,8 @@ void TCustomEdit::TextMayHaveChanged() {
     Change();
 }
 
-std::wstring TCustomEdit::GetText() const {
+std::wstring TCustomEdit::GetText() const
+{
     if (!FHandle)
         return TWinControl::GetText();
     int length = GetWindowTextLengthW(FHandle);
@@ -47,7 +54,8 @@ std::wstring TCustomEdit::GetText() const {
     return text;
 }
 
-void TCustomEdit::SetText(const std::wstring& text) {
+void TCustomEdit::SetText(const std::wstring& text)
+{
     if (text == GetText())
         return;
     if (!FHandle) {
@@ -59,13 +67,15 @@ void TCustomEdit::SetText(const std::wstring& text) {
     SetWindowTextW(FHandle, text.c_str());
 }
 
-void TCustomEdit::SetMaxLength(int length) {
+void TCustomEdit::SetMaxLength(int length)
+{
     FMaxLength = length < 0 ? 0 : length;
     if (FHandle)
         SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
 }
 
-int TCustomEdit::GetSelStart() const {
+int TCustomEdit::GetSelStart() const
+{
     if (!FHandle)
         return 0;
     DWORD start = 0;
@@ -73,41 +83,48 @@ int TCustomEdit::GetSelStart() const {
     return static_cast<int>(start);
 }
 
-void TCustomEdit::SetSelStart(int position) {
+void TCustomEdit::SetSelStart(int position)
+{
     if (FHandle)
         SendMessageW(FHandle, EM_SETSEL, static_cast<WPARAM>(position), position);
 }
 
-void TCustomEdit::SelectAll() {
+void TCustomEdit::SelectAll()
+{
     if (FHandle)
         SendMessageW(FHandle, EM_SETSEL, 0, -1);
 }
 
-void TCustomEdit::SetReadOnly(bool readOnly) {
+void TCustomEdit::SetReadOnly(bool readOnly)
+{
     FReadOnly = readOnly;
     if (FHandle)
         SendMessageW(FHandle, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-void TCustomEdit::SetBorderStyle(TBorderStyle style) {
+void TCustomEdit::SetBorderStyle(TBorderStyle style)
+{
     if (style == FBorderStyle)
         return;
     FBorderStyle = style;
     ApplyBorder();
 }
 
-void TCustomEdit::ApplyBorder() {
+void TCustomEdit::ApplyBorder()
+{
     if (!FHandle)
         return;
     LONG_PTR ex = GetWindowLongPtrW(FHandle, GWL_EXSTYLE);
     ex = FBorderStyle == bsSingle ? (ex | WS_EX_CLIENTEDGE) : (ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
     SetWindowLongPtrW(FHandle, GWL_EXSTYLE, ex);
-    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 // Half-width alphanumeric and closed modes keep the input method from
 // composing, so typed digits arrive as plain characters.
-void TCustomEdit::ApplyIme() {
+void TCustomEdit::ApplyIme()
+{
     if (FImeMode == imDontCare || !FHandle)
         return;
     HIMC context = ImmGetContext(FHandle);
@@ -118,7 +135,8 @@ void TCustomEdit::ApplyIme() {
     if (FImeMode == imSAlpha || FImeMode == imAlpha) {
         DWORD conversion = 0, sentence = 0;
         ImmGetConversionStatus(context, &conversion, &sentence);
-        conversion = (conversion & ~static_cast<DWORD>(IME_CMODE_NATIVE | IME_CMODE_KATAKANA)) | IME_CMODE_ALPHANUMERIC;
+        conversion = (conversion & ~static_cast<DWORD>(IME_CMODE_NATIVE | IME_CMODE_KATAKANA))
+            | IME_CMODE_ALPHANUMERIC;
         if (FImeMode == imAlpha)
             conversion |= IME_CMODE_FULLSHAPE;
         else
@@ -128,13 +146,15 @@ void TCustomEdit::ApplyIme() {
     ImmReleaseContext(FHandle, context);
 }
 
-void TCustomEdit::FontChanged() {
+void TCustomEdit::FontChanged()
+{
     TWinControl::FontChanged();
     if (FHandle)
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), TRUE);
 }
 
-HBRUSH TCustomEdit::BackgroundBrush() {
+HBRUSH TCustomEdit::BackgroundBrush()
+{
     COLORREF color = ColorToRGB(GetColor());
     if (FBrush && FBrushColor == color)
         return FBrush;
@@ -145,7 +165,8 @@ HBRUSH TCustomEdit::BackgroundBrush() {
     return FBrush;
 }
 
-void TCustomEdit::WndProc(TMessage& message) {
+void TCustomEdit::WndProc(TMessage& message)
+{
     switch (message.Msg) {
     case CN_COMMAND:
         if (HIWORD(message.WParam) == EN_CHANGE)
@@ -181,16 +202,21 @@ void TCustomEdit::WndProc(TMessage& message) {
     TWinControl::WndProc(message);
 }
 
-void TMemoLines::Clear() { FMemo->SetText(L""); }
+void TMemoLines::Clear()
+{
+    FMemo->SetText(L"");
+}
 
-void TMemoLines::Add(const std::wstring& line) {
+void TMemoLines::Add(const std::wstring& line)
+{
     std::wstring text = FMemo->GetText();
     if (!text.empty())
         text += L"\r\n";
     FMemo->SetText(text + line);
 }
 
-int TMemoLines::Count() const {
+int TMemoLines::Count() const
+{
     if (!FMemo->HandleAllocated())
         return FMemo->GetText().empty() ? 0 : 1;
     if (FMemo->GetText().empty())
@@ -198,18 +224,26 @@ int TMemoLines::Count() const {
     return static_cast<int>(SendMessageW(FMemo->GetHandle(), EM_GETLINECOUNT, 0, 0));
 }
 
-TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(this) { StoreBounds(0, 0, 185, 89); }
+TMemo::TMemo(TComponent* owner)
+    : TCustomEdit(owner)
+    , FLines(this)
+{
+    StoreBounds(0, 0, 185, 89);
+}
 
-void TMemo::CreateParams(TCreateParams& params) {
+void TMemo::CreateParams(TCreateParams& params)
+{
     TCustomEdit::CreateParams(params);
-    params.Style = (params.Style & ~static_cast<DWORD>(ES_AUTOHSCROLL)) | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    params.Style = (params.Style & ~static_cast<DWORD>(ES_AUTOHSCROLL)) | ES_MULTILINE | ES_AUTOVSCROLL
+        | ES_WANTRETURN;
     if (FScrollBars == ssVertical || FScrollBars == ssBoth)
         params.Style |= WS_VSCROLL;
     if (FScrollBars == ssHorizontal || FScrollBars == ssBoth)
         params.Style |= WS_HSCROLL;
 }
 
-void TMemo::SetScrollBars(TScrollStyle bars) {
+void TMemo::SetScrollBars(TScrollStyle bars)
+{
     if (bars == FScrollBars)
         return;
     FScrollBars = bars;
@@ -217,5 +251,6 @@ void TMemo::SetScrollBars(TScrollStyle bars) {
         return;
     ShowScrollBar(FHandle, SB_VERT, (bars == ssVertical || bars == ssBoth) ? TRUE : FALSE);
     ShowScrollBar(FHandle, SB_HORZ, (bars == ssHorizontal || bars == ssBoth) ? TRUE : FALSE);
-    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -2,7 +2,17 @@
 
 #include "wincontrol.h"
 
-enum TImeMode : uint8_t { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata };
+enum TImeMode : uint8_t {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata
+};
 enum TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // An edit on the system EDIT control. Setting the text it already holds does
@@ -59,7 +69,10 @@ private:
 
 class TEdit : public TCustomEdit {
 public:
-    explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+    explicit TEdit(TComponent* owner)
+        : TCustomEdit(owner)
+    {
+    }
 };
 
 class TMemo;
@@ -67,7 +80,10 @@ class TMemo;
 // The memo's text seen as lines.
 class TMemoLines {
 public:
-    explicit TMemoLines(TMemo* memo) : FMemo(memo) {}
+    explicit TMemoLines(TMemo* memo)
+        : FMemo(memo)
+    {
+    }
     void Clear();
     void Add(const std::wstring& line);
     int Count() const;

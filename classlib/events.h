@@ -6,17 +6,21 @@ class TObject;
 
 // An event closure: a code pointer and the object it works on. Two closures
 // are equal when both halves are, so a handler can find and remove itself.
-template <typename... Args>
-class TClosure {
+template <typename... Args> class TClosure {
 public:
     using Thunk = void (*)(void* data, Args... args);
 
     constexpr TClosure() = default;
-    constexpr TClosure(Thunk code, void* data) : Code(code), Data(data) {}
+    constexpr TClosure(Thunk code, void* data)
+        : Code(code)
+        , Data(data)
+    {
+    }
 
     bool IsSet() const { return Code != nullptr; }
     explicit operator bool() const { return IsSet(); }
-    void operator()(Args... args) const {
+    void operator()(Args... args) const
+    {
         if (Code)
             Code(Data, args...);
     }
@@ -28,19 +32,17 @@ public:
 };
 
 namespace classlib_detail {
-template <auto Method>
-struct MethodThunk;
+template <auto Method> struct MethodThunk;
 
-template <typename T, typename... Args, void (T::*Method)(Args...)>
-struct MethodThunk<Method> {
+template <typename T, typename... Args, void (T::*Method)(Args...)> struct MethodThunk<Method> {
     using Event = TClosure<Args...>;
     static void Call(void* data, Args... args) { (static_cast<T*>(data)->*Method)(args...); }
 };
 } // namespace classlib_detail
 
 // MakeEvent<&TPage::OnClick>(page): a closure that calls page->OnClick(...).
-template <auto Method, typename T>
-typename classlib_detail::MethodThunk<Method>::Event MakeEvent(T* object) {
+template <auto Method, typename T> typename classlib_detail::MethodThunk<Method>::Event MakeEvent(T* object)
+{
     using Thunk = classlib_detail::MethodThunk<Method>;
     return typename Thunk::Event(&Thunk::Call, static_cast<void*>(object));
 }

@@ -2,67 +2,85 @@
 
 #include <cwchar>
 
-TFont::TFont() : FName(L"MS Sans Serif"), FHeight(-11), FCharset(DEFAULT_CHARSET), FColor(clWindowText) {}
+TFont::TFont()
+    : FName(L"MS Sans Serif")
+    , FHeight(-11)
+    , FCharset(DEFAULT_CHARSET)
+    , FColor(clWindowText)
+{
+}
 
-TFont::~TFont() { ReleaseHandle(); }
+TFont::~TFont()
+{
+    ReleaseHandle();
+}
 
-void TFont::ReleaseHandle() {
+void TFont::ReleaseHandle()
+{
     if (FHandle)
         DeleteObject(FHandle);
     FHandle = nullptr;
 }
 
-void TFont::Changed(bool shapeChanged) {
+void TFont::Changed(bool shapeChanged)
+{
     if (shapeChanged)
         ReleaseHandle();
     OnChange(this);
 }
 
-void TFont::SetName(const std::wstring& name) {
+void TFont::SetName(const std::wstring& name)
+{
     if (name == FName)
         return;
     FName = name;
     Changed(true);
 }
 
-void TFont::SetHeight(int height) {
+void TFont::SetHeight(int height)
+{
     if (height == FHeight)
         return;
     FHeight = height;
     Changed(true);
 }
 
-void TFont::SetCharset(BYTE charset) {
+void TFont::SetCharset(BYTE charset)
+{
     if (charset == FCharset)
         return;
     FCharset = charset;
     Changed(true);
 }
 
-void TFont::SetStyle(TFontStyles style) {
+void TFont::SetStyle(TFontStyles style)
+{
     if (style == FStyle)
         return;
     FStyle = style;
     Changed(true);
 }
 
-void TFont::SetColor(TColor color) {
+void TFont::SetColor(TColor color)
+{
     if (color == FColor)
         return;
     FColor = color;
     Changed(false);
 }
 
-bool TFont::SameAs(const TFont& other) const {
-    return FName == other.FName && FHeight == other.FHeight && FCharset == other.FCharset &&
-           FStyle == other.FStyle && FColor == other.FColor;
+bool TFont::SameAs(const TFont& other) const
+{
+    return FName == other.FName && FHeight == other.FHeight && FCharset == other.FCharset
+        && FStyle == other.FStyle && FColor == other.FColor;
 }
 
-void TFont::Assign(const TFont& source) {
+void TFont::Assign(const TFont& source)
+{
     if (SameAs(source))
         return;
-    bool shape = FName != source.FName || FHeight != source.FHeight || FCharset != source.FCharset ||
-                 FStyle != source.FStyle;
+    bool shape = FName != source.FName || FHeight != source.FHeight || FCharset != source.FCharset
+        || FStyle != source.FStyle;
     FName = source.FName;
     FHeight = source.FHeight;
     FCharset = source.FCharset;
@@ -71,7 +89,8 @@ void TFont::Assign(const TFont& source) {
     Changed(shape);
 }
 
-HFONT TFont::Handle() {
+HFONT TFont::Handle()
+{
     if (FHandle)
         return FHandle;
     LOGFONTW lf = {};

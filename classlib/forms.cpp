@@ -19,12 +19,15 @@ using ExtendFrameFn = HRESULT(WINAPI*)(HWND, const DwmMargins*);
 // system without it simply has no glass.
 class DwmLibrary {
 public:
-    DwmLibrary() : FModule(LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+    DwmLibrary()
+        : FModule(LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+    {
         if (FModule)
             FExtend = reinterpret_cast<ExtendFrameFn>(
                 reinterpret_cast<void*>(GetProcAddress(FModule, "DwmExtendFrameIntoClientArea")));
     }
-    ~DwmLibrary() {
+    ~DwmLibrary()
+    {
         if (FModule)
             FreeLibrary(FModule);
     }
@@ -39,35 +42,61 @@ private:
 
 } // namespace
 
-void TGlassFrame::SetEnabled(bool enabled) { FEnabled = enabled; Changed(); }
-void TGlassFrame::SetLeft(int value) { FLeft = value; Changed(); }
-void TGlassFrame::SetTop(int value) { FTop = value; Changed(); }
-void TGlassFrame::SetRight(int value) { FRight = value; Changed(); }
-void TGlassFrame::SetBottom(int value) { FBottom = value; Changed(); }
+void TGlassFrame::SetEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    Changed();
+}
+void TGlassFrame::SetLeft(int value)
+{
+    FLeft = value;
+    Changed();
+}
+void TGlassFrame::SetTop(int value)
+{
+    FTop = value;
+    Changed();
+}
+void TGlassFrame::SetRight(int value)
+{
+    FRight = value;
+    Changed();
+}
+void TGlassFrame::SetBottom(int value)
+{
+    FBottom = value;
+    Changed();
+}
 
-void TGlassFrame::Changed() {
+void TGlassFrame::Changed()
+{
     if (FForm->HandleAllocated())
         Apply(FForm->GetHandle());
 }
 
-void TGlassFrame::Apply(HWND window) const {
+void TGlassFrame::Apply(HWND window) const
+{
     static DwmLibrary dwm;
     if (!dwm.Extend())
         return;
-    DwmMargins margins = {0, 0, 0, 0};
+    DwmMargins margins = { 0, 0, 0, 0 };
     if (FEnabled)
-        margins = DwmMargins{FLeft, FRight, FTop, FBottom};
+        margins = DwmMargins { FLeft, FRight, FTop, FBottom };
     // Failure (composition off) is ignored: the form then has no glass.
     dwm.Extend()(window, &margins);
 }
 
-TForm::TForm(TComponent* owner) : TWinControl(owner), GlassFrame(this) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner)
+    , GlassFrame(this)
+{
     FVisible = false;
     StoreBounds(0, 0, 320, 240);
     ApplicationInstance()->AddForm(this);
 }
 
-TForm::~TForm() {
+TForm::~TForm()
+{
     Destroying();
     OnDestroy(this);
     DestroyComponents();
@@ -76,15 +105,24 @@ TForm::~TForm() {
     ApplicationInstance()->RemoveForm(this);
 }
 
-DWORD TForm::WindowStyle() const {
+DWORD TForm::WindowStyle() const
+{
     DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     switch (FBorderStyle) {
-    case bsNone: style |= WS_POPUP; break;
+    case bsNone:
+        style |= WS_POPUP;
+        break;
     case bsSingle:
-    case bsToolWindow: style |= WS_CAPTION | WS_BORDER; break;
-    case bsDialog: style |= WS_CAPTION | DS_MODALFRAME; break;
+    case bsToolWindow:
+        style |= WS_CAPTION | WS_BORDER;
+        break;
+    case bsDialog:
+        style |= WS_CAPTION | DS_MODALFRAME;
+        break;
     case bsSizeable:
-    case bsSizeToolWin: style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsSizeToolWin:
+        style |= WS_CAPTION | WS_THICKFRAME;
+        break;
     }
     if (FBorderStyle != bsNone) {
         if (FBorderIcons & biSystemMenu)
@@ -99,7 +137,8 @@ DWORD TForm::WindowStyle() const {
     return style;
 }
 
-DWORD TForm::WindowExStyle() const {
+DWORD TForm::WindowExStyle() const
+{
     DWORD exStyle = 0;
     if (FFormStyle == fsStayOnTop)
         exStyle |= WS_EX_TOPMOST;
@@ -110,7 +149,8 @@ DWORD TForm::WindowExStyle() const {
     return exStyle;
 }
 
-void TForm::CreateParams(TCreateParams& params) {
+void TForm::CreateParams(TCreateParams& params)
+{
     TWinControl::CreateParams(params);
     params.ClassName = L"TForm";
     params.Style = WindowStyle();
@@ -118,7 +158,8 @@ void TForm::CreateParams(TCreateParams& params) {
     params.Parent = ApplicationInstance()->GetHandle();
 }
 
-void TForm::HandleCreated() {
+void TForm::HandleCreated()
+{
     TWinControl::HandleCreated();
     if (GlassFrame.GetEnabled())
         GlassFrame.Apply(FHandle);
@@ -126,18 +167,20 @@ void TForm::HandleCreated() {
 
 // The live window takes the new styles; the outer size stays, as when the
 // library rebuilds a window, so the client area changes with the frame.
-void TForm::ApplyStyles() {
+void TForm::ApplyStyles()
+{
     if (!FHandle)
         return;
     SetWindowLongPtrW(FHandle, GWL_STYLE,
-                      static_cast<LONG_PTR>(WindowStyle() | (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE)));
+        static_cast<LONG_PTR>(WindowStyle() | (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE)));
     SetWindowLongPtrW(FHandle, GWL_EXSTYLE, static_cast<LONG_PTR>(WindowExStyle()));
     HWND order = FFormStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(FHandle, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ClientSizeChanged();
 }
 
-void TForm::SetBorderStyle(TBorderStyle style) {
+void TForm::SetBorderStyle(TBorderStyle style)
+{
     if (style == FBorderStyle)
         return;
     FBorderStyle = style;
@@ -146,56 +189,70 @@ void TForm::SetBorderStyle(TBorderStyle style) {
         ClientSizeChanged();
 }
 
-void TForm::SetBorderIcons(TBorderIcons icons) {
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
     if (icons == FBorderIcons)
         return;
     FBorderIcons = icons;
     ApplyStyles();
 }
 
-void TForm::SetFormStyle(TFormStyle style) {
+void TForm::SetFormStyle(TFormStyle style)
+{
     if (style == FFormStyle)
         return;
     FFormStyle = style;
     ApplyStyles();
 }
 
-SIZE TForm::FrameExtra() const {
+SIZE TForm::FrameExtra() const
+{
     if (FHandle) {
         RECT window, client;
         GetWindowRect(FHandle, &window);
         ::GetClientRect(FHandle, &client);
-        return SIZE{(window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom};
+        return SIZE { (window.right - window.left) - client.right,
+            (window.bottom - window.top) - client.bottom };
     }
-    RECT r = {0, 0, 0, 0};
+    RECT r = { 0, 0, 0, 0 };
     AdjustWindowRectEx(&r, WindowStyle(), FALSE, WindowExStyle());
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return SIZE { r.right - r.left, r.bottom - r.top };
 }
 
-int TForm::GetClientWidth() const {
+int TForm::GetClientWidth() const
+{
     if (FHandle)
         return TWinControl::GetClientWidth();
     int width = FWidth - FrameExtra().cx;
     return width > 0 ? width : 0;
 }
 
-int TForm::GetClientHeight() const {
+int TForm::GetClientHeight() const
+{
     if (FHandle)
         return TWinControl::GetClientHeight();
     int height = FHeight - FrameExtra().cy;
     return height > 0 ? height : 0;
 }
 
-void TForm::SetClientWidth(int width) { SetWidth(width + FrameExtra().cx); }
+void TForm::SetClientWidth(int width)
+{
+    SetWidth(width + FrameExtra().cx);
+}
 
-void TForm::SetClientHeight(int height) { SetHeight(height + FrameExtra().cy); }
+void TForm::SetClientHeight(int height)
+{
+    SetHeight(height + FrameExtra().cy);
+}
 
-void TForm::CenterOnScreen() {
+void TForm::CenterOnScreen()
+{
     TScreen* screen = ScreenInstance();
     SetBounds((screen->GetWidth() - FWidth) / 2, (screen->GetHeight() - FHeight) / 2, FWidth, FHeight);
 }
 
-void TForm::VisibleChanged() {
+void TForm::VisibleChanged()
+{
     if (!FVisible) {
         if (FHandle)
             ShowWindow(FHandle, SW_HIDE);
@@ -218,15 +275,20 @@ void TForm::VisibleChanged() {
     SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-void TForm::ShowNoActivate() {
+void TForm::ShowNoActivate()
+{
     FShowingNoActivate = true;
     Show();
     FShowingNoActivate = false;
 }
 
-bool TForm::GetActive() const { return FHandle && GetActiveWindow() == FHandle; }
+bool TForm::GetActive() const
+{
+    return FHandle && GetActiveWindow() == FHandle;
+}
 
-void TForm::Close() {
+void TForm::Close()
+{
     TCloseAction action = caHide;
     OnClose(this, action);
     if (action == caNone)
@@ -241,13 +303,18 @@ void TForm::Close() {
         return;
     }
     switch (action) {
-    case caHide: Hide(); break;
+    case caHide:
+        Hide();
+        break;
     case caMinimize:
         if (FHandle)
             ShowWindow(FHandle, SW_MINIMIZE);
         break;
-    case caFree: application->ReleaseForm(this); break;
-    default: break;
+    case caFree:
+        application->ReleaseForm(this);
+        break;
+    default:
+        break;
     }
 }
 
@@ -258,7 +325,8 @@ struct DisabledWindows {
     std::vector<HWND> Windows;
 };
 
-BOOL CALLBACK DisableWindow(HWND window, LPARAM data) {
+BOOL CALLBACK DisableWindow(HWND window, LPARAM data)
+{
     auto* list = reinterpret_cast<DisabledWindows*>(data);
     if (window != list->Skip && IsWindowVisible(window) && IsWindowEnabled(window)) {
         EnableWindow(window, FALSE);
@@ -269,11 +337,12 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM data) {
 
 } // namespace
 
-TModalResult TForm::ShowModal() {
+TModalResult TForm::ShowModal()
+{
     if (FModal || !GetHandle())
         return mrCancel;
     HWND previous = GetActiveWindow();
-    DisabledWindows disabled = {FHandle, {}};
+    DisabledWindows disabled = { FHandle, {} };
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
     FModal = true;
     FModalResult = mrNone;
@@ -303,7 +372,8 @@ TModalResult TForm::ShowModal() {
     return result;
 }
 
-void TForm::ConstrainTracking(MINMAXINFO* info) const {
+void TForm::ConstrainTracking(MINMAXINFO* info) const
+{
     // The system's minimum for captioned windows would widen a small form
     // (a 10 x 10 client area) at creation: the program's size is the minimum.
     if (FWidth < info->ptMinTrackSize.x)
@@ -320,7 +390,8 @@ void TForm::ConstrainTracking(MINMAXINFO* info) const {
         info->ptMaxTrackSize.y = Constraints.GetMaxHeight();
 }
 
-void TForm::WndProc(TMessage& message) {
+void TForm::WndProc(TMessage& message)
+{
     switch (message.Msg) {
     case WM_CLOSE:
         Close();

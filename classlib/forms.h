@@ -20,7 +20,10 @@ constexpr TModalResult mrNo = 7;
 // The part of the client area that the desktop composition draws as glass.
 class TGlassFrame {
 public:
-    explicit TGlassFrame(TForm* form) : FForm(form) {}
+    explicit TGlassFrame(TForm* form)
+        : FForm(form)
+    {
+    }
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool enabled);
     int GetLeft() const { return FLeft; }

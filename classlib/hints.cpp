@@ -7,7 +7,8 @@ namespace {
 constexpr int kPadding = 3;
 }
 
-LRESULT CALLBACK HintWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK HintWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     auto* manager = reinterpret_cast<THintManager*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (msg) {
     case WM_PAINT: {
@@ -29,7 +30,10 @@ LRESULT CALLBACK HintWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     }
 }
 
-THintManager::THintManager() : FShowTimer(nullptr), FHideTimer(nullptr) {
+THintManager::THintManager()
+    : FShowTimer(nullptr)
+    , FHideTimer(nullptr)
+{
     FShowTimer.SetEnabled(false);
     FHideTimer.SetEnabled(false);
     FShowTimer.SetOnTimer(MakeEvent<&THintManager::OnShowTimer>(this));
@@ -37,20 +41,23 @@ THintManager::THintManager() : FShowTimer(nullptr), FHideTimer(nullptr) {
     FFont.SetColor(clInfoText);
 }
 
-THintManager::~THintManager() {
+THintManager::~THintManager()
+{
     if (FWindow) {
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
         DestroyWindow(FWindow);
     }
 }
 
-THintManager* HintManager() {
+THintManager* HintManager()
+{
     // Never destroyed, like the screen: mouse routing may reach it during the exit.
     static auto* manager = new THintManager();
     return manager;
 }
 
-void THintManager::MouseControlChanged(TControl* control) {
+void THintManager::MouseControlChanged(TControl* control)
+{
     if (control == FControl && (FShowing || FShowTimer.GetEnabled()))
         return;
     HideHint();
@@ -62,26 +69,32 @@ void THintManager::MouseControlChanged(TControl* control) {
     FShowTimer.SetEnabled(true);
 }
 
-void THintManager::MousePressed() {
+void THintManager::MousePressed()
+{
     HideHint();
     FControl = nullptr;
 }
 
-void THintManager::OnShowTimer(TObject*) {
+void THintManager::OnShowTimer(TObject*)
+{
     FShowTimer.SetEnabled(false);
     if (TControl::IsAlive(FControl) && MouseControl() == FControl && FControl->IsShowing())
         ShowHint();
 }
 
-void THintManager::OnHideTimer(TObject*) { HideHint(); }
+void THintManager::OnHideTimer(TObject*)
+{
+    HideHint();
+}
 
-bool THintManager::EnsureWindow() {
+bool THintManager::EnsureWindow()
+{
     if (FWindow)
         return true;
     if (!EnsureWindowClass(L"THintWindow", HintWindowProc))
         return false;
     FWindow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"THintWindow", L"",
-                              WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (FWindow)
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return FWindow != nullptr;
@@ -90,7 +103,8 @@ bool THintManager::EnsureWindow() {
 // The face and character set of the form the control lies on: the programs set
 // them there for the language's texts, and the default face lacks the glyphs
 // of some languages.
-void THintManager::TakeFormFace() {
+void THintManager::TakeFormFace()
+{
     const TControl* form = FControl;
     while (form->GetParent())
         form = form->GetParent();
@@ -98,15 +112,17 @@ void THintManager::TakeFormFace() {
     FFont.SetCharset(form->GetFont()->GetCharset());
 }
 
-void THintManager::ShowHint() {
+void THintManager::ShowHint()
+{
     if (!EnsureWindow())
         return;
     FText = FControl->GetHint();
     TakeFormFace();
     HDC dc = GetDC(FWindow);
     HGDIOBJ old = SelectObject(dc, FFont.Handle());
-    RECT text = {0, 0, 300, 0};
-    DrawTextW(dc, FText.c_str(), static_cast<int>(FText.size()), &text, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+    RECT text = { 0, 0, 300, 0 };
+    DrawTextW(
+        dc, FText.c_str(), static_cast<int>(FText.size()), &text, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
     SelectObject(dc, old);
     ReleaseDC(FWindow, dc);
     POINT cursor;
@@ -121,7 +137,8 @@ void THintManager::ShowHint() {
     FHideTimer.SetEnabled(true);
 }
 
-void THintManager::HideHint() {
+void THintManager::HideHint()
+{
     FShowTimer.SetEnabled(false);
     FHideTimer.SetEnabled(false);
     if (!FShowing)
@@ -131,7 +148,8 @@ void THintManager::HideHint() {
         ShowWindow(FWindow, SW_HIDE);
 }
 
-void THintManager::Paint(HDC dc) {
+void THintManager::Paint(HDC dc)
+{
     RECT r;
     GetClientRect(FWindow, &r);
     HBRUSH background = CreateSolidBrush(ColorToRGB(clInfoBk));

@@ -17,8 +17,8 @@ enum class TIniEncoding { kAnsi, kUtf16Le, kUtf16Be };
 // without its pair as the three bytes UTF-8 would give it), so a rewrite
 // loses nothing the ANSI code page lacks.
 struct TIniDecoded {
-  std::string Text;
-  TIniEncoding Encoding = TIniEncoding::kAnsi;
+    std::string Text;
+    TIniEncoding Encoding = TIniEncoding::kAnsi;
 };
 
 // The code page of a decoded text: CP_ACP, or CP_UTF8 for UTF-16 files.
@@ -40,7 +40,7 @@ bool IniBytes_Encode(const std::string& text, TIniEncoding encoding, std::string
 // The value as GetPrivateProfileStringA gives it; characters the ANSI code
 // page lacks read as "?".
 std::string IniBytes_ReadString(const std::string& bytes, const std::string& section, const std::string& key,
-                                const std::string& default_value);
+    const std::string& default_value);
 // The first section of that name, names and values as ReadString gives them.
 TIniPairs IniBytes_ReadSection(const std::string& bytes, const std::string& section);
 // The bytes with the values set as TIniText::SetValues sets them, every other
@@ -49,5 +49,5 @@ TIniPairs IniBytes_ReadSection(const std::string& bytes, const std::string& sect
 // the last error, for a value that would not read back (ERROR_INVALID_PARAMETER),
 // text that cannot be edited (ERROR_INVALID_DATA), ANSI text without UTF-16
 // for it (ERROR_NO_UNICODE_TRANSLATION) or no memory.
-bool IniBytes_SetValues(const std::string& bytes, const std::vector<TIniValue>& values, std::string* edited,
-                        bool* changed);
+bool IniBytes_SetValues(
+    const std::string& bytes, const std::vector<TIniValue>& values, std::string* edited, bool* changed);

@@ -4,8 +4,12 @@ namespace {
 
 class ScreenDc {
 public:
-    ScreenDc() : FDc(GetDC(nullptr)) {}
-    ~ScreenDc() {
+    ScreenDc()
+        : FDc(GetDC(nullptr))
+    {
+    }
+    ~ScreenDc()
+    {
         if (FDc)
             ReleaseDC(nullptr, FDc);
     }
@@ -19,13 +23,16 @@ private:
 
 } // namespace
 
-TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+TLabel::TLabel(TComponent* owner)
+    : TGraphicControl(owner)
+{
     FAutoSize = true;
     // The library's default size, before the first measurement.
     SetBounds(0, 0, 65, 17);
 }
 
-UINT TLabel::TextFlags() const {
+UINT TLabel::TextFlags() const
+{
     UINT flags = DT_EXPANDTABS | DT_NOPREFIX;
     if (FWordWrap)
         flags |= DT_WORDBREAK;
@@ -36,19 +43,21 @@ UINT TLabel::TextFlags() const {
     return flags;
 }
 
-SIZE TLabel::Measure(int width) {
+SIZE TLabel::Measure(int width)
+{
     std::wstring text = GetText();
     if (text.empty())
         text = L" ";
     ScreenDc screen;
     TCanvas canvas(screen.Get());
     canvas.Font.Assign(*GetFont());
-    RECT r = {0, 0, FWordWrap ? width : 0, 0};
+    RECT r = { 0, 0, FWordWrap ? width : 0, 0 };
     canvas.DrawText(text, r, TextFlags() | DT_CALCRECT);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+    return SIZE { r.right - r.left, r.bottom - r.top };
 }
 
-void TLabel::AdjustSize(int& width, int& height) {
+void TLabel::AdjustSize(int& width, int& height)
+{
     if (!FAutoSize)
         return;
     const SIZE size = Measure(width);
@@ -57,29 +66,34 @@ void TLabel::AdjustSize(int& width, int& height) {
     height = size.cy;
 }
 
-void TLabel::AdjustBounds() {
+void TLabel::AdjustBounds()
+{
     if (FAutoSize)
         SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
-void TLabel::TextChanged() {
+void TLabel::TextChanged()
+{
     AdjustBounds();
     Invalidate();
 }
 
-void TLabel::FontChanged() {
+void TLabel::FontChanged()
+{
     AdjustBounds();
     Invalidate();
 }
 
-void TLabel::SetTransparent(bool transparent) {
+void TLabel::SetTransparent(bool transparent)
+{
     if (transparent == FTransparent)
         return;
     FTransparent = transparent;
     Invalidate();
 }
 
-void TLabel::SetWordWrap(bool wordWrap) {
+void TLabel::SetWordWrap(bool wordWrap)
+{
     if (wordWrap == FWordWrap)
         return;
     FWordWrap = wordWrap;
@@ -87,23 +101,26 @@ void TLabel::SetWordWrap(bool wordWrap) {
     Invalidate();
 }
 
-void TLabel::SetAlignment(TAlignment alignment) {
+void TLabel::SetAlignment(TAlignment alignment)
+{
     if (alignment == FAlignment)
         return;
     FAlignment = alignment;
     Invalidate();
 }
 
-void TLabel::SetLayout(TTextLayout layout) {
+void TLabel::SetLayout(TTextLayout layout)
+{
     if (layout == FLayout)
         return;
     FLayout = layout;
     Invalidate();
 }
 
-void TLabel::Paint() {
+void TLabel::Paint()
+{
     TCanvas* canvas = GetCanvas();
-    RECT r = {0, 0, FWidth, FHeight};
+    RECT r = { 0, 0, FWidth, FHeight };
     if (!FTransparent) {
         canvas->Brush.Color = GetColor();
         canvas->Brush.Style = bsSolid;

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cwctype>
 
-TMenuItem::~TMenuItem() {
+TMenuItem::~TMenuItem()
+{
     Destroying();
     DestroyComponents();
     for (TMenuItem* item : std::vector<TMenuItem*>(FItems))
@@ -15,7 +16,8 @@ TMenuItem::~TMenuItem() {
         FParentItem->Remove(this);
 }
 
-void TMenuItem::Add(TMenuItem* item) {
+void TMenuItem::Add(TMenuItem* item)
+{
     if (!item || item->FParentItem == this)
         return;
     if (item->FParentItem)
@@ -24,7 +26,8 @@ void TMenuItem::Add(TMenuItem* item) {
     item->FParentItem = this;
 }
 
-void TMenuItem::Remove(TMenuItem* item) {
+void TMenuItem::Remove(TMenuItem* item)
+{
     auto it = std::find(FItems.begin(), FItems.end(), item);
     if (it == FItems.end())
         return;
@@ -32,11 +35,16 @@ void TMenuItem::Remove(TMenuItem* item) {
     item->FParentItem = nullptr;
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(nullptr) {}
+TPopupMenu::TPopupMenu(TComponent* owner)
+    : TComponent(owner)
+    , FItems(nullptr)
+{
+}
 
 namespace {
 
-bool HasHotkey(const std::wstring& caption) {
+bool HasHotkey(const std::wstring& caption)
+{
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] == L'&') {
             if (caption[i + 1] != L'&')
@@ -47,7 +55,8 @@ bool HasHotkey(const std::wstring& caption) {
     return false;
 }
 
-wchar_t HotkeyOf(const std::wstring& caption) {
+wchar_t HotkeyOf(const std::wstring& caption)
+{
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] == L'&' && caption[i + 1] != L'&')
             return static_cast<wchar_t>(towupper(caption[i + 1]));
@@ -58,7 +67,8 @@ wchar_t HotkeyOf(const std::wstring& caption) {
 }
 
 // Marks the first letter or digit that no earlier entry uses.
-std::wstring WithHotkey(const std::wstring& caption, std::wstring& used) {
+std::wstring WithHotkey(const std::wstring& caption, std::wstring& used)
+{
     for (size_t i = 0; i < caption.size(); ++i) {
         wchar_t c = static_cast<wchar_t>(towupper(caption[i]));
         if (!iswalnum(caption[i]) || used.find(c) != std::wstring::npos)
@@ -71,7 +81,8 @@ std::wstring WithHotkey(const std::wstring& caption, std::wstring& used) {
 
 } // namespace
 
-std::vector<std::wstring> TPopupMenu::DisplayCaptions() const {
+std::vector<std::wstring> TPopupMenu::DisplayCaptions() const
+{
     std::vector<std::wstring> captions;
     std::wstring used;
     const TMenuItem& root = FItems;
@@ -90,7 +101,8 @@ std::vector<std::wstring> TPopupMenu::DisplayCaptions() const {
     return captions;
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(int x, int y)
+{
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return;

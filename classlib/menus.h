@@ -14,7 +14,10 @@ enum TMenuAutoFlag : uint8_t { maAutomatic, maManual };
 // One entry of a pop-up menu; the caption "-" makes a separator.
 class TMenuItem : public TComponent {
 public:
-    explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
+    explicit TMenuItem(TComponent* owner)
+        : TComponent(owner)
+    {
+    }
     ~TMenuItem() override;
 
     const std::wstring& GetCaption() const { return FCaption; }

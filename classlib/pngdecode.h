@@ -8,9 +8,9 @@
 // 0xAARRGGBB with straight (not premultiplied) alpha, which is the byte
 // order of a 32-bit DIB.
 struct PngPixels {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint32_t> Argb;
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Argb;
 };
 
 // Decodes a PNG of 8 bits per sample (grey, RGB, palette, grey with alpha,

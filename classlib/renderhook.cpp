@@ -2,14 +2,16 @@
 
 #include <cstring>
 
-TColor TRenderedImage::Pixel(int x, int y) const {
+TColor TRenderedImage::Pixel(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= Width || y >= Height)
         return clNone;
     uint32_t p = Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
     return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
 }
 
-bool RenderControlTree(TWinControl* control, TRenderedImage& image) {
+bool RenderControlTree(TWinControl* control, TRenderedImage& image)
+{
     int width = control->GetClientWidth();
     int height = control->GetClientHeight();
     if (width <= 0 || height <= 0)

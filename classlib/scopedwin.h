@@ -5,7 +5,10 @@
 // Owns a kernel handle; INVALID_HANDLE_VALUE and null both mean none.
 class ScopedHandle {
 public:
-    explicit ScopedHandle(HANDLE handle = nullptr) : Handle(handle) {}
+    explicit ScopedHandle(HANDLE handle = nullptr)
+        : Handle(handle)
+    {
+    }
     ~ScopedHandle()
     {
         if (IsValid())

@@ -20,4 +20,4 @@ struct TScreenRef {
     TScreen* operator->() const { return ScreenInstance(); }
     operator TScreen*() const { return ScreenInstance(); }
 };
-inline constexpr TScreenRef Screen{};
+inline constexpr TScreenRef Screen {};

@@ -1,48 +1,58 @@
 #include "shapecontrol.h"
 
-TShape::TShape(TComponent* owner) : TGraphicControl(owner) {
+TShape::TShape(TComponent* owner)
+    : TGraphicControl(owner)
+{
     // The library's default size for a new shape.
     SetBounds(0, 0, 65, 65);
 }
 
-void TShape::SetShape(TShapeType shape) {
+void TShape::SetShape(TShapeType shape)
+{
     if (shape == FShape)
         return;
     FShape = shape;
     Invalidate();
 }
 
-void TShape::SetPen(const TPen& pen) {
+void TShape::SetPen(const TPen& pen)
+{
     FPen = pen;
     Invalidate();
 }
 
-void TShape::SetBrush(const TBrush& brush) {
+void TShape::SetBrush(const TBrush& brush)
+{
     FBrush = brush;
     Invalidate();
 }
 
-void TShape::SetPenColor(TColor color) {
+void TShape::SetPenColor(TColor color)
+{
     FPen.Color = color;
     Invalidate();
 }
 
-void TShape::SetPenWidth(int width) {
+void TShape::SetPenWidth(int width)
+{
     FPen.Width = width < 0 ? 0 : width;
     Invalidate();
 }
 
-void TShape::SetBrushColor(TColor color) {
+void TShape::SetBrushColor(TColor color)
+{
     FBrush.Color = color;
     Invalidate();
 }
 
-void TShape::SetBrushStyle(TBrushStyle style) {
+void TShape::SetBrushStyle(TBrushStyle style)
+{
     FBrush.Style = style;
     Invalidate();
 }
 
-void TShape::Paint() {
+void TShape::Paint()
+{
     TCanvas* canvas = GetCanvas();
     canvas->Pen = FPen;
     canvas->Brush = FBrush;

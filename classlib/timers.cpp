@@ -6,7 +6,8 @@ namespace {
 constexpr UINT_PTR kTimerId = 1;
 }
 
-LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (msg == WM_TIMER && timer && wParam == kTimerId) {
         try {
@@ -19,9 +20,13 @@ LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+TTimer::TTimer(TComponent* owner)
+    : TComponent(owner)
+{
+}
 
-TTimer::~TTimer() {
+TTimer::~TTimer()
+{
     if (!FWindow)
         return;
     KillTimer(FWindow, kTimerId);
@@ -29,26 +34,30 @@ TTimer::~TTimer() {
     DestroyWindow(FWindow);
 }
 
-void TTimer::SetEnabled(bool enabled) {
+void TTimer::SetEnabled(bool enabled)
+{
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
     UpdateTimer();
 }
 
-void TTimer::SetInterval(unsigned interval) {
+void TTimer::SetInterval(unsigned interval)
+{
     if (interval == FInterval)
         return;
     FInterval = interval;
     UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent handler) {
+void TTimer::SetOnTimer(TNotifyEvent handler)
+{
     FOnTimer = handler;
     UpdateTimer();
 }
 
-void TTimer::UpdateTimer() {
+void TTimer::UpdateTimer()
+{
     if (FWindow && FRunning)
         KillTimer(FWindow, kTimerId);
     FRunning = false;
@@ -58,7 +67,7 @@ void TTimer::UpdateTimer() {
         if (!EnsureWindowClass(L"TTimerWindow", TimerWindowProc))
             return;
         FWindow = CreateWindowExW(0, L"TTimerWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+            GetModuleHandleW(nullptr), nullptr);
         if (!FWindow)
             return;
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -66,7 +75,8 @@ void TTimer::UpdateTimer() {
     FRunning = SetTimer(FWindow, kTimerId, FInterval, nullptr) != 0;
 }
 
-void TTimer::Tick() {
+void TTimer::Tick()
+{
     if (FEnabled && FOnTimer)
         FOnTimer(this);
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-TShiftState ShiftFromKeys(WPARAM keys) {
+TShiftState ShiftFromKeys(WPARAM keys)
+{
     TShiftState shift = 0;
     if (keys & MK_SHIFT)
         shift |= ssShift;
@@ -27,7 +28,8 @@ TShiftState ShiftFromKeys(WPARAM keys) {
 }
 
 // The MK_ flags of the keyboard and mouse buttons now.
-WPARAM CurrentKeys() {
+WPARAM CurrentKeys()
+{
     WPARAM keys = 0;
     if (GetKeyState(VK_SHIFT) < 0)
         keys |= MK_SHIFT;
@@ -41,10 +43,11 @@ WPARAM CurrentKeys() {
 }
 
 // Offset of a routed control within the window that routes to it.
-POINT OffsetIn(const TControl* control, const TWinControl* window) {
+POINT OffsetIn(const TControl* control, const TWinControl* window)
+{
     if (control == window)
-        return POINT{0, 0};
-    return POINT{control->GetLeft(), control->GetTop()};
+        return POINT { 0, 0 };
+    return POINT { control->GetLeft(), control->GetTop() };
 }
 
 // The control whose window is being created: WM_GETMINMAXINFO comes before
@@ -53,7 +56,8 @@ TWinControl* gCreating = nullptr;
 
 } // namespace
 
-LRESULT CALLBACK ClasslibWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ClasslibWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
     auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!control && gCreating) {
         control = gCreating;
@@ -63,7 +67,7 @@ LRESULT CALLBACK ClasslibWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM
     }
     if (!control)
         return DefWindowProcW(window, msg, wParam, lParam);
-    TMessage message = {msg, wParam, lParam, 0};
+    TMessage message = { msg, wParam, lParam, 0 };
     try {
         control->Dispatch(message);
     } catch (...) {
@@ -76,12 +80,15 @@ LRESULT CALLBACK ClasslibWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM
     return message.Result;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+TWinControl::TWinControl(TComponent* owner)
+    : TControl(owner)
+{
     SetParentColor(false);
     TControl::SetColor(clBtnFace);
 }
 
-TWinControl::~TWinControl() {
+TWinControl::~TWinControl()
+{
     Destroying();
     DestroyComponents();
     DestroyChildren();
@@ -95,7 +102,8 @@ TWinControl::~TWinControl() {
     DestroyWindow(window);
 }
 
-void TWinControl::DestroyChildren() {
+void TWinControl::DestroyChildren()
+{
     while (!FControls.empty()) {
         TControl* last = FControls.back();
         RemoveControl(last);
@@ -103,12 +111,14 @@ void TWinControl::DestroyChildren() {
     }
 }
 
-void TWinControl::InsertControl(TControl* control) {
+void TWinControl::InsertControl(TControl* control)
+{
     FControls.push_back(control);
     control->FParent = this;
 }
 
-void TWinControl::RemoveControl(TControl* control) {
+void TWinControl::RemoveControl(TControl* control)
+{
     auto it = std::find(FControls.begin(), FControls.end(), control);
     if (it == FControls.end())
         return;
@@ -121,7 +131,8 @@ void TWinControl::RemoveControl(TControl* control) {
     }
 }
 
-void TWinControl::MoveInZOrder(TControl* control, bool toFront) {
+void TWinControl::MoveInZOrder(TControl* control, bool toFront)
+{
     auto it = std::find(FControls.begin(), FControls.end(), control);
     if (it == FControls.end())
         return;
@@ -131,12 +142,13 @@ void TWinControl::MoveInZOrder(TControl* control, bool toFront) {
         auto* windowed = static_cast<TWinControl*>(control);
         if (windowed->FHandle)
             SetWindowPos(windowed->FHandle, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     control->Invalidate();
 }
 
-void TWinControl::SetParent(TWinControl* parent) {
+void TWinControl::SetParent(TWinControl* parent)
+{
     if (parent == GetParent())
         return;
     TControl::SetParent(parent);
@@ -154,13 +166,15 @@ void TWinControl::SetParent(TWinControl* parent) {
     ::SetParent(FHandle, HWND_MESSAGE);
 }
 
-HWND TWinControl::GetHandle() {
+HWND TWinControl::GetHandle()
+{
     if (!FHandle)
         CreateHandle();
     return FHandle;
 }
 
-void TWinControl::CreateParams(TCreateParams& params) {
+void TWinControl::CreateParams(TCreateParams& params)
+{
     params.ClassName = L"TWinControl";
     params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     if (FVisible)
@@ -174,7 +188,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
     params.Parent = GetParent() ? GetParent()->GetHandle() : nullptr;
 }
 
-void TWinControl::CreateHandle() {
+void TWinControl::CreateHandle()
+{
     if (FHandle)
         return;
     TCreateParams params;
@@ -187,13 +202,12 @@ void TWinControl::CreateHandle() {
         if (!EnsureWindowClass(params.ClassName.c_str(), ClasslibWindowProc))
             return;
         gCreating = this;
-        CreateWindowExW(params.ExStyle, params.ClassName.c_str(), text.c_str(), params.Style, params.X, params.Y,
-                        params.Width, params.Height, params.Parent, nullptr, instance, this);
+        CreateWindowExW(params.ExStyle, params.ClassName.c_str(), text.c_str(), params.Style, params.X,
+            params.Y, params.Width, params.Height, params.Parent, nullptr, instance, this);
         gCreating = nullptr;
     } else {
         HWND window = CreateWindowExW(params.ExStyle, params.SystemClass.c_str(), text.c_str(), params.Style,
-                                      params.X, params.Y, params.Width, params.Height, params.Parent, nullptr,
-                                      instance, nullptr);
+            params.X, params.Y, params.Width, params.Height, params.Parent, nullptr, instance, nullptr);
         if (window) {
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             FHandle = window;
@@ -205,7 +219,8 @@ void TWinControl::CreateHandle() {
         HandleCreated();
 }
 
-void TWinControl::HandleCreated() {
+void TWinControl::HandleCreated()
+{
     for (TControl* child : std::vector<TControl*>(FControls)) {
         if (!child->IsWindowed())
             continue;
@@ -218,7 +233,8 @@ void TWinControl::HandleCreated() {
     ClientSizeChanged();
 }
 
-void TWinControl::AttachToParentWindow() {
+void TWinControl::AttachToParentWindow()
+{
     TWinControl* parent = GetParent();
     if (!FHandle || !parent || !parent->FHandle)
         return;
@@ -227,7 +243,8 @@ void TWinControl::AttachToParentWindow() {
     ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
 }
 
-int TWinControl::GetClientWidth() const {
+int TWinControl::GetClientWidth() const
+{
     if (!FHandle)
         return FWidth;
     RECT r;
@@ -235,7 +252,8 @@ int TWinControl::GetClientWidth() const {
     return r.right;
 }
 
-int TWinControl::GetClientHeight() const {
+int TWinControl::GetClientHeight() const
+{
     if (!FHandle)
         return FHeight;
     RECT r;
@@ -243,13 +261,15 @@ int TWinControl::GetClientHeight() const {
     return r.bottom;
 }
 
-void TWinControl::ApplyBounds() {
+void TWinControl::ApplyBounds()
+{
     if (FHandle)
         SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     ClientSizeChanged();
 }
 
-void TWinControl::UpdateBoundsFromWindow() {
+void TWinControl::UpdateBoundsFromWindow()
+{
     if (!FHandle)
         return;
     RECT r;
@@ -266,7 +286,8 @@ void TWinControl::UpdateBoundsFromWindow() {
         Resize();
 }
 
-void TWinControl::ClientSizeChanged() {
+void TWinControl::ClientSizeChanged()
+{
     int width = GetClientWidth();
     int height = GetClientHeight();
     if (width == FKnownClientWidth && height == FKnownClientHeight)
@@ -279,7 +300,8 @@ void TWinControl::ClientSizeChanged() {
     }
 }
 
-void TWinControl::AnchorChild(TControl* child, int clientWidth, int clientHeight) {
+void TWinControl::AnchorChild(TControl* child, int clientWidth, int clientHeight)
+{
     TAnchors anchors = child->FAnchors;
     if ((anchors & (akRight | akBottom)) == 0 && (anchors & (akLeft | akTop)) == (akLeft | akTop))
         return;
@@ -308,24 +330,27 @@ void TWinControl::AnchorChild(TControl* child, int clientWidth, int clientHeight
     child->FAnchoring = false;
 }
 
-void TWinControl::VisibleChanged() {
+void TWinControl::VisibleChanged()
+{
     if (!FHandle) {
         if (FVisible && GetParent() && GetParent()->FHandle)
             CreateHandle();
         return;
     }
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                     (FVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE
+            | (FVisible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
-void TWinControl::EnabledChanged() {
+void TWinControl::EnabledChanged()
+{
     if (FHandle)
         EnableWindow(FHandle, FEnabled ? TRUE : FALSE);
     Invalidate();
 }
 
-void TWinControl::TextChanged() {
+void TWinControl::TextChanged()
+{
     if (FHandle) {
         std::wstring text = GetText();
         SetWindowTextW(FHandle, text.c_str());
@@ -333,59 +358,75 @@ void TWinControl::TextChanged() {
     Invalidate();
 }
 
-void TWinControl::FontChanged() {
+void TWinControl::FontChanged()
+{
     Invalidate();
     PropagateFont();
 }
 
-void TWinControl::PropagateFont() {
+void TWinControl::PropagateFont()
+{
     for (TControl* child : std::vector<TControl*>(FControls))
         child->ParentFontChanged();
 }
 
-void TWinControl::SetColor(TColor color) {
+void TWinControl::SetColor(TColor color)
+{
     TControl::SetColor(color);
     Invalidate();
     for (TControl* child : std::vector<TControl*>(FControls))
         child->ParentColorChanged();
 }
 
-void TWinControl::SetBevelInner(TBevelCut value) {
+void TWinControl::SetBevelInner(TBevelCut value)
+{
     FBevelInner = value;
     Invalidate();
 }
 
-void TWinControl::SetBevelOuter(TBevelCut value) {
+void TWinControl::SetBevelOuter(TBevelCut value)
+{
     FBevelOuter = value;
     Invalidate();
 }
 
-void TWinControl::SetBorderWidth(int value) {
+void TWinControl::SetBorderWidth(int value)
+{
     FBorderWidth = value;
     Invalidate();
 }
 
-void TWinControl::SetFocus() {
+void TWinControl::SetFocus()
+{
     if (GetHandle())
         ::SetFocus(FHandle);
 }
 
-bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() const
+{
+    return FHandle && GetFocus() == FHandle;
+}
 
-void TWinControl::Invalidate() {
+void TWinControl::Invalidate()
+{
     if (FHandle)
         RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
-    TMessage message = {msg, wParam, lParam, 0};
+LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMessage message = { msg, wParam, lParam, 0 };
     Dispatch(message);
     return message.Result;
 }
 
-void TWinControl::Dispatch(TMessage& message) { WndProc(message); }
+void TWinControl::Dispatch(TMessage& message)
+{
+    WndProc(message);
+}
 
-void TWinControl::DefaultHandler(TMessage& message) {
+void TWinControl::DefaultHandler(TMessage& message)
+{
     if (!FHandle)
         return;
     if (FDefWndProc)
@@ -394,7 +435,8 @@ void TWinControl::DefaultHandler(TMessage& message) {
         message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }
 
-void TWinControl::WndProc(TMessage& message) {
+void TWinControl::WndProc(TMessage& message)
+{
     bool own = FDefWndProc == nullptr;
     switch (message.Msg) {
     case WM_PAINT:
@@ -470,9 +512,10 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 // A system control's notification goes back to its own object.
-bool TWinControl::ReflectToChild(TMessage& message, HWND child) {
-    if (!child || ::GetParent(child) != FHandle || GetWindowLongPtrW(child, GWLP_WNDPROC) !=
-                                                      reinterpret_cast<LONG_PTR>(ClasslibWindowProc))
+bool TWinControl::ReflectToChild(TMessage& message, HWND child)
+{
+    if (!child || ::GetParent(child) != FHandle
+        || GetWindowLongPtrW(child, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(ClasslibWindowProc))
         return false;
     auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA));
     if (!control || !IsAlive(control))
@@ -481,7 +524,8 @@ bool TWinControl::ReflectToChild(TMessage& message, HWND child) {
     return true;
 }
 
-TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled) const {
+TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled) const
+{
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
         if (c->IsWindowed() || !c->FVisible || (!allowDisabled && !c->FEnabled))
@@ -494,7 +538,8 @@ TControl* TWinControl::ControlAtPos(int x, int y, bool allowDisabled) const {
 
 namespace {
 
-void SetMouseControl(TControl* hover) {
+void SetMouseControl(TControl* hover)
+{
     TControl* old = MouseControl();
     if (old == hover)
         return;
@@ -508,7 +553,8 @@ void SetMouseControl(TControl* hover) {
 
 } // namespace
 
-void UpdateMouseControlFromCursor() {
+void UpdateMouseControlFromCursor()
+{
     HWND capture = GetCapture();
     if (capture && GetWindowLongPtrW(capture, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(ClasslibWindowProc))
         return;
@@ -529,14 +575,16 @@ void UpdateMouseControlFromCursor() {
     SetMouseControl(hover);
 }
 
-void TWinControl::TrackMouseLeave() {
+void TWinControl::TrackMouseLeave()
+{
     if (FTrackingLeave || !FHandle)
         return;
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, FHandle, 0};
+    TRACKMOUSEEVENT track = { sizeof(track), TME_LEAVE, FHandle, 0 };
     FTrackingLeave = TrackMouseEvent(&track) != FALSE;
 }
 
-bool TWinControl::HandleMouse(TMessage& message) {
+bool TWinControl::HandleMouse(TMessage& message)
+{
     if (message.Msg == WM_MOUSELEAVE) {
         FTrackingLeave = false;
         TControl* hover = MouseControl();
@@ -548,19 +596,35 @@ bool TWinControl::HandleMouse(TMessage& message) {
     int y = GET_Y_LPARAM(message.LParam);
     TShiftState shift = ShiftFromKeys(message.WParam);
     switch (message.Msg) {
-    case WM_MOUSEMOVE: RouteMouseMove(shift, x, y); break;
-    case WM_LBUTTONDOWN: RouteButtonDown(mbLeft, shift, x, y); break;
-    case WM_RBUTTONDOWN: RouteButtonDown(mbRight, shift, x, y); break;
-    case WM_MBUTTONDOWN: RouteButtonDown(mbMiddle, shift, x, y); break;
-    case WM_LBUTTONUP: RouteButtonUp(mbLeft, shift, x, y); break;
-    case WM_RBUTTONUP: RouteButtonUp(mbRight, shift, x, y); break;
-    case WM_MBUTTONUP: RouteButtonUp(mbMiddle, shift, x, y); break;
-    default: break;
+    case WM_MOUSEMOVE:
+        RouteMouseMove(shift, x, y);
+        break;
+    case WM_LBUTTONDOWN:
+        RouteButtonDown(mbLeft, shift, x, y);
+        break;
+    case WM_RBUTTONDOWN:
+        RouteButtonDown(mbRight, shift, x, y);
+        break;
+    case WM_MBUTTONDOWN:
+        RouteButtonDown(mbMiddle, shift, x, y);
+        break;
+    case WM_LBUTTONUP:
+        RouteButtonUp(mbLeft, shift, x, y);
+        break;
+    case WM_RBUTTONUP:
+        RouteButtonUp(mbRight, shift, x, y);
+        break;
+    case WM_MBUTTONUP:
+        RouteButtonUp(mbMiddle, shift, x, y);
+        break;
+    default:
+        break;
     }
     return true;
 }
 
-void TWinControl::RouteMouseMove(TShiftState shift, int x, int y) {
+void TWinControl::RouteMouseMove(TShiftState shift, int x, int y)
+{
     TrackMouseLeave();
     TControl* hover = ControlAtPos(x, y, true);
     SetMouseControl(hover ? hover : this);
@@ -575,7 +639,8 @@ void TWinControl::RouteMouseMove(TShiftState shift, int x, int y) {
     target->MouseMove(shift, x - offset.x, y - offset.y);
 }
 
-void TWinControl::RouteButtonDown(TMouseButton button, TShiftState shift, int x, int y) {
+void TWinControl::RouteButtonDown(TMouseButton button, TShiftState shift, int x, int y)
+{
     HintManager()->MousePressed();
     TControl* target = ControlAtPos(x, y, false);
     if (!target)
@@ -591,7 +656,8 @@ void TWinControl::RouteButtonDown(TMouseButton button, TShiftState shift, int x,
     target->MouseDown(button, shift, x - offset.x, y - offset.y);
 }
 
-void TWinControl::RouteButtonUp(TMouseButton button, TShiftState shift, int x, int y) {
+void TWinControl::RouteButtonUp(TMouseButton button, TShiftState shift, int x, int y)
+{
     TControl* target = button == mbLeft ? FCaptureControl : nullptr;
     if (!target)
         target = ControlAtPos(x, y, false);
@@ -627,13 +693,14 @@ void TWinControl::RouteButtonUp(TMouseButton button, TShiftState shift, int x, i
 // Another window took the mouse (a modal box, a system drag) while a press
 // was held: the pressed control gets its release, without a click, so that a
 // pressed or hover look does not stay behind.
-void TWinControl::CaptureLost() {
+void TWinControl::CaptureLost()
+{
     TControl* target = FCaptureControl;
     FCaptureControl = nullptr;
     if (!target || !IsAlive(target) || IsDestroying() || !FHandle)
         return;
     target->FClicked = false;
-    POINT cursor = {0, 0};
+    POINT cursor = { 0, 0 };
     GetCursorPos(&cursor);
     ::ScreenToClient(FHandle, &cursor);
     POINT offset = OffsetIn(target, this);
@@ -641,7 +708,8 @@ void TWinControl::CaptureLost() {
     target->MouseUp(mbLeft, shift, cursor.x - offset.x, cursor.y - offset.y);
 }
 
-bool TWinControl::HandleSetCursor(TMessage& message) {
+bool TWinControl::HandleSetCursor(TMessage& message)
+{
     if (reinterpret_cast<HWND>(message.WParam) != FHandle || LOWORD(message.LParam) != HTCLIENT)
         return false;
     POINT cursor;
@@ -663,20 +731,23 @@ bool TWinControl::HandleSetCursor(TMessage& message) {
     return true;
 }
 
-void TWinControl::PaintBackground(HDC dc) {
+void TWinControl::PaintBackground(HDC dc)
+{
     TColor color = GetColor();
     if (color == clNone)
         return;
-    RECT r = {0, 0, GetClientWidth(), GetClientHeight()};
+    RECT r = { 0, 0, GetClientWidth(), GetClientHeight() };
     HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
     FillRect(dc, &r, brush);
     DeleteObject(brush);
 }
 
-void TWinControl::PaintTree(HDC dc, bool withChildWindows) {
+void TWinControl::PaintTree(HDC dc, bool withChildWindows)
+{
     if (FDefWndProc) {
         if (FHandle)
-            SendMessageW(FHandle, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT);
+            SendMessageW(
+                FHandle, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT);
         return;
     }
     PaintBackground(dc);
@@ -705,7 +776,8 @@ void TWinControl::PaintTree(HDC dc, bool withChildWindows) {
     }
 }
 
-void TWinControl::PaintHandler() {
+void TWinControl::PaintHandler()
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(FHandle, &ps);
     int width = GetClientWidth();
@@ -717,7 +789,7 @@ void TWinControl::PaintHandler() {
         IntersectClipRect(memory, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
         PaintTree(memory, false);
         BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+            ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
@@ -725,7 +797,8 @@ void TWinControl::PaintHandler() {
     EndPaint(FHandle, &ps);
 }
 
-void TCustomControl::PaintWindow(HDC dc) {
+void TCustomControl::PaintWindow(HDC dc)
+{
     FCanvas.SetHandle(dc);
     Paint();
     FCanvas.SetHandle(nullptr);

@@ -76,7 +76,6 @@ public:
     // the windowed children too when withChildWindows (the render hook).
     virtual void PaintTree(HDC dc, bool withChildWindows);
 
-
 protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateHandle();
@@ -84,7 +83,7 @@ protected:
     virtual void HandleCreated();
     virtual void WndProc(TMessage& message);
     void DefaultHandler(TMessage& message);
-    virtual void PaintWindow(HDC /*dc*/) {}
+    virtual void PaintWindow(HDC /*dc*/) { }
     void ApplyBounds() override;
     void VisibleChanged() override;
     void EnabledChanged() override;
@@ -134,12 +133,15 @@ private:
 // A windowed control that paints itself on a canvas.
 class TCustomControl : public TWinControl {
 public:
-    explicit TCustomControl(TComponent* owner) : TWinControl(owner) {}
+    explicit TCustomControl(TComponent* owner)
+        : TWinControl(owner)
+    {
+    }
     TCanvas* GetCanvas() { return &FCanvas; }
 
 protected:
     void PaintWindow(HDC dc) override;
-    virtual void Paint() {}
+    virtual void Paint() { }
 
 private:
     TCanvas FCanvas;

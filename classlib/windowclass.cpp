@@ -3,7 +3,8 @@
 #include <set>
 #include <string>
 
-bool EnsureWindowClass(const wchar_t* name, WNDPROC proc, HICON icon) {
+bool EnsureWindowClass(const wchar_t* name, WNDPROC proc, HICON icon)
+{
     static std::set<std::wstring> registered;
     if (registered.count(name))
         return true;

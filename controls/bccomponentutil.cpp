@@ -5,7 +5,8 @@
 namespace {
 
 // A shape owned by and placed on the owner; null when it cannot be made.
-TShape* NewShapeOn(TWinControl* owner) {
+TShape* NewShapeOn(TWinControl* owner)
+{
     if (!owner)
         return nullptr;
     auto* shape = new (std::nothrow) TShape(owner);
@@ -16,7 +17,8 @@ TShape* NewShapeOn(TWinControl* owner) {
 
 } // namespace
 
-TShape* BcComponent_CreateFrameShape(TWinControl* owner, int penWidth, TColor penColor) {
+TShape* BcComponent_CreateFrameShape(TWinControl* owner, int penWidth, TColor penColor)
+{
     TShape* shape = NewShapeOn(owner);
     if (!shape)
         return nullptr;
@@ -28,7 +30,8 @@ TShape* BcComponent_CreateFrameShape(TWinControl* owner, int penWidth, TColor pe
     return shape;
 }
 
-TShape* BcComponent_CreateLineShape(TWinControl* owner, int top, int left, int width, TColor color) {
+TShape* BcComponent_CreateLineShape(TWinControl* owner, int top, int left, int width, TColor color)
+{
     TShape* shape = NewShapeOn(owner);
     if (!shape)
         return nullptr;

@@ -7,17 +7,22 @@
 
 namespace {
 
-HINSTANCE ProgramModule() { return GetModuleHandleW(nullptr); }
+HINSTANCE ProgramModule()
+{
+    return GetModuleHandleW(nullptr);
+}
 
 // A failed load shows nothing rather than the picture before it.
-bool Failed(TImage* image) {
+bool Failed(TImage* image)
+{
     image->GetPicture()->Clear();
     return false;
 }
 
 } // namespace
 
-bool BcImage_LoadPngResource(TImage* image, int id) {
+bool BcImage_LoadPngResource(TImage* image, int id)
+{
     if (!image || id == kBcImageNone)
         return false;
     TResourceStream stream(ProgramModule(), id, L"BINRES");
@@ -29,7 +34,8 @@ bool BcImage_LoadPngResource(TImage* image, int id) {
     return true;
 }
 
-bool BcImage_LoadImageResource(TImage* image, int id, uint8_t kind) {
+bool BcImage_LoadImageResource(TImage* image, int id, uint8_t kind)
+{
     if (kind == kBcImagePng)
         return BcImage_LoadPngResource(image, id);
     if (!image || id == kBcImageNone)
@@ -39,7 +45,8 @@ bool BcImage_LoadImageResource(TImage* image, int id, uint8_t kind) {
     return true;
 }
 
-TImage* BcImage_CreateResourceImage(TWinControl* owner, int id) {
+TImage* BcImage_CreateResourceImage(TWinControl* owner, int id)
+{
     auto* image = new (std::nothrow) TImage(owner);
     if (!image)
         return nullptr;

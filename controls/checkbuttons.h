@@ -21,8 +21,8 @@ public:
 
     void SetupParts() override;
     // The size follows the picture.
-    void SetHeight(int) override {}
-    void SetWidth(int) override {}
+    void SetHeight(int) override { }
+    void SetWidth(int) override { }
     bool ShowNormal() override;
     bool ShowDisabled() override;
     bool ShowHover() override;
@@ -35,9 +35,9 @@ public:
     bool IsChecked() const { return State == CheckChecked || State == CheckThird; }
 
     uint8_t State = CheckUnchecked;
-    CheckLookIds CheckedIds = {-1, -1, -1};
-    CheckLookIds UncheckedIds = {-1, -1, -1};
-    CheckLookIds ThirdIds = {-1, -1, -1};
+    CheckLookIds CheckedIds = { -1, -1, -1 };
+    CheckLookIds UncheckedIds = { -1, -1, -1 };
+    CheckLookIds ThirdIds = { -1, -1, -1 };
 
 protected:
     // The picture of a look (a member of CheckLookIds) in the current state.

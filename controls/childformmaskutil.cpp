@@ -2,7 +2,8 @@
 
 TControl* ChildFormMask_Control = nullptr;
 
-void ChildFormMask_SetVisible(bool visible) {
+void ChildFormMask_SetVisible(bool visible)
+{
     if (ChildFormMask_Control)
         ChildFormMask_Control->SetVisible(visible);
 }

@@ -11,12 +11,12 @@ public:
     clCustomPage() = default;
 
     virtual bool Create() { return true; }
-    virtual void Show() {}
-    virtual void Hide() {}
-    virtual void Lock() {}
-    virtual void Unlock() {}
-    virtual void UpdateTexts() {}
-    virtual void Tick() {}
+    virtual void Show() { }
+    virtual void Hide() { }
+    virtual void Lock() { }
+    virtual void Unlock() { }
+    virtual void UpdateTexts() { }
+    virtual void Tick() { }
 
     // Wizard step of the page; 0 in the tray application.
     int32_t Step = 0;

@@ -9,11 +9,14 @@
 // it: a thread mouse hook sees the press before the window it goes to.
 class ComboOutsideClickHook {
 public:
-    explicit ComboOutsideClickHook(TclComboBox* combo) : FCombo(combo) {
+    explicit ComboOutsideClickHook(TclComboBox* combo)
+        : FCombo(combo)
+    {
         sActive = this;
         FHook = SetWindowsHookExW(WH_MOUSE, &ComboOutsideClickHook::Proc, nullptr, GetCurrentThreadId());
     }
-    ~ComboOutsideClickHook() {
+    ~ComboOutsideClickHook()
+    {
         if (FHook)
             UnhookWindowsHookEx(FHook);
         if (sActive == this)
@@ -23,7 +26,8 @@ public:
     ComboOutsideClickHook& operator=(const ComboOutsideClickHook&) = delete;
 
 private:
-    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam)
+    {
         LRESULT result = CallNextHookEx(nullptr, code, wParam, lParam);
         if (code == HC_ACTION && sActive && IsPress(wParam)) {
             const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
@@ -34,7 +38,8 @@ private:
         return result;
     }
 
-    static bool IsPress(WPARAM message) {
+    static bool IsPress(WPARAM message)
+    {
         switch (message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -49,8 +54,9 @@ private:
     }
 
     // On the open list, or on the box, whose own click closes the list.
-    bool Inside(POINT screen) const {
-        TControl* targets[] = {FCombo->ListBox, FCombo->HitLabel};
+    bool Inside(POINT screen) const
+    {
+        TControl* targets[] = { FCombo->ListBox, FCombo->HitLabel };
         for (TControl* target : targets) {
             if (!target)
                 continue;
@@ -68,13 +74,16 @@ private:
 
 ComboOutsideClickHook* ComboOutsideClickHook::sActive = nullptr;
 
-TclComboBox::TclComboBox(TComponent* owner) : TControl(owner) {
+TclComboBox::TclComboBox(TComponent* owner)
+    : TControl(owner)
+{
     ListBox = new (std::nothrow) TclListBox(owner);
     TrackPart(ListBox);
 }
 
 // The parts stay with the owner; they must not call into a freed box.
-TclComboBox::~TclComboBox() {
+TclComboBox::~TclComboBox()
+{
     FOutsideClick.reset();
     if (HitLabel) {
         HitLabel->OnMouseEnter = TNotifyEvent();
@@ -85,12 +94,14 @@ TclComboBox::~TclComboBox() {
         ListBox->OnChange = TNotifyEvent();
 }
 
-void TclComboBox::TrackPart(TControl* part) {
+void TclComboBox::TrackPart(TControl* part)
+{
     if (part)
         part->FreeNotification(this);
 }
 
-void TclComboBox::Notification(TComponent* component, TOperation operation) {
+void TclComboBox::Notification(TComponent* component, TOperation operation)
+{
     TControl::Notification(component, operation);
     if (operation != opRemove)
         return;
@@ -106,7 +117,8 @@ void TclComboBox::Notification(TComponent* component, TOperation operation) {
         HitLabel = nullptr;
 }
 
-bool TclComboBox::CreateParts() {
+bool TclComboBox::CreateParts()
+{
     Image = new (std::nothrow) TImage(GetOwner());
     TextLabel = new (std::nothrow) TLabel(GetOwner());
     HitLabel = new (std::nothrow) TLabel(GetOwner());
@@ -115,7 +127,8 @@ bool TclComboBox::CreateParts() {
     return PartsMade() && ListBox->CreateParts();
 }
 
-void TclComboBox::SetParent(TWinControl* parent) {
+void TclComboBox::SetParent(TWinControl* parent)
+{
     TControl::SetParent(parent);
     for (TControl* part : Parts()) {
         if (part)
@@ -127,7 +140,8 @@ void TclComboBox::SetParent(TWinControl* parent) {
         SetupParts();
 }
 
-void TclComboBox::SetupParts() {
+void TclComboBox::SetupParts()
+{
     if (!PartsMade())
         return;
     Image->SetTransparent(true);
@@ -146,9 +160,13 @@ void TclComboBox::SetupParts() {
     ListBox->OnChange = MakeEvent<&TclComboBox::ListChange>(this);
 }
 
-int TclComboBox::GetTop() const { return TControl::GetTop(); }
+int TclComboBox::GetTop() const
+{
+    return TControl::GetTop();
+}
 
-void TclComboBox::SetTop(int top) {
+void TclComboBox::SetTop(int top)
+{
     TControl::SetTop(top);
     for (TControl* part : Parts()) {
         if (part)
@@ -156,9 +174,13 @@ void TclComboBox::SetTop(int top) {
     }
 }
 
-int TclComboBox::GetLeft() const { return TControl::GetLeft(); }
+int TclComboBox::GetLeft() const
+{
+    return TControl::GetLeft();
+}
 
-void TclComboBox::SetLeft(int left) {
+void TclComboBox::SetLeft(int left)
+{
     TControl::SetLeft(left);
     for (TControl* part : Parts()) {
         if (part)
@@ -168,9 +190,13 @@ void TclComboBox::SetLeft(int left) {
         ListBox->SetLeft(left);
 }
 
-int TclComboBox::GetHeight() const { return TControl::GetHeight(); }
+int TclComboBox::GetHeight() const
+{
+    return TControl::GetHeight();
+}
 
-void TclComboBox::SetHeight(int height) {
+void TclComboBox::SetHeight(int height)
+{
     TControl::SetHeight(height);
     for (TControl* part : Parts()) {
         if (part)
@@ -178,9 +204,13 @@ void TclComboBox::SetHeight(int height) {
     }
 }
 
-int TclComboBox::GetWidth() const { return TControl::GetWidth(); }
+int TclComboBox::GetWidth() const
+{
+    return TControl::GetWidth();
+}
 
-void TclComboBox::SetWidth(int width) {
+void TclComboBox::SetWidth(int width)
+{
     TControl::SetWidth(width);
     for (TControl* part : Parts()) {
         if (part)
@@ -190,9 +220,13 @@ void TclComboBox::SetWidth(int width) {
         ListBox->SetWidth(width);
 }
 
-bool TclComboBox::GetVisible() const { return TControl::GetVisible(); }
+bool TclComboBox::GetVisible() const
+{
+    return TControl::GetVisible();
+}
 
-void TclComboBox::SetVisible(bool visible) {
+void TclComboBox::SetVisible(bool visible)
+{
     TControl::SetVisible(visible);
     for (TControl* part : Parts()) {
         if (part)
@@ -201,17 +235,22 @@ void TclComboBox::SetVisible(bool visible) {
     CloseUp();
 }
 
-bool TclComboBox::GetEnabled() const { return TControl::GetEnabled(); }
+bool TclComboBox::GetEnabled() const
+{
+    return TControl::GetEnabled();
+}
 
 // The text label stays enabled: a disabled label would draw its text greyed.
-void TclComboBox::SetEnabled(bool enabled) {
+void TclComboBox::SetEnabled(bool enabled)
+{
     TControl::SetEnabled(enabled);
     if (HitLabel)
         HitLabel->SetEnabled(enabled);
     UpdateBackground();
 }
 
-void TclComboBox::UpdateBackground() {
+void TclComboBox::UpdateBackground()
+{
     if (!Image)
         return;
     int id = DisabledImageId;
@@ -220,7 +259,8 @@ void TclComboBox::UpdateBackground() {
     BcImage_LoadPngResource(Image, id);
 }
 
-void TclComboBox::UpdateText() {
+void TclComboBox::UpdateText()
+{
     if (!TextLabel || !ListBox)
         return;
     ListRow* row = ListBox->GetItem(ListBox->GetItemIndex());
@@ -236,17 +276,20 @@ void TclComboBox::UpdateText() {
     font->SetHeight(rowFont->GetHeight());
 }
 
-void TclComboBox::HitMouseEnter(TObject*) {
+void TclComboBox::HitMouseEnter(TObject*)
+{
     Hover = true;
     UpdateBackground();
 }
 
-void TclComboBox::HitMouseLeave(TObject*) {
+void TclComboBox::HitMouseLeave(TObject*)
+{
     Hover = false;
     UpdateBackground();
 }
 
-void TclComboBox::HitClick(TObject*) {
+void TclComboBox::HitClick(TObject*)
+{
     if (Dropped) {
         CloseUp();
         return;
@@ -255,7 +298,8 @@ void TclComboBox::HitClick(TObject*) {
         Open();
 }
 
-void TclComboBox::Open() {
+void TclComboBox::Open()
+{
     Dropped = true;
     int height = ListGeom_DropHeight(ListBox->GetCount(), MaxDropRows, ListBox->RowHeight);
     ListBox->SetHeight(height);
@@ -267,7 +311,8 @@ void TclComboBox::Open() {
     FOutsideClick.reset(new (std::nothrow) ComboOutsideClickHook(this));
 }
 
-void TclComboBox::CloseUp() {
+void TclComboBox::CloseUp()
+{
     if (!Dropped)
         return;
     Dropped = false;
@@ -277,7 +322,8 @@ void TclComboBox::CloseUp() {
     UpdateBackground();
 }
 
-void TclComboBox::ListChange(TObject*) {
+void TclComboBox::ListChange(TObject*)
+{
     CloseUp();
     UpdateText();
     OnChange(this);

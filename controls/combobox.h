@@ -64,7 +64,7 @@ private:
     bool PartsMade() const { return Image && HitLabel && TextLabel && ListBox; }
     void Open();
     // The parts that lie over the box, background first.
-    std::array<TControl*, 3> Parts() const { return {Image, TextLabel, HitLabel}; }
+    std::array<TControl*, 3> Parts() const { return { Image, TextLabel, HitLabel }; }
 
     std::unique_ptr<ComboOutsideClickHook> FOutsideClick;
 };

@@ -4,7 +4,8 @@
 
 #include <new>
 
-void FormMove_Create(TWinControl* owner, int width, int height) {
+void FormMove_Create(TWinControl* owner, int width, int height)
+{
     if (!owner)
         return;
     auto* strip = new (std::nothrow) TclFormMove(owner);

@@ -5,10 +5,14 @@
 
 namespace {
 
-RECT ScreenArea() { return RECT{0, 0, Screen->GetWidth(), Screen->GetHeight()}; }
+RECT ScreenArea()
+{
+    return RECT { 0, 0, Screen->GetWidth(), Screen->GetHeight() };
+}
 
 // Left first, then top.
-void CenterIn(TForm* form, const RECT& area) {
+void CenterIn(TForm* form, const RECT& area)
+{
     const POINT origin = Form_CenteredOrigin(area, form->GetWidth(), form->GetHeight());
     form->SetLeft(origin.x);
     form->SetTop(origin.y);
@@ -16,11 +20,14 @@ void CenterIn(TForm* form, const RECT& area) {
 
 } // namespace
 
-POINT Form_CenteredOrigin(const RECT& area, int width, int height) {
-    return POINT{area.left + (area.right - area.left - width) / 2, area.top + (area.bottom - area.top - height) / 2};
+POINT Form_CenteredOrigin(const RECT& area, int width, int height)
+{
+    return POINT { area.left + (area.right - area.left - width) / 2,
+        area.top + (area.bottom - area.top - height) / 2 };
 }
 
-void Form_RemoveCaption(TWinControl* form) {
+void Form_RemoveCaption(TWinControl* form)
+{
     if (!form)
         return;
     HWND window = form->GetHandle();
@@ -34,7 +41,8 @@ void Form_RemoveCaption(TWinControl* form) {
     form->SetHeight(height);
 }
 
-void Form_CenterOnWorkArea(TForm* form) {
+void Form_CenterOnWorkArea(TForm* form)
+{
     if (!form)
         return;
     RECT workArea;
@@ -44,7 +52,8 @@ void Form_CenterOnWorkArea(TForm* form) {
         CenterIn(form, ScreenArea());
 }
 
-void Form_CenterOnForm(TForm* form, TForm* other) {
+void Form_CenterOnForm(TForm* form, TForm* other)
+{
     if (!form)
         return;
     if (other)
@@ -53,4 +62,7 @@ void Form_CenterOnForm(TForm* form, TForm* other) {
         CenterIn(form, ScreenArea());
 }
 
-void Form_CenterOnMainForm(TForm* form) { Form_CenterOnForm(form, Application->GetMainForm()); }
+void Form_CenterOnMainForm(TForm* form)
+{
+    Form_CenterOnForm(form, Application->GetMainForm());
+}

@@ -54,10 +54,12 @@ protected:
     static bool ColourCaption(TLabel* caption, bool shown, TColor color);
 
 private:
-    void FaceMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    void FaceMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y)
+    {
         MouseDown(button, shift, x, y);
     }
-    void FaceMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    void FaceMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y)
+    {
         MouseUp(button, shift, x, y);
     }
 };

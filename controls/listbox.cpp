@@ -5,22 +5,28 @@
 
 #include <new>
 
-TclListBox::TclListBox(TComponent* owner) : TWinControl(owner) {
+TclListBox::TclListBox(TComponent* owner)
+    : TWinControl(owner)
+{
     TWinControl::SetColor(0);
     TWinControl::SetWidth(48);
     SetCtl3D(false);
 }
 
-TclListBox::~TclListBox() { FreeParts(); }
+TclListBox::~TclListBox()
+{
+    FreeParts();
+}
 
 // Rows first, then the panel that owns their parts, the thumb and the border.
-void TclListBox::FreeParts() {
+void TclListBox::FreeParts()
+{
     if (Items) {
         while (!Items->empty())
             DeleteItem(0);
         Items.reset();
     }
-    TControl* parts[] = {ItemPanel, ThumbLabel, ThumbTop, ThumbMiddle, ThumbBottom, BorderShape};
+    TControl* parts[] = { ItemPanel, ThumbLabel, ThumbTop, ThumbMiddle, ThumbBottom, BorderShape };
     ItemPanel = nullptr;
     ThumbLabel = nullptr;
     ThumbTop = ThumbMiddle = ThumbBottom = nullptr;
@@ -33,13 +39,15 @@ void TclListBox::FreeParts() {
     }
 }
 
-void TclListBox::Notification(TComponent* component, TOperation operation) {
+void TclListBox::Notification(TComponent* component, TOperation operation)
+{
     TWinControl::Notification(component, operation);
     if (operation == opRemove && component == BorderShape)
         BorderShape = nullptr;
 }
 
-bool TclListBox::CreateParts() {
+bool TclListBox::CreateParts()
+{
     BorderShape = new (std::nothrow) TShape(GetOwner());
     if (BorderShape)
         BorderShape->FreeNotification(this);
@@ -47,7 +55,7 @@ bool TclListBox::CreateParts() {
     ItemPanel = new (std::nothrow) TPanel(this);
     if (ItemPanel)
         ItemPanel->SetParent(this);
-    TImage** pictures[] = {&ThumbTop, &ThumbMiddle, &ThumbBottom};
+    TImage** pictures[] = { &ThumbTop, &ThumbMiddle, &ThumbBottom };
     for (TImage** picture : pictures) {
         *picture = new (std::nothrow) TImage(this);
         if (*picture)
@@ -59,7 +67,8 @@ bool TclListBox::CreateParts() {
     return BorderShape && Items && ItemPanel && ThumbTop && ThumbMiddle && ThumbBottom && ThumbLabel;
 }
 
-void TclListBox::SetParent(TWinControl* parent) {
+void TclListBox::SetParent(TWinControl* parent)
+{
     TWinControl::SetParent(parent);
     if (BorderShape)
         BorderShape->SetParent(parent);
@@ -67,13 +76,15 @@ void TclListBox::SetParent(TWinControl* parent) {
         SetupParts();
 }
 
-void TclListBox::SetupParts() {
+void TclListBox::SetupParts()
+{
     SetupBorder();
     SetupPanel();
     SetupThumb();
 }
 
-void TclListBox::SetupBorder() {
+void TclListBox::SetupBorder()
+{
     if (!BorderShape)
         return;
     BorderShape->SetBrushStyle(bsClear);
@@ -82,7 +93,8 @@ void TclListBox::SetupBorder() {
     BorderShape->SetVisible(ShowBorder);
 }
 
-void TclListBox::SetupPanel() {
+void TclListBox::SetupPanel()
+{
     if (!ItemPanel)
         return;
     ItemPanel->SetDoubleBuffered(true);
@@ -93,10 +105,11 @@ void TclListBox::SetupPanel() {
     ItemPanel->SetBounds(0, 0, 0, 0);
 }
 
-void TclListBox::SetupThumb() {
+void TclListBox::SetupThumb()
+{
     if (!ThumbTop || !ThumbMiddle || !ThumbBottom || !ThumbLabel)
         return;
-    TImage* caps[] = {ThumbTop, ThumbBottom};
+    TImage* caps[] = { ThumbTop, ThumbBottom };
     for (TImage* cap : caps) {
         cap->SetAlign(alNone);
         cap->SetAutoSize(true);
@@ -120,60 +133,85 @@ void TclListBox::SetupThumb() {
     SetThumbVisible(false);
 }
 
-void TclListBox::LoadThumbPictures() {
+void TclListBox::LoadThumbPictures()
+{
     const int* ids = TWinControl::GetEnabled() ? ThumbImageIds : ThumbImageIds + 3;
     BcImage_LoadPngResource(ThumbTop, ids[0]);
     BcImage_LoadPngResource(ThumbMiddle, ids[1]);
     BcImage_LoadPngResource(ThumbBottom, ids[2]);
 }
 
-void TclListBox::PlaceThumbLeft() {
+void TclListBox::PlaceThumbLeft()
+{
     int left = TWinControl::GetWidth() - ScrollBarWidth;
-    TControl* parts[] = {ThumbTop, ThumbMiddle, ThumbBottom, ThumbLabel};
+    TControl* parts[] = { ThumbTop, ThumbMiddle, ThumbBottom, ThumbLabel };
     for (TControl* part : parts) {
         if (part)
             part->SetLeft(left);
     }
 }
 
-void TclListBox::SetAnchors(TAnchors anchors) { TWinControl::SetAnchors(anchors); }
+void TclListBox::SetAnchors(TAnchors anchors)
+{
+    TWinControl::SetAnchors(anchors);
+}
 
-bool TclListBox::GetVisible() const { return TWinControl::GetVisible(); }
+bool TclListBox::GetVisible() const
+{
+    return TWinControl::GetVisible();
+}
 
-void TclListBox::SetVisible(bool visible) {
+void TclListBox::SetVisible(bool visible)
+{
     TWinControl::SetVisible(visible);
     if (BorderShape)
         BorderShape->SetVisible(visible && ShowBorder);
 }
 
-int TclListBox::GetTop() const { return TWinControl::GetTop(); }
+int TclListBox::GetTop() const
+{
+    return TWinControl::GetTop();
+}
 
-void TclListBox::SetTop(int top) {
+void TclListBox::SetTop(int top)
+{
     TWinControl::SetTop(top);
     if (BorderShape)
         BorderShape->SetTop(top - 1);
 }
 
-int TclListBox::GetLeft() const { return TWinControl::GetLeft(); }
+int TclListBox::GetLeft() const
+{
+    return TWinControl::GetLeft();
+}
 
-void TclListBox::SetLeft(int left) {
+void TclListBox::SetLeft(int left)
+{
     TWinControl::SetLeft(left);
     if (BorderShape)
         BorderShape->SetLeft(left - 1);
 }
 
-int TclListBox::GetHeight() const { return TWinControl::GetHeight(); }
+int TclListBox::GetHeight() const
+{
+    return TWinControl::GetHeight();
+}
 
-void TclListBox::SetHeight(int height) {
+void TclListBox::SetHeight(int height)
+{
     TWinControl::SetHeight(height);
     if (BorderShape)
         BorderShape->SetHeight(height + 2);
     UpdateScrollBar();
 }
 
-int TclListBox::GetWidth() const { return TWinControl::GetWidth(); }
+int TclListBox::GetWidth() const
+{
+    return TWinControl::GetWidth();
+}
 
-void TclListBox::SetWidth(int width) {
+void TclListBox::SetWidth(int width)
+{
     TWinControl::SetWidth(width);
     if (BorderShape)
         BorderShape->SetWidth(width + 2);
@@ -187,15 +225,20 @@ void TclListBox::SetWidth(int width) {
 }
 
 // A row's labels span the list less the thumb's strip; the text starts at TextLeft.
-void TclListBox::SizeRow(ListRow* row) {
+void TclListBox::SizeRow(ListRow* row)
+{
     int width = TWinControl::GetWidth() - ScrollBarWidth;
     row->HitLabel->SetWidth(width);
     row->TextLabel->SetWidth(width - TextLeft);
 }
 
-bool TclListBox::GetEnabled() const { return TWinControl::GetEnabled(); }
+bool TclListBox::GetEnabled() const
+{
+    return TWinControl::GetEnabled();
+}
 
-void TclListBox::SetEnabled(bool enabled) {
+void TclListBox::SetEnabled(bool enabled)
+{
     TWinControl::SetEnabled(enabled);
     if (Items) {
         for (size_t i = 0; i < Items->size(); ++i) {
@@ -207,42 +250,65 @@ void TclListBox::SetEnabled(bool enabled) {
         LoadThumbPictures();
 }
 
-TColor TclListBox::GetColor() const { return TWinControl::GetColor(); }
+TColor TclListBox::GetColor() const
+{
+    return TWinControl::GetColor();
+}
 
-void TclListBox::SetColor(TColor color) {
+void TclListBox::SetColor(TColor color)
+{
     TWinControl::SetColor(color);
     if (ItemPanel)
         ItemPanel->SetColor(color);
 }
 
-int TclListBox::GetItemIndex() const { return ValidIndex(ItemIndex) ? ItemIndex : -1; }
+int TclListBox::GetItemIndex() const
+{
+    return ValidIndex(ItemIndex) ? ItemIndex : -1;
+}
 
-void TclListBox::SetItemIndex(int index) {
+void TclListBox::SetItemIndex(int index)
+{
     if (!ValidIndex(index))
         return;
     ItemIndex = index;
     UpdateAllItems();
 }
 
-void TclListBox::SetHighlightOff(bool off) { HighlightOff = off; }
+void TclListBox::SetHighlightOff(bool off)
+{
+    HighlightOff = off;
+}
 
-void TclListBox::BringPartsToFront() {
+void TclListBox::BringPartsToFront()
+{
     if (BorderShape)
         BorderShape->BringToFront();
     BringToFront();
 }
 
-bool TclListBox::ValidIndex(int index) const {
+bool TclListBox::ValidIndex(int index) const
+{
     return Items && index >= 0 && index < static_cast<int>(Items->size());
 }
 
-int TclListBox::GetCount() const { return Items ? static_cast<int>(Items->size()) : 0; }
+int TclListBox::GetCount() const
+{
+    return Items ? static_cast<int>(Items->size()) : 0;
+}
 
-ListRow* TclListBox::GetItem(int index) const { return ValidIndex(index) ? (*Items)[index] : nullptr; }
+ListRow* TclListBox::GetItem(int index) const
+{
+    return ValidIndex(index) ? (*Items)[index] : nullptr;
+}
 
-int TclListBox::PanelHeight() const { return ItemPanel ? ItemPanel->GetHeight() : 0; }
+int TclListBox::PanelHeight() const
+{
+    return ItemPanel ? ItemPanel->GetHeight() : 0;
+}
 
-int TclListBox::AddItem() {
+int TclListBox::AddItem()
+{
     if (!Items || !ItemPanel)
         return -1;
     ListRow* row = new (std::nothrow) ListRow();
@@ -291,8 +357,9 @@ int TclListBox::AddItem() {
     return index;
 }
 
-void TclListBox::FreeRow(ListRow* row) {
-    TControl* parts[] = {row->HitLabel, row->TextLabel, row->Image};
+void TclListBox::FreeRow(ListRow* row)
+{
+    TControl* parts[] = { row->HitLabel, row->TextLabel, row->Image };
     for (TControl* part : parts) {
         if (!part)
             continue;
@@ -302,39 +369,49 @@ void TclListBox::FreeRow(ListRow* row) {
     delete row;
 }
 
-void TclListBox::SetItemText(int index, const std::wstring& text) {
+void TclListBox::SetItemText(int index, const std::wstring& text)
+{
     if (ValidIndex(index))
         (*Items)[index]->TextLabel->SetCaption(text);
 }
 
-void TclListBox::SetItemData(int index, clMsgObject* data) {
+void TclListBox::SetItemData(int index, clMsgObject* data)
+{
     if (ValidIndex(index))
         (*Items)[index]->Data = data;
 }
 
-clMsgObject* TclListBox::GetItemData(int index) const { return ValidIndex(index) ? (*Items)[index]->Data : nullptr; }
+clMsgObject* TclListBox::GetItemData(int index) const
+{
+    return ValidIndex(index) ? (*Items)[index]->Data : nullptr;
+}
 
-void TclListBox::SetItemFontCharset(int index, BYTE charset) {
+void TclListBox::SetItemFontCharset(int index, BYTE charset)
+{
     if (ValidIndex(index))
         (*Items)[index]->TextLabel->GetFont()->SetCharset(charset);
 }
 
-void TclListBox::SetItemFontName(int index, const std::wstring& name) {
+void TclListBox::SetItemFontName(int index, const std::wstring& name)
+{
     if (ValidIndex(index))
         (*Items)[index]->TextLabel->GetFont()->SetName(name);
 }
 
-void TclListBox::SetItemFontHeight(int index, int height) {
+void TclListBox::SetItemFontHeight(int index, int height)
+{
     if (ValidIndex(index))
         (*Items)[index]->TextLabel->GetFont()->SetHeight(height);
 }
 
-void TclListBox::SetItemEnabled(int index, bool enabled) {
+void TclListBox::SetItemEnabled(int index, bool enabled)
+{
     if (ValidIndex(index))
         (*Items)[index]->HitLabel->SetEnabled(enabled);
 }
 
-bool TclListBox::GetItemEnabled(int index) const {
+bool TclListBox::GetItemEnabled(int index) const
+{
     return ValidIndex(index) && (*Items)[index]->HitLabel->GetEnabled();
 }
 
@@ -348,24 +425,26 @@ struct RowLook {
     RowPicture Picture;
 };
 
-RowLook LookOfRow(bool enabled, bool highlightOff, bool selected, bool hover) {
+RowLook LookOfRow(bool enabled, bool highlightOff, bool selected, bool hover)
+{
     if (enabled) {
         if (highlightOff)
-            return {RowNormalText, RowNormalPicture};
+            return { RowNormalText, RowNormalPicture };
         if (selected)
-            return {RowSelectedText, RowSelectedPicture};
-        return {RowNormalText, hover ? RowHoverPicture : RowNormalPicture};
+            return { RowSelectedText, RowSelectedPicture };
+        return { RowNormalText, hover ? RowHoverPicture : RowNormalPicture };
     }
     if (highlightOff)
-        return {RowDisabledText, RowNormalPicture};
+        return { RowDisabledText, RowNormalPicture };
     if (selected)
-        return {RowNormalText, RowDisabledSelectedPicture};
-    return {RowDisabledText, RowNormalPicture};
+        return { RowNormalText, RowDisabledSelectedPicture };
+    return { RowDisabledText, RowNormalPicture };
 }
 
 } // namespace
 
-void TclListBox::UpdateItem(int index) {
+void TclListBox::UpdateItem(int index)
+{
     if (!ValidIndex(index))
         return;
     ListRow* row = (*Items)[index];
@@ -374,19 +453,22 @@ void TclListBox::UpdateItem(int index) {
     BcImage_LoadPngResource(row->Image, RowImageIds[look.Picture]);
 }
 
-void TclListBox::UpdateAllItems() {
+void TclListBox::UpdateAllItems()
+{
     for (int i = 0; i < GetCount(); ++i)
         UpdateItem(i);
 }
 
-void TclListBox::SetAllItemsEnabled(bool enabled) {
+void TclListBox::SetAllItemsEnabled(bool enabled)
+{
     for (int i = 0; i < GetCount(); ++i) {
         SetItemEnabled(i, enabled);
         UpdateItem(i);
     }
 }
 
-void TclListBox::DeleteItem(int index) {
+void TclListBox::DeleteItem(int index)
+{
     if (!ValidIndex(index))
         return;
     ListRow* row = (*Items)[index];
@@ -394,7 +476,8 @@ void TclListBox::DeleteItem(int index) {
     FreeRow(row);
 }
 
-void TclListBox::Clear() {
+void TclListBox::Clear()
+{
     while (GetCount() > 0)
         DeleteItem(0);
     if (ItemPanel)
@@ -402,8 +485,9 @@ void TclListBox::Clear() {
     UpdateScrollBar();
 }
 
-void TclListBox::SetThumbVisible(bool visible) {
-    TControl* parts[] = {ThumbTop, ThumbMiddle, ThumbBottom, ThumbLabel};
+void TclListBox::SetThumbVisible(bool visible)
+{
+    TControl* parts[] = { ThumbTop, ThumbMiddle, ThumbBottom, ThumbLabel };
     for (TControl* part : parts) {
         if (part && part->GetVisible() != visible)
             part->SetVisible(visible);
@@ -412,7 +496,8 @@ void TclListBox::SetThumbVisible(bool visible) {
 
 // A list that fits shows no thumb and stands unscrolled; one that overflows
 // keeps its panel inside the scroll range as rows come and go.
-void TclListBox::UpdateScrollBar() {
+void TclListBox::UpdateScrollBar()
+{
     if (!ItemPanel || !ThumbLabel)
         return;
     int listHeight = TWinControl::GetHeight();
@@ -429,34 +514,41 @@ void TclListBox::UpdateScrollBar() {
     SetScrollPosition(panelTop < lowest ? lowest : panelTop > 0 ? 0 : panelTop);
 }
 
-void TclListBox::SetThumbHeight(int height) {
-    ThumbMiddle->SetHeight(ListGeom_ThumbMiddleHeight(height, ThumbTop->GetHeight(), ThumbBottom->GetHeight()));
+void TclListBox::SetThumbHeight(int height)
+{
+    ThumbMiddle->SetHeight(
+        ListGeom_ThumbMiddleHeight(height, ThumbTop->GetHeight(), ThumbBottom->GetHeight()));
     ThumbBottom->SetTop(ThumbMiddle->GetTop() + ThumbMiddle->GetHeight());
     ThumbLabel->SetHeight(height);
 }
 
-void TclListBox::PlaceThumb(int thumbTop) {
+void TclListBox::PlaceThumb(int thumbTop)
+{
     ThumbTop->SetTop(thumbTop);
     ThumbMiddle->SetTop(ThumbTop->GetTop() + ThumbTop->GetHeight());
     ThumbBottom->SetTop(ThumbMiddle->GetTop() + ThumbMiddle->GetHeight());
     ThumbLabel->SetTop(thumbTop);
 }
 
-void TclListBox::ScrollThumbTo(int y) {
-    ListScroll scroll =
-        ListGeom_ScrollThumbTo(y, TWinControl::GetHeight(), ThumbLabel->GetHeight(), PanelHeight());
+void TclListBox::ScrollThumbTo(int y)
+{
+    ListScroll scroll
+        = ListGeom_ScrollThumbTo(y, TWinControl::GetHeight(), ThumbLabel->GetHeight(), PanelHeight());
     PlaceThumb(scroll.ThumbTop);
     ItemPanel->SetTop(scroll.PanelTop);
 }
 
-void TclListBox::SetScrollPosition(int panelTop) {
+void TclListBox::SetScrollPosition(int panelTop)
+{
     ItemPanel->SetTop(panelTop);
     if (!ThumbLabel->GetVisible())
         return;
-    PlaceThumb(ListGeom_ThumbTopForPanel(panelTop, TWinControl::GetHeight(), ThumbLabel->GetHeight(), PanelHeight()));
+    PlaceThumb(ListGeom_ThumbTopForPanel(
+        panelTop, TWinControl::GetHeight(), ThumbLabel->GetHeight(), PanelHeight()));
 }
 
-void TclListBox::ScrollToItemIndex() {
+void TclListBox::ScrollToItemIndex()
+{
     int index = GetItemIndex();
     if (index < 0 || !ItemPanel || !ThumbLabel)
         return;
@@ -469,7 +561,8 @@ void TclListBox::ScrollToItemIndex() {
         SetScrollPosition(panelTop);
 }
 
-int TclListBox::IndexOfHitLabel(TObject* sender) const {
+int TclListBox::IndexOfHitLabel(TObject* sender) const
+{
     for (int i = 0; i < GetCount(); ++i) {
         if ((*Items)[i]->HitLabel == sender)
             return i;
@@ -477,7 +570,8 @@ int TclListBox::IndexOfHitLabel(TObject* sender) const {
     return -1;
 }
 
-void TclListBox::RowMouseEnter(TObject* sender) {
+void TclListBox::RowMouseEnter(TObject* sender)
+{
     int index = IndexOfHitLabel(sender);
     if (index < 0)
         return;
@@ -485,7 +579,8 @@ void TclListBox::RowMouseEnter(TObject* sender) {
     UpdateItem(index);
 }
 
-void TclListBox::RowMouseLeave(TObject* sender) {
+void TclListBox::RowMouseLeave(TObject* sender)
+{
     int index = IndexOfHitLabel(sender);
     if (index < 0)
         return;
@@ -493,7 +588,8 @@ void TclListBox::RowMouseLeave(TObject* sender) {
     UpdateItem(index);
 }
 
-void TclListBox::RowClick(TObject* sender) {
+void TclListBox::RowClick(TObject* sender)
+{
     int index = IndexOfHitLabel(sender);
     if (index < 0)
         return;
@@ -501,20 +597,23 @@ void TclListBox::RowClick(TObject* sender) {
     OnChange(this);
 }
 
-void TclListBox::ThumbMouseDown(TObject*, TMouseButton, TShiftState shift, int, int y) {
+void TclListBox::ThumbMouseDown(TObject*, TMouseButton, TShiftState shift, int, int y)
+{
     if (!(shift & ssLeft))
         return;
     ThumbDragging = true;
     ThumbStartY = y;
 }
 
-void TclListBox::ThumbMouseMove(TObject*, TShiftState shift, int, int y) {
+void TclListBox::ThumbMouseMove(TObject*, TShiftState shift, int, int y)
+{
     if (!ThumbDragging || !(shift & ssLeft))
         return;
     ScrollThumbTo(ListGeom_DragTarget(y, ThumbLabel->GetTop(), ThumbStartY));
 }
 
-void TclListBox::ThumbMouseUp(TObject*, TMouseButton, TShiftState shift, int, int) {
+void TclListBox::ThumbMouseUp(TObject*, TMouseButton, TShiftState shift, int, int)
+{
     if (!(shift & ssLeft))
         ThumbDragging = false;
 }

@@ -91,11 +91,11 @@ public:
     int TextLeft = 16;
     int RowHeight = 16;
     // normal, hover, disabled-selected, selected
-    int RowImageIds[4] = {-1, -1, -1, -1};
+    int RowImageIds[4] = { -1, -1, -1, -1 };
     // normal, selected, disabled
-    TColor RowTextColors[3] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    TColor RowTextColors[3] = { 0xFFFFFF, 0xFFFFFF, 0xFFFFFF };
     // top, middle, bottom while enabled, then the same while disabled
-    int ThumbImageIds[6] = {-1, -1, -1, -1, -1, -1};
+    int ThumbImageIds[6] = { -1, -1, -1, -1, -1, -1 };
     int ScrollBarWidth = 3;
     TNotifyEvent OnChange;
 

@@ -16,10 +16,11 @@ constexpr int kRightMargin = 20;
 
 int MsgDialogLayout_ComputeWidth(const MsgDialogParts& parts)
 {
-    int buttons = parts.SecondButtonVisible ? parts.FirstButtonWidth + parts.SecondButtonWidth + kTwoButtonsRoom
-                                            : parts.FirstButtonWidth + kOneButtonRoom;
+    int buttons = parts.SecondButtonVisible
+        ? parts.FirstButtonWidth + parts.SecondButtonWidth + kTwoButtonsRoom
+        : parts.FirstButtonWidth + kOneButtonRoom;
     int text = kMsgDialogIconLeft + parts.IconWidth + parts.TextWidth + kTextRightRoom;
-    return std::max({parts.TitleBarMinWidth + kTitleBarRoom, text, buttons});
+    return std::max({ parts.TitleBarMinWidth + kTitleBarRoom, text, buttons });
 }
 
 int MsgDialogLayout_PlaceText(const MsgDialogParts& parts, int* textTop)
@@ -53,6 +54,7 @@ MsgDialogPlaces MsgDialogLayout_Compute(const MsgDialogParts& parts)
     places.ClientHeight = places.ButtonsTop + parts.FirstButtonHeight + kMsgDialogBelowButtons;
     places.IconLeft = kMsgDialogIconLeft;
     places.TextLeft = MsgDialogLayout_TextLeft(parts);
-    places.FirstButtonLeft = MsgDialogLayout_PlaceButtons(parts, places.ClientWidth, &places.SecondButtonLeft);
+    places.FirstButtonLeft
+        = MsgDialogLayout_PlaceButtons(parts, places.ClientWidth, &places.SecondButtonLeft);
     return places;
 }

@@ -39,16 +39,9 @@ TclBoxCaptionButton* NewButton(const MsgFormMakers& makers, TForm* form, const T
 
 MsgDialogParts LayoutPartsOf(const MsgForm& parts)
 {
-    return {parts.TitleBar->Constraints.GetMinWidth(),
-            parts.Icon->GetTop(),
-            parts.Icon->GetWidth(),
-            parts.Icon->GetHeight(),
-            parts.Text->GetWidth(),
-            parts.Text->GetHeight(),
-            parts.OkButton->GetWidth(),
-            parts.OkButton->GetHeight(),
-            parts.SecondButton->GetWidth(),
-            parts.SecondButton->GetVisible()};
+    return { parts.TitleBar->Constraints.GetMinWidth(), parts.Icon->GetTop(), parts.Icon->GetWidth(),
+        parts.Icon->GetHeight(), parts.Text->GetWidth(), parts.Text->GetHeight(), parts.OkButton->GetWidth(),
+        parts.OkButton->GetHeight(), parts.SecondButton->GetWidth(), parts.SecondButton->GetVisible() };
 }
 
 } // namespace
@@ -106,7 +99,7 @@ void MsgForm_ApplyLanguageFont(MsgForm& parts)
     if (!fontName.empty())
         font->SetName(fontName);
     parts.Form->SetBiDiMode(bdLeftToRight);
-    for (TclBoxCaptionButton* button : {parts.OkButton, parts.SecondButton}) {
+    for (TclBoxCaptionButton* button : { parts.OkButton, parts.SecondButton }) {
         button->SetFontCharset(charset);
         button->SetFontName(fontName);
     }
@@ -115,8 +108,8 @@ void MsgForm_ApplyLanguageFont(MsgForm& parts)
     textFont->SetName(fontName);
     parts.Text->SetWordWrap(false);
     parts.Text->SetAutoSize(true);
-    parts.Text->SetBounds(parts.Text->GetLeft(), parts.Text->GetTop(), kMsgFormTextMeasureWidth,
-                          kMsgFormTextMeasureHeight);
+    parts.Text->SetBounds(
+        parts.Text->GetLeft(), parts.Text->GetTop(), kMsgFormTextMeasureWidth, kMsgFormTextMeasureHeight);
 }
 
 // Measured unwrapped first, so wrapping only keeps the lines the text has.
@@ -167,7 +160,7 @@ bool MsgForm_LoadIcon(MsgForm& parts, int bitmapId)
 }
 
 void MsgForm_SetText(MsgForm& parts, const wchar_t* text, int iconId, const wchar_t* firstCaption,
-                     const wchar_t* secondCaption)
+    const wchar_t* secondCaption)
 {
     MsgForm_ApplyLanguageFont(parts);
     parts.Text->SetCaption(text ? text : L"");

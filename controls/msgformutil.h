@@ -49,7 +49,7 @@ bool MsgForm_LoadIcon(MsgForm& parts, int bitmapId);
 // A box with the text, the icon and the first button's caption; the second
 // button shows only with a caption of its own.
 void MsgForm_SetText(MsgForm& parts, const wchar_t* text, int iconId, const wchar_t* firstCaption,
-                     const wchar_t* secondCaption);
+    const wchar_t* secondCaption);
 void MsgForm_Center(MsgForm& parts);
 void MsgForm_ShowModal(MsgForm& parts);
 void MsgForm_Close(MsgForm& parts);

@@ -9,7 +9,10 @@
 // first: caption, face.
 class TclCaptionButton : public TclCustomButton {
 public:
-    explicit TclCaptionButton(TComponent* owner) : TclCustomButton(owner) {}
+    explicit TclCaptionButton(TComponent* owner)
+        : TclCustomButton(owner)
+    {
+    }
 
     bool CreateParts() override;
     void SetParent(TWinControl* parent) override;
@@ -45,7 +48,10 @@ private:
 // outline coloured per state. Parts, lowest first: box, caption, face.
 class TclBoxCaptionButton : public TclCaptionButton {
 public:
-    explicit TclBoxCaptionButton(TComponent* owner) : TclCaptionButton(owner) {}
+    explicit TclBoxCaptionButton(TComponent* owner)
+        : TclCaptionButton(owner)
+    {
+    }
 
     bool CreateParts() override;
     void SetParent(TWinControl* parent) override;

@@ -2,13 +2,18 @@
 
 #include <new>
 
-TclCustomButton::TclCustomButton(TComponent* owner) : TclCustomControl(owner) {}
+TclCustomButton::TclCustomButton(TComponent* owner)
+    : TclCustomControl(owner)
+{
+}
 
-bool TclCustomButton::CreateParts() {
+bool TclCustomButton::CreateParts()
+{
     return AddPart(Face, new (std::nothrow) TLabel(PartOwner())) != nullptr;
 }
 
-void TclCustomButton::SetParent(TWinControl* parent) {
+void TclCustomButton::SetParent(TWinControl* parent)
+{
     TclCustomControl::SetParent(parent);
     if (Face)
         Face->SetParent(parent);
@@ -18,7 +23,8 @@ void TclCustomButton::SetParent(TWinControl* parent) {
     BringPartsToFront();
 }
 
-void TclCustomButton::SetupParts() {
+void TclCustomButton::SetupParts()
+{
     if (!Face)
         return;
     // Auto size goes off before the text is set, so a repeated set-up keeps the size.
@@ -33,18 +39,21 @@ void TclCustomButton::SetupParts() {
     Face->OnClick = MakeEvent<&TclCustomButton::FaceClick>(this);
 }
 
-void TclCustomButton::BringPartsToFront() {
+void TclCustomButton::BringPartsToFront()
+{
     if (Face)
         Face->BringToFront();
 }
 
-void TclCustomButton::SetAnchors(TAnchors anchors) {
+void TclCustomButton::SetAnchors(TAnchors anchors)
+{
     TclCustomControl::SetAnchors(anchors);
     if (Face)
         Face->SetAnchors(anchors);
 }
 
-void TclCustomButton::SetVisible(bool visible) {
+void TclCustomButton::SetVisible(bool visible)
+{
     TclCustomControl::SetVisible(visible);
     if (Face)
         Face->SetVisible(visible);
@@ -58,38 +67,58 @@ void TclCustomButton::SetVisible(bool visible) {
         ShowNormal();
 }
 
-int TclCustomButton::GetTop() const { return Face ? Face->GetTop() : TclCustomControl::GetTop(); }
-int TclCustomButton::GetLeft() const { return Face ? Face->GetLeft() : TclCustomControl::GetLeft(); }
-int TclCustomButton::GetHeight() const { return Face ? Face->GetHeight() : TclCustomControl::GetHeight(); }
-int TclCustomButton::GetWidth() const { return Face ? Face->GetWidth() : TclCustomControl::GetWidth(); }
+int TclCustomButton::GetTop() const
+{
+    return Face ? Face->GetTop() : TclCustomControl::GetTop();
+}
+int TclCustomButton::GetLeft() const
+{
+    return Face ? Face->GetLeft() : TclCustomControl::GetLeft();
+}
+int TclCustomButton::GetHeight() const
+{
+    return Face ? Face->GetHeight() : TclCustomControl::GetHeight();
+}
+int TclCustomButton::GetWidth() const
+{
+    return Face ? Face->GetWidth() : TclCustomControl::GetWidth();
+}
 
-void TclCustomButton::SetTop(int top) {
+void TclCustomButton::SetTop(int top)
+{
     TclCustomControl::SetTop(top);
     if (Face)
         Face->SetTop(top);
 }
 
-void TclCustomButton::SetLeft(int left) {
+void TclCustomButton::SetLeft(int left)
+{
     TclCustomControl::SetLeft(left);
     if (Face)
         Face->SetLeft(left);
 }
 
-void TclCustomButton::SetHeight(int height) {
+void TclCustomButton::SetHeight(int height)
+{
     TclCustomControl::SetHeight(height);
     if (Face)
         Face->SetHeight(height);
 }
 
-void TclCustomButton::SetWidth(int width) {
+void TclCustomButton::SetWidth(int width)
+{
     TclCustomControl::SetWidth(width);
     if (Face)
         Face->SetWidth(width);
 }
 
-bool TclCustomButton::GetEnabled() const { return Face ? Face->GetEnabled() : TclCustomControl::GetEnabled(); }
+bool TclCustomButton::GetEnabled() const
+{
+    return Face ? Face->GetEnabled() : TclCustomControl::GetEnabled();
+}
 
-void TclCustomButton::SetEnabled(bool enabled) {
+void TclCustomButton::SetEnabled(bool enabled)
+{
     TclCustomControl::SetEnabled(enabled);
     if (Face)
         Face->SetEnabled(enabled);
@@ -101,45 +130,64 @@ void TclCustomButton::SetEnabled(bool enabled) {
         ShowDisabled();
 }
 
-TCursor TclCustomButton::GetCursor() const { return Face ? Face->GetCursor() : TclCustomControl::GetCursor(); }
+TCursor TclCustomButton::GetCursor() const
+{
+    return Face ? Face->GetCursor() : TclCustomControl::GetCursor();
+}
 
-void TclCustomButton::SetCursor(TCursor cursor) {
+void TclCustomButton::SetCursor(TCursor cursor)
+{
     if (Face)
         Face->SetCursor(cursor);
 }
 
-bool TclCustomButton::GetShowHint() const { return Face ? Face->GetShowHint() : false; }
+bool TclCustomButton::GetShowHint() const
+{
+    return Face ? Face->GetShowHint() : false;
+}
 
-void TclCustomButton::SetShowHint(bool show) {
+void TclCustomButton::SetShowHint(bool show)
+{
     if (Face)
         Face->SetShowHint(show);
 }
 
-std::wstring TclCustomButton::GetHint() const { return Face ? Face->GetHint() : std::wstring(); }
+std::wstring TclCustomButton::GetHint() const
+{
+    return Face ? Face->GetHint() : std::wstring();
+}
 
-void TclCustomButton::SetHint(const std::wstring& hint) {
+void TclCustomButton::SetHint(const std::wstring& hint)
+{
     if (Face)
         Face->SetHint(hint);
 }
 
-TNotifyEvent TclCustomButton::GetOnClick() const { return OnClick; }
+TNotifyEvent TclCustomButton::GetOnClick() const
+{
+    return OnClick;
+}
 
-void TclCustomButton::SetOnClick(const TNotifyEvent& event) {
+void TclCustomButton::SetOnClick(const TNotifyEvent& event)
+{
     OnClick = event;
     UpdateCursor();
 }
 
-void TclCustomButton::MouseEnter() {
+void TclCustomButton::MouseEnter()
+{
     Hover = true;
     UpdateState();
 }
 
-void TclCustomButton::MouseLeave() {
+void TclCustomButton::MouseLeave()
+{
     Hover = false;
     UpdateState();
 }
 
-void TclCustomButton::UpdateState() {
+void TclCustomButton::UpdateState()
+{
     if (!GetEnabled())
         return;
     if (Hover)
@@ -149,9 +197,13 @@ void TclCustomButton::UpdateState() {
     OnStateChange(this);
 }
 
-void TclCustomButton::Click() { OnClick(this); }
+void TclCustomButton::Click()
+{
+    OnClick(this);
+}
 
-void TclCustomButton::UpdateCursor() {
+void TclCustomButton::UpdateCursor()
+{
     const bool clickable = OnClick.Code != nullptr || OnClick.Data != nullptr;
     SetCursor(GetEnabled() && clickable ? ActiveCursor : crDefault);
 }

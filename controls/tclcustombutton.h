@@ -49,11 +49,11 @@ public:
     void Click() override;
     // Makes the parts with the button's owner; false when one cannot be made.
     virtual bool CreateParts();
-    virtual void SetFontCharset(BYTE /*charset*/) {}
-    virtual void SetFontName(const std::wstring& /*name*/) {}
-    virtual void SetFontHeight(int /*height*/) {}
-    virtual void SetFontStyle(TFontStyles /*style*/) {}
-    virtual void SetCaption(const std::wstring& /*text*/) {}
+    virtual void SetFontCharset(BYTE /*charset*/) { }
+    virtual void SetFontName(const std::wstring& /*name*/) { }
+    virtual void SetFontHeight(int /*height*/) { }
+    virtual void SetFontStyle(TFontStyles /*style*/) { }
+    virtual void SetCaption(const std::wstring& /*text*/) { }
 
     bool Hover = false;
     TLabel* Face = nullptr;

@@ -38,7 +38,7 @@ public:
     virtual void SetHint(const std::wstring& hint);
     virtual TNotifyEvent GetOnClick() const;
     virtual void SetOnClick(const TNotifyEvent& event);
-    virtual void BringPartsToFront() {}
+    virtual void BringPartsToFront() { }
 
 protected:
     // The owner of the parts: the control's own owner, or the control itself
@@ -47,8 +47,8 @@ protected:
     // Keeps `slot` pointing at `part` while the part lives: when its owner
     // frees it first, the slot becomes null; when this control goes first,
     // the part's events that call back into it are cleared.
-    template <typename T>
-    T* AddPart(T*& slot, T* part) {
+    template <typename T> T* AddPart(T*& slot, T* part)
+    {
         slot = part;
         if (part)
             TrackPart(part, &slot, [](void* s) { *static_cast<T**>(s) = nullptr; });

@@ -8,7 +8,10 @@
 // declares Windows 8 or later.
 class TclCustomFrame : public TWinControl {
 public:
-    explicit TclCustomFrame(TComponent* owner) : TWinControl(owner) {}
+    explicit TclCustomFrame(TComponent* owner)
+        : TWinControl(owner)
+    {
+    }
 
     void SetParent(TWinControl* parent) override;
     virtual bool GetVisible() const;

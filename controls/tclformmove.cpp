@@ -2,7 +2,9 @@
 
 #include "wincontrol.h"
 
-TclFormMove::TclFormMove(TComponent* owner) : TControl(owner) {
+TclFormMove::TclFormMove(TComponent* owner)
+    : TControl(owner)
+{
     SetAnchors(akLeft | akTop | akRight);
     OnMouseDown = MakeEvent<&TclFormMove::DragDown>(this);
     OnMouseMove = MakeEvent<&TclFormMove::DragMove>(this);
@@ -10,7 +12,8 @@ TclFormMove::TclFormMove(TComponent* owner) : TControl(owner) {
     SetCursor(crSizeAll);
 }
 
-void TclFormMove::DragDown(TObject*, TMouseButton, TShiftState shift, int x, int y) {
+void TclFormMove::DragDown(TObject*, TMouseButton, TShiftState shift, int x, int y)
+{
     if (!(shift & ssLeft))
         return;
     Dragging = true;
@@ -18,12 +21,14 @@ void TclFormMove::DragDown(TObject*, TMouseButton, TShiftState shift, int x, int
     StartY = y;
 }
 
-void TclFormMove::DragMove(TObject*, TShiftState shift, int x, int y) {
+void TclFormMove::DragMove(TObject*, TShiftState shift, int x, int y)
+{
     if (Dragging && (shift & ssLeft))
         MoveParentBy(x, y);
 }
 
-void TclFormMove::DragUp(TObject*, TMouseButton, TShiftState shift, int x, int y) {
+void TclFormMove::DragUp(TObject*, TMouseButton, TShiftState shift, int x, int y)
+{
     if (!Dragging || (shift & ssLeft))
         return;
     Dragging = false;
@@ -34,7 +39,8 @@ void TclFormMove::DragUp(TObject*, TMouseButton, TShiftState shift, int x, int y
 
 // The strip moves with its parent, so the point under the mouse comes back
 // to where the drag began.
-void TclFormMove::MoveParentBy(int x, int y) {
+void TclFormMove::MoveParentBy(int x, int y)
+{
     TWinControl* parent = GetParent();
     if (!parent)
         return;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-bool IntEdit_ParseDecimal(const std::wstring& text, int32_t& value) {
+bool IntEdit_ParseDecimal(const std::wstring& text, int32_t& value)
+{
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == L'-';
     if (negative)
@@ -29,21 +30,28 @@ bool IntEdit_ParseDecimal(const std::wstring& text, int32_t& value) {
     return true;
 }
 
-std::wstring IntEdit_DecimalText(int32_t value) { return std::to_wstring(value); }
+std::wstring IntEdit_DecimalText(int32_t value)
+{
+    return std::to_wstring(value);
+}
 
-TclIntEdit::TclIntEdit(TComponent* owner) : TCustomEdit(owner) {
+TclIntEdit::TclIntEdit(TComponent* owner)
+    : TCustomEdit(owner)
+{
     SetImeMode(imSAlpha);
     SetText(L"0");
     OnKeyPress = MakeEvent<&TclIntEdit::KeyFilter>(this);
     OnChange = MakeEvent<&TclIntEdit::DoChange>(this);
 }
 
-void TclIntEdit::SetValue(int32_t value) {
+void TclIntEdit::SetValue(int32_t value)
+{
     if (InRange(value))
         SetValueText(value);
 }
 
-void TclIntEdit::SetMaxValue(int32_t value) {
+void TclIntEdit::SetMaxValue(int32_t value)
+{
     if (value < MinValue)
         return;
     if (value < Value)
@@ -52,7 +60,8 @@ void TclIntEdit::SetMaxValue(int32_t value) {
     UpdateMaxLength();
 }
 
-void TclIntEdit::SetMinValue(int32_t value) {
+void TclIntEdit::SetMinValue(int32_t value)
+{
     if (value > MaxValue)
         return;
     if (value > Value)
@@ -61,17 +70,21 @@ void TclIntEdit::SetMinValue(int32_t value) {
     UpdateMaxLength();
 }
 
-void TclIntEdit::SetValueText(int32_t value) {
+void TclIntEdit::SetValueText(int32_t value)
+{
     Value = value;
     SetText(IntEdit_DecimalText(value));
 }
 
-void TclIntEdit::UpdateMaxLength() {
-    const size_t longest = std::max(IntEdit_DecimalText(MaxValue).size(), IntEdit_DecimalText(MinValue).size());
+void TclIntEdit::UpdateMaxLength()
+{
+    const size_t longest
+        = std::max(IntEdit_DecimalText(MaxValue).size(), IntEdit_DecimalText(MinValue).size());
     SetMaxLength(static_cast<int>(longest));
 }
 
-bool TclIntEdit::IsAllowedKey(wchar_t key) const {
+bool TclIntEdit::IsAllowedKey(wchar_t key) const
+{
     if (key == L'-')
         return MinValue < 0 && GetSelStart() == 0;
     if (key < 0x20)
@@ -79,7 +92,8 @@ bool TclIntEdit::IsAllowedKey(wchar_t key) const {
     return key >= L'0' && key <= L'9';
 }
 
-void TclIntEdit::KeyFilter(TObject*, wchar_t& key) {
+void TclIntEdit::KeyFilter(TObject*, wchar_t& key)
+{
     if (!IsAllowedKey(key))
         key = 0;
 }
@@ -87,7 +101,8 @@ void TclIntEdit::KeyFilter(TObject*, wchar_t& key) {
 // Every rewrite of the text here runs this once more; that nested run finds
 // the text equal to Value and reports the change. Setting the text the edit
 // already holds raises no change, so the nesting ends there.
-void TclIntEdit::DoChange(TObject*) {
+void TclIntEdit::DoChange(TObject*)
+{
     const std::wstring text = GetText();
     if (text.empty()) {
         SetValueText(InRange(0) ? 0 : MinValue);

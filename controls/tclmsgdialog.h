@@ -28,7 +28,10 @@ struct TclMsgDialogForm {
 // The program's one message box: its result and whether it is open.
 class tclMsgDialog {
 public:
-    explicit tclMsgDialog(const TclMsgDialogForm* form) : FForm(form) {}
+    explicit tclMsgDialog(const TclMsgDialogForm* form)
+        : FForm(form)
+    {
+    }
     tclMsgDialog(const tclMsgDialog&) = delete;
     tclMsgDialog& operator=(const tclMsgDialog&) = delete;
     virtual ~tclMsgDialog() = default;

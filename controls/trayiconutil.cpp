@@ -75,7 +75,8 @@ void TclTrayIcon::SetTip(const wchar_t* text)
         if (IS_HIGH_SURROGATE(text[length - 1]))
             --length;
     }
-    static_assert(kTrayTipMaxChars < sizeof(IconData.szTip) / sizeof(IconData.szTip[0]), "tip and its null fit");
+    static_assert(
+        kTrayTipMaxChars < sizeof(IconData.szTip) / sizeof(IconData.szTip[0]), "tip and its null fit");
     if (length)
         std::memcpy(IconData.szTip, text, length * sizeof(wchar_t));
     IconData.szTip[length] = L'\0';
@@ -138,15 +139,15 @@ void TclTrayIcon::ProcessMouseMessage(UINT mouseMessage)
         // Each button's up follows its down by one message number.
         if (LastMouseMessage == mouseMessage - 1)
             CallFunction(mouseMessage == WM_LBUTTONUP ? kTrayLeftClick
-                         : mouseMessage == WM_RBUTTONUP ? kTrayRightClick
-                                                        : kTrayMiddleClick);
+                    : mouseMessage == WM_RBUTTONUP    ? kTrayRightClick
+                                                      : kTrayMiddleClick);
         return;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
-        int32_t event = mouseMessage == WM_LBUTTONDBLCLK   ? kTrayLeftDoubleClick
-                        : mouseMessage == WM_RBUTTONDBLCLK ? kTrayRightDoubleClick
-                                                           : kTrayMiddleDoubleClick;
+        int32_t event = mouseMessage == WM_LBUTTONDBLCLK ? kTrayLeftDoubleClick
+            : mouseMessage == WM_RBUTTONDBLCLK           ? kTrayRightDoubleClick
+                                                         : kTrayMiddleDoubleClick;
         if (CallFunction(event))
             LastMouseMessage = mouseMessage;
         return;

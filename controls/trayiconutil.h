@@ -4,6 +4,7 @@
 #include "quonobject.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdint>

@@ -122,15 +122,15 @@ CONFIGRET CfgMgr_CallGetDevNodeStatus(PULONG status, PULONG problem, DEVINST dev
     return call ? call(status, problem, devInst, flags) : CR_CALL_NOT_IMPLEMENTED;
 }
 
-CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyA(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags)
+CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyA(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags)
 {
     auto call = Entry<GetPropertyFn>(CfgMgrEntry_GetDevNodeRegistryPropertyA);
     return call ? call(devInst, property, type, buffer, length, flags) : CR_CALL_NOT_IMPLEMENTED;
 }
 
-CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyW(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags)
+CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyW(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags)
 {
     auto call = Entry<GetPropertyFn>(CfgMgrEntry_GetDevNodeRegistryPropertyW);
     return call ? call(devInst, property, type, buffer, length, flags) : CR_CALL_NOT_IMPLEMENTED;
@@ -145,12 +145,15 @@ ULONG CfgMgr_GetDevNodeStatus(DEVINST devInst)
     return status;
 }
 
-bool CfgMgr_IsDevNodeStarted(DEVINST devInst) { return (CfgMgr_GetDevNodeStatus(devInst) & DN_STARTED) != 0; }
+bool CfgMgr_IsDevNodeStarted(DEVINST devInst)
+{
+    return (CfgMgr_GetDevNodeStatus(devInst) & DN_STARTED) != 0;
+}
 
 char* CfgMgr_GetDevNodePropertyA(DEVINST devInst, ULONG property, ULONG expectedType, ULONG* length)
 {
-    return static_cast<char*>(GetProperty(Entry<GetPropertyFn>(CfgMgrEntry_GetDevNodeRegistryPropertyA), devInst,
-        property, expectedType, length));
+    return static_cast<char*>(GetProperty(Entry<GetPropertyFn>(CfgMgrEntry_GetDevNodeRegistryPropertyA),
+        devInst, property, expectedType, length));
 }
 
 wchar_t* CfgMgr_GetDevNodePropertyW(DEVINST devInst, ULONG property, ULONG expectedType, ULONG* length)

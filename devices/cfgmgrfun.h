@@ -11,10 +11,10 @@
 bool CfgMgr_Load();
 
 CONFIGRET CfgMgr_CallGetDevNodeStatus(PULONG status, PULONG problem, DEVINST devInst, ULONG flags);
-CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyA(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags);
-CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyW(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags);
+CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyA(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags);
+CONFIGRET CfgMgr_CallGetDevNodeRegistryPropertyW(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags);
 
 // The status flags, 0 when they cannot be read.
 ULONG CfgMgr_GetDevNodeStatus(DEVINST devInst);

@@ -70,8 +70,8 @@ char* FirstInterfacePath(HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classG
     }
 }
 
-void AddDevice(clDeviceList* list, HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classGuid,
-    DeviceFactory factory)
+void AddDevice(
+    clDeviceList* list, HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classGuid, DeviceFactory factory)
 {
     if (!CfgMgr_IsDevNodeStarted(info.DevInst) || DeviceList_FindByDevInst(list, info.DevInst))
         return;
@@ -110,7 +110,8 @@ bool HasDeviceWithoutDevInst(clDeviceList* list)
     return false;
 }
 
-void AddInterfacePaths(HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classGuid, std::vector<std::string>& paths)
+void AddInterfacePaths(
+    HDEVINFO set, SP_DEVINFO_DATA& info, const GUID& classGuid, std::vector<std::string>& paths)
 {
     for (DWORD index = 0;; ++index) {
         SP_DEVICE_INTERFACE_DATA data;
@@ -144,7 +145,8 @@ bool WalkPresentMembers(HDEVINFO set, const GUID& classGuid, bool withPaths, Pre
 bool IsPresent(const clDevice& device, const PresentMembers& present)
 {
     if (device.DevInst)
-        return std::find(present.DevInsts.begin(), present.DevInsts.end(), device.DevInst) != present.DevInsts.end();
+        return std::find(present.DevInsts.begin(), present.DevInsts.end(), device.DevInst)
+            != present.DevInsts.end();
     for (const std::string& path : present.Paths) {
         if (_stricmp(path.c_str(), device.Path) == 0)
             return true;
@@ -177,7 +179,8 @@ void MarkMissingRemoved(clDeviceList* list, HDEVINFO set, const GUID& classGuid)
     }
 }
 
-void EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory, bool markMissing)
+void EnumInterfaces(
+    clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory, bool markMissing)
 {
     if (!list)
         return;
@@ -208,7 +211,8 @@ clDevice* FindBroadcastDevice(const ParsedBroadcast& parsed)
     // The notification may carry the name in either form.
     if (clDevice* device = DeviceManager_FindByNameA(static_cast<const char*>(parsed.Name), parsed.NameBytes))
         return device;
-    return DeviceManager_FindByNameW(static_cast<const wchar_t*>(parsed.Name), parsed.NameBytes / sizeof(wchar_t));
+    return DeviceManager_FindByNameW(
+        static_cast<const wchar_t*>(parsed.Name), parsed.NameBytes / sizeof(wchar_t));
 }
 
 void UnregisterHidNotification()
@@ -220,9 +224,15 @@ void UnregisterHidNotification()
 
 } // namespace
 
-clDeviceList* HidList_New() { return new (std::nothrow) clDeviceList(DeviceKindHid); }
+clDeviceList* HidList_New()
+{
+    return new (std::nothrow) clDeviceList(DeviceKindHid);
+}
 
-clDevice* HidList_NewDevice() { return new (std::nothrow) clWinHid; }
+clDevice* HidList_NewDevice()
+{
+    return new (std::nothrow) clWinHid;
+}
 
 bool DeviceManager_AddList(clDeviceList* list)
 {
@@ -538,16 +548,16 @@ DWORD DeviceManager_EnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA* d
     return SetupDiEnumDeviceInfo(set, index, data) ? ERROR_SUCCESS : GetLastError();
 }
 
-DWORD DeviceManager_EnumDeviceInterface(HDEVINFO set, SP_DEVINFO_DATA* device, const GUID& classGuid, DWORD index,
-    SP_DEVICE_INTERFACE_DATA* data)
+DWORD DeviceManager_EnumDeviceInterface(
+    HDEVINFO set, SP_DEVINFO_DATA* device, const GUID& classGuid, DWORD index, SP_DEVICE_INTERFACE_DATA* data)
 {
     std::memset(data, 0, sizeof *data);
     data->cbSize = sizeof *data;
     return SetupDiEnumDeviceInterfaces(set, device, &classGuid, index, data) ? ERROR_SUCCESS : GetLastError();
 }
 
-SP_DEVICE_INTERFACE_DETAIL_DATA_A* DeviceManager_GetInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data,
-    DWORD* error)
+SP_DEVICE_INTERFACE_DETAIL_DATA_A* DeviceManager_GetInterfaceDetail(
+    HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data, DWORD* error)
 {
     DWORD needed = 0;
     if (SetupDiGetDeviceInterfaceDetailA(set, data, nullptr, 0, &needed, nullptr)) {
@@ -557,9 +567,9 @@ SP_DEVICE_INTERFACE_DETAIL_DATA_A* DeviceManager_GetInterfaceDetail(HDEVINFO set
     *error = GetLastError();
     if (*error != ERROR_INSUFFICIENT_BUFFER)
         return nullptr;
-    auto* detail = static_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(
-        SysUtil_AllocZeroed(needed > sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) ? needed
-                                                                                : sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)));
+    auto* detail = static_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(SysUtil_AllocZeroed(
+        needed > sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A) ? needed
+                                                           : sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)));
     if (!detail) {
         *error = ERROR_NO_SYSTEM_RESOURCES;
         return nullptr;
@@ -611,7 +621,8 @@ void DeviceList_EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD 
     EnumInterfaces(list, classGuid, flags, factory, false);
 }
 
-void DeviceList_RescanInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory)
+void DeviceList_RescanInterfaces(
+    clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory)
 {
     EnumInterfaces(list, classGuid, flags, factory, true);
 }

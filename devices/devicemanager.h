@@ -55,7 +55,7 @@ struct ParsedBroadcast {
     DWORD DevNode = 0;
     DWORD UnitMask = 0;
     const void* Name = nullptr; // dbcc_name, A or W
-    size_t NameBytes = 0;       // what the header's size leaves for the name
+    size_t NameBytes = 0; // what the header's size leaves for the name
 };
 // Only what the header's own size covers is read.
 ParsedBroadcast DeviceManager_ParseBroadcast(const DEV_BROADCAST_HDR* header);
@@ -75,15 +75,16 @@ void DeviceList_ForEach(clDeviceList* list, DeviceCallback callback);
 
 DWORD DeviceManager_EnumDeviceInfo(HDEVINFO set, DWORD index, SP_DEVINFO_DATA* data);
 // The index-th interface of the class of one device (its record), or of the whole set (null record).
-DWORD DeviceManager_EnumDeviceInterface(HDEVINFO set, SP_DEVINFO_DATA* device, const GUID& classGuid, DWORD index,
-    SP_DEVICE_INTERFACE_DATA* data);
+DWORD DeviceManager_EnumDeviceInterface(HDEVINFO set, SP_DEVINFO_DATA* device, const GUID& classGuid,
+    DWORD index, SP_DEVICE_INTERFACE_DATA* data);
 // A new record freed with SysUtil_FreeMem, or null with the error.
-SP_DEVICE_INTERFACE_DETAIL_DATA_A* DeviceManager_GetInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data,
-    DWORD* error);
+SP_DEVICE_INTERFACE_DETAIL_DATA_A* DeviceManager_GetInterfaceDetail(
+    HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data, DWORD* error);
 const char* DeviceManager_StripPathPrefix(const char* path);
 bool DeviceManager_IsPathAccessible(const char* path);
 char* DeviceManager_GetInterfacePath(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data, bool accessibleOnly);
 void DeviceList_EnumInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory);
 // Also marks Removed each live device of the list that a complete walk of a present set
 // no longer finds started (by DevInst, or by path for a device without one).
-void DeviceList_RescanInterfaces(clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory);
+void DeviceList_RescanInterfaces(
+    clDeviceList* list, const GUID& classGuid, DWORD flags, DeviceFactory factory);

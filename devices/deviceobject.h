@@ -35,7 +35,7 @@ public:
     ~clDevice() override;
 
     virtual int GetDeviceNumber() { return -1; }
-    virtual void LoadName() {}
+    virtual void LoadName() { }
     virtual const char* GetOpenPath() { return nullptr; }
 
     void SetPath(char* path);
@@ -59,7 +59,7 @@ public:
     char* Name = nullptr;
 
 private:
-    std::atomic<bool> Gone{false};
+    std::atomic<bool> Gone { false };
 };
 
 // The devices of one kind; clearing or destroying it deletes the devices it owns.

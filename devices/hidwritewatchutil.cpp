@@ -78,14 +78,14 @@ HidWriteWatchGuard::HidWriteWatchGuard(DWORD limitMs)
 {
     // A real handle: the pseudo-handle would name the watch thread itself.
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &Thread, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
+            DUPLICATE_SAME_ACCESS)) {
         Thread = nullptr;
         return;
     }
     WatchState& state = State();
     ExclusiveLock lock(state.Lock);
     StartWatch(state);
-    state.Writes.push_back({Thread, GetTickCount64() + limitMs});
+    state.Writes.push_back({ Thread, GetTickCount64() + limitMs });
     if (state.Writes.size() == 1 && state.Wake)
         SetEvent(state.Wake);
 }
@@ -98,8 +98,9 @@ HidWriteWatchGuard::~HidWriteWatchGuard()
         WatchState& state = State();
         ExclusiveLock lock(state.Lock);
         auto& writes = state.Writes;
-        writes.erase(std::remove_if(writes.begin(), writes.end(), [&](const WatchedWrite& w) { return w.Thread == Thread; }),
-                     writes.end());
+        writes.erase(std::remove_if(writes.begin(), writes.end(),
+                         [&](const WatchedWrite& w) { return w.Thread == Thread; }),
+            writes.end());
     }
     CloseHandle(Thread);
 }

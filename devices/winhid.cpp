@@ -26,7 +26,10 @@ HANDLE DeviceManager_CreateFile(const char* path, bool readOnly)
     return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-clWinHid::clWinHid() { Kind = DeviceKindHid; }
+clWinHid::clWinHid()
+{
+    Kind = DeviceKindHid;
+}
 
 clWinHid::~clWinHid()
 {
@@ -41,9 +44,15 @@ void clWinHid::LoadName()
         Name = CfgMgr_GetDevNodePropertyA(DevInst, CM_DRP_DEVICEDESC, REG_SZ, nullptr);
 }
 
-HANDLE clWinHid::CreateHandle() { return DeviceManager_CreateFile(GetOpenPath(), false); }
+HANDLE clWinHid::CreateHandle()
+{
+    return DeviceManager_CreateFile(GetOpenPath(), false);
+}
 
-HANDLE WinHid_OpenDevice(clWinHid* device) { return device ? device->CreateHandle() : INVALID_HANDLE_VALUE; }
+HANDLE WinHid_OpenDevice(clWinHid* device)
+{
+    return device ? device->CreateHandle() : INVALID_HANDLE_VALUE;
+}
 
 bool clWinHid::Open()
 {

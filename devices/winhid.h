@@ -42,7 +42,7 @@ public:
     uint8_t* OutputReport = nullptr;
     uint8_t* InputReport = nullptr;
     // Writers hold their controller's lock; the flag only shortens the next limit.
-    std::atomic<bool> WriteCancelled{false};
+    std::atomic<bool> WriteCancelled { false };
     // What the last WriteOutputReport returned, read by the writer under the same lock.
     DWORD LastWriteError = ERROR_SUCCESS;
 };

@@ -24,15 +24,15 @@ LedBoxSampler BoxSampler(TextureSampler& sampler)
 {
     D3D11_TEXTURE2D_DESC desc;
     sampler.Texture->GetDesc(&desc);
-    return {SampleTexture, &sampler, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height)};
+    return { SampleTexture, &sampler, static_cast<int32_t>(desc.Width), static_cast<int32_t>(desc.Height) };
 }
 
 void FillStrip(clLedMonitor* monitor, LedEdge edge, ID3D11Device* device, ID3D11DeviceContext* context,
-               ID3D11Texture2D* texture)
+    ID3D11Texture2D* texture)
 {
     if (!monitor || !device || !context || !texture)
         return;
-    TextureSampler sampler{device, context, texture};
+    TextureSampler sampler { device, context, texture };
     LedMonitor_FillEdge(monitor, edge, BoxSampler(sampler));
 }
 
@@ -40,17 +40,17 @@ void RefillEdgesToResend(clDxgiCaptureTargetLedThread* thread)
 {
     if (!thread->Device || !thread->Context || !thread->SharedBuffer.Texture)
         return;
-    TextureSampler sampler{thread->Device, thread->Context, thread->SharedBuffer.Texture};
+    TextureSampler sampler { thread->Device, thread->Context, thread->SharedBuffer.Texture };
     LedMonitor_RefillEdgesToResend(thread->Monitor, BoxSampler(sampler));
 }
 
 } // namespace
 
 uint32_t LedMonitor_SampleBox(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture,
-                              LedEdge edge, const LedSampleBox& box)
+    LedEdge edge, const LedSampleBox& box)
 {
-    const D3D11_BOX region{static_cast<UINT>(box.Left), static_cast<UINT>(box.Top), 0,
-                           static_cast<UINT>(box.Right), static_cast<UINT>(box.Bottom), 1};
+    const D3D11_BOX region { static_cast<UINT>(box.Left), static_cast<UINT>(box.Top), 0,
+        static_cast<UINT>(box.Right), static_cast<UINT>(box.Bottom), 1 };
     IDXGISurface* surface = nullptr;
     if (FAILED(Dxgi_CopySurfaceCreate(device, context, texture, region, &surface)) || !surface)
         return 0;
@@ -58,33 +58,33 @@ uint32_t LedMonitor_SampleBox(ID3D11Device* device, ID3D11DeviceContext* context
     DXGI_MAPPED_RECT mapped;
     if (SUCCEEDED(surface->Map(&mapped, DXGI_MAP_READ))) {
         color = LedSample_BoxColor(edge, reinterpret_cast<const uint32_t*>(mapped.pBits), mapped.Pitch / 4,
-                                   box.Right - box.Left, box.Bottom - box.Top);
+            box.Right - box.Left, box.Bottom - box.Top);
         surface->Unmap();
     }
     surface->Release();
     return color;
 }
 
-void LedMonitor_FillTopStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                             ID3D11Texture2D* texture)
+void LedMonitor_FillTopStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture)
 {
     FillStrip(monitor, LedEdge_Top, device, context, texture);
 }
 
-void LedMonitor_FillBottomStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                                ID3D11Texture2D* texture)
+void LedMonitor_FillBottomStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture)
 {
     FillStrip(monitor, LedEdge_Bottom, device, context, texture);
 }
 
-void LedMonitor_FillLeftStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                              ID3D11Texture2D* texture)
+void LedMonitor_FillLeftStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture)
 {
     FillStrip(monitor, LedEdge_Left, device, context, texture);
 }
 
-void LedMonitor_FillRightStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                               ID3D11Texture2D* texture)
+void LedMonitor_FillRightStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture)
 {
     FillStrip(monitor, LedEdge_Right, device, context, texture);
 }

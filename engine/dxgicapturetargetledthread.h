@@ -33,16 +33,16 @@ void DxgiCaptureTargetLedThread_FillEdges(clDxgiCaptureTargetLedThread* thread);
 // a reopen) filled from it too.
 void DxgiCaptureTargetLedThread_Refill(clDxgiCaptureTargetLedThread* thread);
 
-void LedMonitor_FillTopStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                             ID3D11Texture2D* texture);
-void LedMonitor_FillBottomStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                                ID3D11Texture2D* texture);
-void LedMonitor_FillLeftStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                              ID3D11Texture2D* texture);
-void LedMonitor_FillRightStrip(clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context,
-                               ID3D11Texture2D* texture);
+void LedMonitor_FillTopStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture);
+void LedMonitor_FillBottomStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture);
+void LedMonitor_FillLeftStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture);
+void LedMonitor_FillRightStrip(
+    clLedMonitor* monitor, ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture);
 
 // The weighted colour of one box of the texture through a staging copy of
 // just that box; 0 when the copy or its map fails.
 uint32_t LedMonitor_SampleBox(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture,
-                              LedEdge edge, const LedSampleBox& box);
+    LedEdge edge, const LedSampleBox& box);

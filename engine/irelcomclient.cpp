@@ -8,7 +8,7 @@
 #include <vector>
 
 bool IrelCom_Linked = false;
-IrelComCountdown IrelCom_Release = {false, 0};
+IrelComCountdown IrelCom_Release = { false, 0 };
 
 namespace {
 
@@ -27,7 +27,7 @@ void Win32Free(HMODULE module)
     FreeLibrary(module);
 }
 
-constexpr IrelComLibraryOps Win32Ops = {Win32Load, Win32Find, Win32Free};
+constexpr IrelComLibraryOps Win32Ops = { Win32Load, Win32Find, Win32Free };
 
 const IrelComLibraryOps* Ops = &Win32Ops;
 
@@ -55,8 +55,7 @@ bool FindTextAfterTag(std::wstring_view window, std::wstring_view prefix, std::w
     return true;
 }
 
-bool FindContent(std::wstring_view window, std::wstring_view closingPrefix,
-                 std::wstring_view& content)
+bool FindContent(std::wstring_view window, std::wstring_view closingPrefix, std::wstring_view& content)
 {
     IrelComSpan span;
     if (!IrelCom_FindElementContent(window, closingPrefix, span))
@@ -78,7 +77,7 @@ bool CopyText(const wchar_t* text)
 
 void StopCountdown()
 {
-    IrelCom_Release = {false, 0};
+    IrelCom_Release = { false, 0 };
 }
 
 } // namespace
@@ -115,7 +114,7 @@ bool IrelCom_Load()
     HMODULE module = Ops->Load(path.c_str());
     if (!module)
         return false;
-    Bound.reset(new (std::nothrow) Binding{module, nullptr});
+    Bound.reset(new (std::nothrow) Binding { module, nullptr });
     if (!Bound) {
         Ops->Free(module);
         return false;
@@ -181,7 +180,7 @@ void IRELCOM_CALL IrelCom_OnServiceText(int kind, const wchar_t* text)
         StopCountdown();
         IrelCom_SetLinked(true);
     } else if (result == 0) {
-        IrelCom_Release = {true, 0};
+        IrelCom_Release = { true, 0 };
     }
 }
 
@@ -225,15 +224,15 @@ bool IrelCom_FindTag(std::wstring_view window, std::wstring_view prefix, IrelCom
             return false;
         close += open + 1;
         if (StartsWith(window.substr(size_t(open) + 1, size_t(close - open - 1)), prefix)) {
-            tag = {open, close - open};
+            tag = { open, close - open };
             return true;
         }
         from = close;
     }
 }
 
-bool IrelCom_FindElementContent(std::wstring_view window, std::wstring_view closingPrefix,
-                                IrelComSpan& content)
+bool IrelCom_FindElementContent(
+    std::wstring_view window, std::wstring_view closingPrefix, IrelComSpan& content)
 {
     IrelComSpan open;
     if (closingPrefix.empty() || !IrelCom_FindTag(window, closingPrefix.substr(1), open))
@@ -242,7 +241,7 @@ bool IrelCom_FindElementContent(std::wstring_view window, std::wstring_view clos
     IrelComSpan close;
     if (!IrelCom_FindTag(window.substr(size_t(start)), closingPrefix, close))
         return false;
-    content = {start, close.Start};
+    content = { start, close.Start };
     return true;
 }
 
@@ -250,8 +249,7 @@ int IrelCom_ParseGroupDocument(std::wstring_view text)
 {
     std::wstring_view rest;
     std::wstring_view window;
-    if (!FindTextAfterTag(text, L"device key=\"Group\"", rest) ||
-        !FindContent(rest, L"/ledlist", window))
+    if (!FindTextAfterTag(text, L"device key=\"Group\"", rest) || !FindContent(rest, L"/ledlist", window))
         return -1;
     while (!window.empty()) {
         std::wstring_view name;
@@ -269,8 +267,8 @@ int IrelCom_ParseTerminalDocument(std::wstring_view text)
 {
     std::wstring_view rest;
     std::wstring_view after;
-    if (!FindTextAfterTag(text, L"device key=\"Terminal\"", rest) ||
-        !FindTextAfterTag(rest, L"ingroup", after) || after.empty())
+    if (!FindTextAfterTag(text, L"device key=\"Terminal\"", rest)
+        || !FindTextAfterTag(rest, L"ingroup", after) || after.empty())
         return -1;
     if (after[0] == L'0')
         return 0;

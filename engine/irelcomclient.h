@@ -58,8 +58,8 @@ int IrelCom_FindChar(std::wstring_view window, wchar_t c);
 // Start is the tag's "<", Length the distance from it to the tag's ">".
 bool IrelCom_FindTag(std::wstring_view window, std::wstring_view prefix, IrelComSpan& tag);
 // closingPrefix is "/" and the element's name; the span is the content between the tags.
-bool IrelCom_FindElementContent(std::wstring_view window, std::wstring_view closingPrefix,
-                                IrelComSpan& content);
+bool IrelCom_FindElementContent(
+    std::wstring_view window, std::wstring_view closingPrefix, IrelComSpan& content);
 // 1: the terminal is in a lighting group, 0: it is not, -1: the text does not say.
 int IrelCom_ParseGroupDocument(std::wstring_view text);
 int IrelCom_ParseTerminalDocument(std::wstring_view text);

@@ -22,7 +22,8 @@ void SendLogo(clLedStripController* terminal)
 
 clLedStripController* IrelTerminal_AddDevice(clDevice* device)
 {
-    if (!IrelTerminal_Listed() || !device || device->Kind != DeviceKindHid || IrelTerminal_FindByDevice(device))
+    if (!IrelTerminal_Listed() || !device || device->Kind != DeviceKindHid
+        || IrelTerminal_FindByDevice(device))
         return nullptr;
     clWinHid* hid = static_cast<clWinHid*>(device);
     if (!hid->ReadCaps())

@@ -143,8 +143,8 @@ void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, co
     ReadHeaderKeys(BcIniFile_ReadSection(file, name), header, i);
 }
 
-void IrelTerminal_AddHeaderValues(std::vector<TIniValue>& values, const HeaderSettings& header, int i,
-                                  const char* name)
+void IrelTerminal_AddHeaderValues(
+    std::vector<TIniValue>& values, const HeaderSettings& header, int i, const char* name)
 {
     char map[IrelTerminal_LedMapTextLength + 1];
     IrelTerminal_LedMapToText(header, map);
@@ -174,8 +174,8 @@ void IrelTerminal_ReadSettingsFile(const char* file, TerminalSettings& settings,
     IrelTerminal_CorrectSettings(settings);
 }
 
-void IrelTerminal_AddSettingsValues(std::vector<TIniValue>& values, const TerminalSettings& settings,
-                                    const char* name)
+void IrelTerminal_AddSettingsValues(
+    std::vector<TIniValue>& values, const TerminalSettings& settings, const char* name)
 {
     for (const IntegerKey& key : IntegerKeys)
         values.push_back({ name, key.Key, std::to_string(settings.*key.Field) });

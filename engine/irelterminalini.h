@@ -38,12 +38,12 @@ DWORD IrelTerminal_WriteIsStartFile(const char* file, const TerminalSettings& se
 
 // The values IrelTerminal_WriteSettings writes, added to a list, so the
 // sections of several terminals can be written in one pass.
-void IrelTerminal_AddSettingsValues(std::vector<TIniValue>& values, const TerminalSettings& settings,
-                                    const char* name);
+void IrelTerminal_AddSettingsValues(
+    std::vector<TIniValue>& values, const TerminalSettings& settings, const char* name);
 DWORD IrelTerminal_WriteValuesFile(const char* file, const std::vector<TIniValue>& values);
 
 // "LedCount%i", "LedReverse%i" and "LedMap%i" of header i - 1.
 void IrelTerminal_ReadHeader(const char* file, HeaderSettings& header, int i, const char* name);
 DWORD IrelTerminal_WriteHeader(const char* file, const HeaderSettings& header, int i, const char* name);
-void IrelTerminal_AddHeaderValues(std::vector<TIniValue>& values, const HeaderSettings& header, int i,
-                                  const char* name);
+void IrelTerminal_AddHeaderValues(
+    std::vector<TIniValue>& values, const HeaderSettings& header, int i, const char* name);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::atomic<int32_t> LedMonitor_Brightness{100};
+std::atomic<int32_t> LedMonitor_Brightness { 100 };
 
 namespace {
 
@@ -117,8 +117,8 @@ uint32_t LedMonitor_ApplyBrightness(uint32_t color, int32_t brightness)
 void LedColor_RgbToHls(uint32_t rgb, uint16_t& hue, uint16_t& lightness, uint16_t& saturation)
 {
     const int r = rgb & 0xFF, g = rgb >> 8 & 0xFF, b = rgb >> 16 & 0xFF;
-    const int cMax = std::max({r, g, b});
-    const int cMin = std::min({r, g, b});
+    const int cMax = std::max({ r, g, b });
+    const int cMin = std::min({ r, g, b });
     const int sum = cMax + cMin;
     const int l = (sum * HlsMax + RgbMax) / (2 * RgbMax);
     lightness = static_cast<uint16_t>(l);

@@ -37,7 +37,7 @@ public:
 
     clDxgiOutput* Output = nullptr; // not owned
     // The output's desktop rectangle when the monitor was made.
-    RECT DesktopRect = {0, 0, 0, 0};
+    RECT DesktopRect = { 0, 0, 0, 0 };
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t PreviewWidth = 0;
@@ -50,15 +50,15 @@ public:
     clLedStrip* RightStrip = nullptr;
     int32_t Number = 0; // 1, 2, 3 ... from left to right
     // Written by the main thread, read by the LED thread for every box.
-    std::atomic<int32_t> InsetTop{0};
-    std::atomic<int32_t> InsetBottom{0};
-    std::atomic<int32_t> InsetLeft{0};
-    std::atomic<int32_t> InsetRight{0};
+    std::atomic<int32_t> InsetTop { 0 };
+    std::atomic<int32_t> InsetBottom { 0 };
+    std::atomic<int32_t> InsetLeft { 0 };
+    std::atomic<int32_t> InsetRight { 0 };
     clDxgiCaptureTargetLedThread* LedThread = nullptr; // owned, with its source thread
     // Set by the main thread when it builds strips: the LED thread fills them
     // from the picture it holds, so they light without waiting for the
     // picture to change (a terminal plugged in on a still desktop).
-    std::atomic<bool> RefillRequested{false};
+    std::atomic<bool> RefillRequested { false };
 
 private:
     void InitLock();

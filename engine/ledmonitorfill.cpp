@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LedEdge EdgeOrder[] = {LedEdge_Top, LedEdge_Bottom, LedEdge_Left, LedEdge_Right};
+constexpr LedEdge EdgeOrder[] = { LedEdge_Top, LedEdge_Bottom, LedEdge_Left, LedEdge_Right };
 
 clLedStrip* EdgeStrip(clLedMonitor* monitor, LedEdge edge)
 {
@@ -23,11 +23,11 @@ clLedStrip* EdgeStrip(clLedMonitor* monitor, LedEdge edge)
     }
 }
 
-uint32_t SampleLed(const clLedMonitor* monitor, LedEdge edge, int32_t start, int32_t segment,
-                   const LedBoxSampler& sampler)
+uint32_t SampleLed(
+    const clLedMonitor* monitor, LedEdge edge, int32_t start, int32_t segment, const LedBoxSampler& sampler)
 {
-    const LedSampleBox box =
-        LedSample_Box(edge, start, segment, monitor->Width, monitor->Height, LedMonitor_Insets(monitor));
+    const LedSampleBox box
+        = LedSample_Box(edge, start, segment, monitor->Width, monitor->Height, LedMonitor_Insets(monitor));
     if (!LedSample_BoxFits(box, sampler.TextureWidth, sampler.TextureHeight))
         return 0;
     return LedMonitor_OutputColor(sampler.Sample(sampler.Context, edge, box));

@@ -56,8 +56,8 @@ void LedMonitor_AttachTerminals(clLedMonitor* monitor)
 
 PictureInsets LedMonitor_Insets(const clLedMonitor* monitor)
 {
-    return {monitor->InsetTop.load(), monitor->InsetBottom.load(), monitor->InsetLeft.load(),
-            monitor->InsetRight.load()};
+    return { monitor->InsetTop.load(), monitor->InsetBottom.load(), monitor->InsetLeft.load(),
+        monitor->InsetRight.load() };
 }
 
 void LedMonitor_SetInsets(clLedMonitor* monitor, const PictureInsets& insets)
@@ -71,7 +71,7 @@ void LedMonitor_SetInsets(clLedMonitor* monitor, const PictureInsets& insets)
 void LedMonitor_ClearInsets(clLedMonitor* monitor)
 {
     if (monitor)
-        LedMonitor_SetInsets(monitor, {0, 0, 0, 0});
+        LedMonitor_SetInsets(monitor, { 0, 0, 0, 0 });
 }
 
 void LedMonitor_SetAspectInsets(clLedMonitor* monitor, int32_t w, int32_t h)
@@ -83,7 +83,8 @@ void LedMonitor_SetAspectInsets(clLedMonitor* monitor, int32_t w, int32_t h)
 bool LedMonitor_PillarboxInsets(clLedMonitor* monitor, int32_t w, int32_t h)
 {
     PictureInsets insets;
-    if (!monitor || w <= 0 || h <= 0 || !PictureInset_Pillarbox(monitor->Width, monitor->Height, w, h, insets))
+    if (!monitor || w <= 0 || h <= 0
+        || !PictureInset_Pillarbox(monitor->Width, monitor->Height, w, h, insets))
         return false;
     LedMonitor_SetInsets(monitor, insets);
     return true;
@@ -92,7 +93,8 @@ bool LedMonitor_PillarboxInsets(clLedMonitor* monitor, int32_t w, int32_t h)
 bool LedMonitor_LetterboxInsets(clLedMonitor* monitor, int32_t w, int32_t h)
 {
     PictureInsets insets;
-    if (!monitor || w <= 0 || h <= 0 || !PictureInset_Letterbox(monitor->Width, monitor->Height, w, h, insets))
+    if (!monitor || w <= 0 || h <= 0
+        || !PictureInset_Letterbox(monitor->Width, monitor->Height, w, h, insets))
         return false;
     LedMonitor_SetInsets(monitor, insets);
     return true;

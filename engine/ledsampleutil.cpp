@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t LineWeights[LedSample_Depth] = {50, 30, 10, 6, 4};
+constexpr uint32_t LineWeights[LedSample_Depth] = { 50, 30, 10, 6, 4 };
 
 bool IsHorizontal(LedEdge edge)
 {
@@ -13,7 +13,7 @@ bool IsHorizontal(LedEdge edge)
 
 // Mean of one line of the box: a row for top and bottom, a column for the sides.
 void LineMean(const uint32_t* pixels, int32_t rowPitch, bool row, int32_t line, int32_t length, uint32_t& red,
-              uint32_t& green, uint32_t& blue)
+    uint32_t& green, uint32_t& blue)
 {
     uint32_t sr = 0, sg = 0, sb = 0;
     for (int32_t k = 0; k < length; ++k) {
@@ -37,31 +37,31 @@ int32_t LedSample_SegmentLength(LedEdge edge, int32_t width, int32_t height, int
     return (IsHorizontal(edge) ? width : height) / activeCount;
 }
 
-LedSampleBox LedSample_Box(LedEdge edge, int32_t start, int32_t segment, int32_t width, int32_t height,
-                           const PictureInsets& insets)
+LedSampleBox LedSample_Box(
+    LedEdge edge, int32_t start, int32_t segment, int32_t width, int32_t height, const PictureInsets& insets)
 {
     const int32_t end = start + segment;
     switch (edge) {
     case LedEdge_Top:
-        return {start, insets.Top, end, insets.Top + LedSample_Depth};
+        return { start, insets.Top, end, insets.Top + LedSample_Depth };
     case LedEdge_Bottom:
-        return {start, height - insets.Bottom - LedSample_Depth, end, height - insets.Bottom};
+        return { start, height - insets.Bottom - LedSample_Depth, end, height - insets.Bottom };
     case LedEdge_Left:
-        return {insets.Left, start, insets.Left + LedSample_Depth, end};
+        return { insets.Left, start, insets.Left + LedSample_Depth, end };
     case LedEdge_Right:
     default:
-        return {width - insets.Right - LedSample_Depth, start, width - insets.Right, end};
+        return { width - insets.Right - LedSample_Depth, start, width - insets.Right, end };
     }
 }
 
 bool LedSample_BoxFits(const LedSampleBox& box, int32_t textureWidth, int32_t textureHeight)
 {
-    return box.Left >= 0 && box.Top >= 0 && box.Left < box.Right && box.Top < box.Bottom &&
-           box.Right <= textureWidth && box.Bottom <= textureHeight;
+    return box.Left >= 0 && box.Top >= 0 && box.Left < box.Right && box.Top < box.Bottom
+        && box.Right <= textureWidth && box.Bottom <= textureHeight;
 }
 
-uint32_t LedSample_BoxColor(LedEdge edge, const uint32_t* pixels, int32_t rowPitch, int32_t boxWidth,
-                            int32_t boxHeight)
+uint32_t LedSample_BoxColor(
+    LedEdge edge, const uint32_t* pixels, int32_t rowPitch, int32_t boxWidth, int32_t boxHeight)
 {
     const bool rows = IsHorizontal(edge);
     const int32_t depth = rows ? boxHeight : boxWidth;
@@ -75,7 +75,8 @@ uint32_t LedSample_BoxColor(LedEdge edge, const uint32_t* pixels, int32_t rowPit
         const int32_t line = outerLast ? LedSample_Depth - 1 - i : i;
         LineMean(pixels, rowPitch, rows, line, length, red[i], green[i], blue[i]);
     }
-    return LedMonitor_PackColor(LedSample_WeighLines(red), LedSample_WeighLines(green), LedSample_WeighLines(blue));
+    return LedMonitor_PackColor(
+        LedSample_WeighLines(red), LedSample_WeighLines(green), LedSample_WeighLines(blue));
 }
 
 uint32_t LedSample_WeighLines(const uint32_t (&lines)[LedSample_Depth])
@@ -97,5 +98,5 @@ uint32_t LedSample_FrameBoxColor(void* context, LedEdge edge, const LedSampleBox
 
 LedBoxSampler LedSample_FrameSampler(LedSampleFrame& frame)
 {
-    return {LedSample_FrameBoxColor, &frame, frame.Width, frame.Height};
+    return { LedSample_FrameBoxColor, &frame, frame.Width, frame.Height };
 }

@@ -23,8 +23,8 @@ int32_t LedSample_SegmentLength(LedEdge edge, int32_t width, int32_t height, int
 
 // The five-pixel-deep box of the LED whose segment starts at start, with its
 // outer line the first one inside the edge's inset.
-LedSampleBox LedSample_Box(LedEdge edge, int32_t start, int32_t segment, int32_t width, int32_t height,
-                           const PictureInsets& insets);
+LedSampleBox LedSample_Box(
+    LedEdge edge, int32_t start, int32_t segment, int32_t width, int32_t height, const PictureInsets& insets);
 
 // A box can be copied only when it is non-empty and lies inside the texture;
 // insets wider than the screen would otherwise reach outside it.
@@ -33,8 +33,8 @@ bool LedSample_BoxFits(const LedSampleBox& box, int32_t textureWidth, int32_t te
 // The colour of a mapped box (32-bit pixels, 0xAARRGGBB, rowPitch in pixels):
 // per channel the truncated mean of each of the five lines along the edge,
 // weighted 50/30/10/6/4 per cent from the edge inwards. 0 for an empty box.
-uint32_t LedSample_BoxColor(LedEdge edge, const uint32_t* pixels, int32_t rowPitch, int32_t boxWidth,
-                            int32_t boxHeight);
+uint32_t LedSample_BoxColor(
+    LedEdge edge, const uint32_t* pixels, int32_t rowPitch, int32_t boxWidth, int32_t boxHeight);
 
 // (50a + 30b + 10c + 6d + 4e) / 100, a the line at the screen edge.
 uint32_t LedSample_WeighLines(const uint32_t (&lines)[LedSample_Depth]);

@@ -54,7 +54,7 @@ protected:
 private:
     CRITICAL_SECTION LockSection;
     std::atomic<uint32_t> Resets[IrelTerminal_HeaderCount] = {};
-    std::atomic<bool> LeaveRequested{false};
+    std::atomic<bool> LeaveRequested { false };
 };
 
 class LedStripControllerLock {

@@ -34,8 +34,7 @@ void RunDeferred()
     Draining = false;
 }
 
-template <typename Fn>
-void ForEachMonitor(Fn fn)
+template <typename Fn> void ForEachMonitor(Fn fn)
 {
     LedStripKernelWalk walk;
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
@@ -258,7 +257,8 @@ void LedStripKernel_NudgeMonitor(clLedMonitor* monitor)
         return;
     const int width = form->GetClientWidth();
     const int height = form->GetClientHeight();
-    CaptureForm_ShowAt(form, monitor->DesktopRect.right - width, monitor->DesktopRect.bottom - height, width, height);
+    CaptureForm_ShowAt(
+        form, monitor->DesktopRect.right - width, monitor->DesktopRect.bottom - height, width, height);
     Application->ProcessMessages();
     form->Close();
     delete form;

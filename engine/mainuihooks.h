@@ -9,14 +9,14 @@ class clMainUiHooks {
 public:
     virtual ~clMainUiHooks() = default;
     // IrelCom_Linked was set (also when its value did not change).
-    virtual void OnServiceLinkChanged() {}
+    virtual void OnServiceLinkChanged() { }
     // A terminal joined the terminal list: its tab is added.
-    virtual void OnTerminalArrived(clLedStripController*) {}
+    virtual void OnTerminalArrived(clLedStripController*) { }
     // A terminal is about to leave the list: its tab goes before anything else.
-    virtual void OnTerminalRemoved(clLedStripController*) {}
+    virtual void OnTerminalRemoved(clLedStripController*) { }
     // The leaving terminal no longer drives any monitor: what showed its
     // monitors as taken shows them free.
-    virtual void OnTerminalDetached(clLedStripController*) {}
+    virtual void OnTerminalDetached(clLedStripController*) { }
 };
 
 // The hooks object stays owned by the caller; null removes it.

@@ -5,13 +5,13 @@
 namespace {
 
 constexpr int32_t RoleTable[7][3] = {
-    {0, 0, 0}, // none
-    {1, 0, 0}, // monitor 1
-    {0, 1, 0}, // monitor 2
-    {0, 0, 1}, // monitor 3
-    {2, 3, 0}, // monitors 1 and 2
-    {0, 2, 3}, // monitors 2 and 3
-    {4, 5, 6}, // monitors 1, 2 and 3
+    { 0, 0, 0 }, // none
+    { 1, 0, 0 }, // monitor 1
+    { 0, 1, 0 }, // monitor 2
+    { 0, 0, 1 }, // monitor 3
+    { 2, 3, 0 }, // monitors 1 and 2
+    { 0, 2, 3 }, // monitors 2 and 3
+    { 4, 5, 6 }, // monitors 1, 2 and 3
 };
 
 } // namespace
@@ -37,7 +37,8 @@ void MonitorArrangement_Number(const int32_t* leftEdges, int32_t count, int32_t*
     }
 }
 
-bool MonitorArrangement_PreviewSize(int32_t width, int32_t height, int32_t& previewWidth, int32_t& previewHeight)
+bool MonitorArrangement_PreviewSize(
+    int32_t width, int32_t height, int32_t& previewWidth, int32_t& previewHeight)
 {
     if (width <= 0 || height <= 0)
         return false;

@@ -24,4 +24,5 @@ void MonitorArrangement_Number(const int32_t* leftEdges, int32_t count, int32_t*
 constexpr int32_t MonitorArrangement_PreviewHeight = 102;
 // The monitor's preview in the main window: 102 pixels high, as wide as the
 // aspect ratio gives. False for a screen without area.
-bool MonitorArrangement_PreviewSize(int32_t width, int32_t height, int32_t& previewWidth, int32_t& previewHeight);
+bool MonitorArrangement_PreviewSize(
+    int32_t width, int32_t height, int32_t& previewWidth, int32_t& previewHeight);

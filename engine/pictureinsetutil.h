@@ -23,8 +23,10 @@ bool PictureInset_Letterbox(int32_t width, int32_t height, int32_t w, int32_t h,
 bool LedMonitor_IsBlack(uint32_t pixel);
 // Black pixels down the column x from row y, or along the row y from column x,
 // before the first one that is not black; 0 when all limit pixels are black.
-int32_t LedMonitor_CountBlackRows(const uint32_t* pixels, int32_t rowLength, int32_t x, int32_t y, int32_t limit);
-int32_t LedMonitor_CountBlackColumns(const uint32_t* pixels, int32_t rowLength, int32_t x, int32_t y, int32_t limit);
+int32_t LedMonitor_CountBlackRows(
+    const uint32_t* pixels, int32_t rowLength, int32_t x, int32_t y, int32_t limit);
+int32_t LedMonitor_CountBlackColumns(
+    const uint32_t* pixels, int32_t rowLength, int32_t x, int32_t y, int32_t limit);
 
 // Bars measured at the top of the column three quarters across and at the left
 // of the middle row; the bottom and right bars are taken to be as wide.

@@ -5,7 +5,11 @@
 // A window's device context, released with the window.
 class ScopedWindowDC {
 public:
-    explicit ScopedWindowDC(HWND window) : Window(window), Dc(GetDC(window)) {}
+    explicit ScopedWindowDC(HWND window)
+        : Window(window)
+        , Dc(GetDC(window))
+    {
+    }
     ~ScopedWindowDC()
     {
         if (Dc)
@@ -23,7 +27,10 @@ private:
 // A memory device context made with CreateCompatibleDC.
 class ScopedMemoryDC {
 public:
-    explicit ScopedMemoryDC(HDC compatible) : Dc(CreateCompatibleDC(compatible)) {}
+    explicit ScopedMemoryDC(HDC compatible)
+        : Dc(CreateCompatibleDC(compatible))
+    {
+    }
     ~ScopedMemoryDC()
     {
         if (Dc)
@@ -37,10 +44,12 @@ private:
     HDC Dc;
 };
 
-template <typename T>
-class ScopedGdiObject {
+template <typename T> class ScopedGdiObject {
 public:
-    explicit ScopedGdiObject(T object) : Object(object) {}
+    explicit ScopedGdiObject(T object)
+        : Object(object)
+    {
+    }
     ~ScopedGdiObject()
     {
         if (Object)
@@ -57,7 +66,11 @@ private:
 // Selects an object into a device context and puts the previous one back.
 class ScopedSelectObject {
 public:
-    ScopedSelectObject(HDC dc, HGDIOBJ object) : Dc(dc), Previous(SelectObject(dc, object)) {}
+    ScopedSelectObject(HDC dc, HGDIOBJ object)
+        : Dc(dc)
+        , Previous(SelectObject(dc, object))
+    {
+    }
     ~ScopedSelectObject()
     {
         if (Previous && Previous != HGDI_ERROR)

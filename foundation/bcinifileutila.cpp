@@ -46,29 +46,29 @@ void GrantWritten(const std::string& path)
 } // namespace
 
 std::string BcIniFile_ReadString(const std::string& path, const std::string& section, const std::string& key,
-                                 const std::string& defaultValue)
+    const std::string& defaultValue)
 {
     if (key.empty() || !FileExists(path))
         return defaultValue;
     return TIniFile(path).ReadString(section, key, defaultValue);
 }
 
-bool BcIniFile_ReadBool(const std::string& path, const std::string& section, const std::string& key,
-                        bool defaultValue)
+bool BcIniFile_ReadBool(
+    const std::string& path, const std::string& section, const std::string& key, bool defaultValue)
 {
     return IsTrueText(BcIniFile_ReadString(path, section, key, BoolText(defaultValue)));
 }
 
-int32_t BcIniFile_ReadInteger(const std::string& path, const std::string& section, const std::string& key,
-                              int32_t defaultValue)
+int32_t BcIniFile_ReadInteger(
+    const std::string& path, const std::string& section, const std::string& key, int32_t defaultValue)
 {
     if (!FileExists(path))
         return defaultValue;
     return TIniFile(path).ReadInteger(section, key, defaultValue);
 }
 
-bool BcIniFile_WriteString(const std::string& path, const std::string& section, const std::string& key,
-                           const std::string& value)
+bool BcIniFile_WriteString(
+    const std::string& path, const std::string& section, const std::string& key, const std::string& value)
 {
     if (!MayWrite(path))
         return false;
@@ -81,13 +81,14 @@ bool BcIniFile_WriteString(const std::string& path, const std::string& section, 
     return true;
 }
 
-bool BcIniFile_WriteBool(const std::string& path, const std::string& section, const std::string& key, bool value)
+bool BcIniFile_WriteBool(
+    const std::string& path, const std::string& section, const std::string& key, bool value)
 {
     return BcIniFile_WriteString(path, section, key, BoolText(value));
 }
 
-bool BcIniFile_WriteInteger(const std::string& path, const std::string& section, const std::string& key,
-                            int32_t value)
+bool BcIniFile_WriteInteger(
+    const std::string& path, const std::string& section, const std::string& key, int32_t value)
 {
     if (!MayWrite(path))
         return false;
@@ -118,8 +119,8 @@ TIniPairs BcIniFile_ReadSection(const std::string& path, const std::string& sect
     return TIniFile(path).ReadSection(section);
 }
 
-std::string BcIniFile_SectionString(const TIniPairs& pairs, const std::string& key,
-                                    const std::string& defaultValue)
+std::string BcIniFile_SectionString(
+    const TIniPairs& pairs, const std::string& key, const std::string& defaultValue)
 {
     if (key.empty())
         return defaultValue;

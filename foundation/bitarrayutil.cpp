@@ -14,8 +14,7 @@ struct Chunk {
 };
 
 // Calls visit(chunk) for each byte the range touches; stops when visit returns false.
-template <typename Visit>
-void ForEachChunk(uint64_t start, uint64_t count, Visit visit)
+template <typename Visit> void ForEachChunk(uint64_t start, uint64_t count, Visit visit)
 {
     uint64_t byteIndex = start / 8;
     unsigned first = static_cast<unsigned>(start % 8);
@@ -24,7 +23,7 @@ void ForEachChunk(uint64_t start, uint64_t count, Visit visit)
         if (count < length)
             length = static_cast<unsigned>(count);
         const uint8_t mask = static_cast<uint8_t>(((1u << length) - 1u) << first);
-        if (!visit(Chunk{byteIndex, mask, length}))
+        if (!visit(Chunk { byteIndex, mask, length }))
             return;
         ++byteIndex;
         first = 0;
@@ -151,8 +150,8 @@ void BitArray_Free(BitArray bits)
     delete[] bits;
 }
 
-bool BitArray_FindClearRun(ConstBitArray bits, uint64_t bitCount, uint64_t start, uint64_t runLength,
-                           uint64_t* position)
+bool BitArray_FindClearRun(
+    ConstBitArray bits, uint64_t bitCount, uint64_t start, uint64_t runLength, uint64_t* position)
 {
     // Without these bounds the search below never returns to its start.
     if (bitCount == 0 || runLength == 0 || start >= bitCount)
@@ -168,4 +167,3 @@ bool BitArray_FindClearRun(ConstBitArray bits, uint64_t bitCount, uint64_t start
     } while (p != start);
     return false;
 }
-

@@ -26,5 +26,5 @@ void BitArray_Free(BitArray bits);
 
 // A position p below bitCount whose runLength bits are all clear, searched
 // from start and wrapping round once.
-bool BitArray_FindClearRun(ConstBitArray bits, uint64_t bitCount, uint64_t start, uint64_t runLength,
-                           uint64_t* position);
+bool BitArray_FindClearRun(
+    ConstBitArray bits, uint64_t bitCount, uint64_t start, uint64_t runLength, uint64_t* position);

@@ -41,7 +41,7 @@ int32_t ParseId(const wchar_t* line, int32_t length)
 
 MsgEntry ParseLine(const wchar_t* line, int32_t length)
 {
-    MsgEntry entry{0, nullptr, 0};
+    MsgEntry entry { 0, nullptr, 0 };
     int32_t separator = SeparatorIndex(line, length);
     if (separator <= 0 || separator >= length)
         return entry;
@@ -53,7 +53,10 @@ MsgEntry ParseLine(const wchar_t* line, int32_t length)
 
 } // namespace
 
-clMsgObject::clMsgObject() : Code{{0, 0, 0, 0}} {}
+clMsgObject::clMsgObject()
+    : Code { { 0, 0, 0, 0 } }
+{
+}
 
 bool clMsgObject::LoadText(const wchar_t* text, uint32_t bytes)
 {

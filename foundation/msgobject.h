@@ -11,9 +11,9 @@ struct LangCode {
 };
 
 struct MsgEntry {
-    int32_t Id;          // 0 for a line without a usable separator
+    int32_t Id; // 0 for a line without a usable separator
     const wchar_t* Text; // inside the table's copy; null for such a line
-    int32_t Length;      // characters, without terminator
+    int32_t Length; // characters, without terminator
 };
 
 // One language table: numbered UTF-16 lines "id<TAB or space>text", kept in

@@ -9,7 +9,10 @@ namespace {
 
 class CappedText {
 public:
-    explicit CappedText(size_t cap) : Cap(cap) {}
+    explicit CappedText(size_t cap)
+        : Cap(cap)
+    {
+    }
 
     void Put(wchar_t ch)
     {
@@ -70,13 +73,13 @@ std::wstring SysUtil_FormatTextW(const wchar_t* format, FormatArg arg)
 
 std::wstring SysUtil_FormatTextW2(const wchar_t* format, FormatArg arg1, FormatArg arg2)
 {
-    const FormatArg args[] = {arg1, arg2};
+    const FormatArg args[] = { arg1, arg2 };
     return FormatText(format, args, 2);
 }
 
 std::wstring SysUtil_FormatTextW3(const wchar_t* format, FormatArg arg1, FormatArg arg2, FormatArg arg3)
 {
-    const FormatArg args[] = {arg1, arg2, arg3};
+    const FormatArg args[] = { arg1, arg2, arg3 };
     return FormatText(format, args, 3);
 }
 
@@ -96,7 +99,8 @@ std::wstring StrUtil_AnsiToWide(const std::string& text)
 std::string StrUtil_FormatVersionA(int version)
 {
     char text[48];
-    std::snprintf(text, sizeof(text), "%i.%02i.%02i", version / 10000, (version % 10000) / 100, version % 100);
+    std::snprintf(
+        text, sizeof(text), "%i.%02i.%02i", version / 10000, (version % 10000) / 100, version % 100);
     return text;
 }
 

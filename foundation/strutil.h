@@ -7,8 +7,15 @@
 // argument is written in its own form whatever the placeholder says, so a
 // translated text with a wrong placeholder still gives readable output.
 struct FormatArg {
-    FormatArg(const wchar_t* text) : Text(text ? text : L"") {}
-    FormatArg(int number) : Number(number), IsNumber(true) {}
+    FormatArg(const wchar_t* text)
+        : Text(text ? text : L"")
+    {
+    }
+    FormatArg(int number)
+        : Number(number)
+        , IsNumber(true)
+    {
+    }
 
     const wchar_t* Text = L"";
     int Number = 0;

@@ -141,7 +141,7 @@ DWORD BytesInUse(PACL dacl, DWORD* bytes)
     *bytes = sizeof(ACL);
     if (!dacl)
         return 0;
-    ACL_SIZE_INFORMATION info{};
+    ACL_SIZE_INFORMATION info {};
     if (!GetAclInformation(dacl, &info, sizeof(info), AclSizeInformation))
         return LastErrorOr(kSysUtilFailedWithoutCode);
     *bytes = info.AclBytesInUse;
@@ -190,7 +190,7 @@ DWORD GrantOnDescriptor(const char* path, PSECURITY_DESCRIPTOR oldDescriptor, PS
     error = SysUtil_BuildDacl(oldDacl, sid, mask, newDacl);
     if (error)
         return error;
-    SECURITY_DESCRIPTOR descriptor{};
+    SECURITY_DESCRIPTOR descriptor {};
     error = BuildSecurityDescriptor(&descriptor, reinterpret_cast<PACL>(newDacl.data()));
     if (!error)
         error = SysUtil_CopyDaclControl(oldDescriptor, &descriptor);
@@ -207,7 +207,7 @@ DWORD SysUtil_GetAccountSid(const char* account, SysUtilBuffer& sid)
 {
     DWORD sidBytes = 0;
     DWORD domainChars = 0;
-    SID_NAME_USE use{};
+    SID_NAME_USE use {};
     if (LookupAccountNameA(nullptr, account, nullptr, &sidBytes, nullptr, &domainChars, &use))
         return kSysUtilFailedWithoutCode;
     DWORD error = GetLastError();
@@ -217,7 +217,7 @@ DWORD SysUtil_GetAccountSid(const char* account, SysUtilBuffer& sid)
     if (!ZeroedBuffer(sid, sidBytes) || !ZeroedBuffer(domain, domainChars + 1))
         return ERROR_INSUFFICIENT_BUFFER;
     if (!LookupAccountNameA(nullptr, account, sid.data(), &sidBytes, reinterpret_cast<char*>(domain.data()),
-                            &domainChars, &use))
+            &domainChars, &use))
         return LastErrorOr(kSysUtilFailedWithoutCode);
     return 0;
 }
@@ -283,7 +283,7 @@ DWORD SysUtil_GrantUsersFullAccess(const char* path)
 
 bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes)
 {
-    TOKEN_PRIVILEGES privileges{};
+    TOKEN_PRIVILEGES privileges {};
     if (!LookupPrivilegeValueA(nullptr, name, &privileges.Privileges[0].Luid))
         return false;
     privileges.PrivilegeCount = 1;
@@ -294,7 +294,7 @@ bool SysUtil_SetPrivilege(HANDLE token, const char* name, DWORD attributes)
 SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name, bool disableAfter)
     : DisableAfter(disableAfter)
 {
-    TOKEN_PRIVILEGES wanted{};
+    TOKEN_PRIVILEGES wanted {};
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, Token.Receive())
         || !LookupPrivilegeValueA(nullptr, name, &Luid))
         return;
@@ -306,7 +306,8 @@ SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name, bool disableAft
     // privilege the token lacks; only the last error tells.
     DWORD size = sizeof(Previous);
     SetLastError(0);
-    bool adjusted = AdjustTokenPrivileges(Token.Get(), FALSE, &wanted, sizeof(Previous), &Previous, &size) != FALSE;
+    bool adjusted
+        = AdjustTokenPrivileges(Token.Get(), FALSE, &wanted, sizeof(Previous), &Previous, &size) != FALSE;
     if (!adjusted)
         Previous.PrivilegeCount = 0;
     IsEnabled = adjusted && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
@@ -315,7 +316,7 @@ SysUtilScopedPrivilege::SysUtilScopedPrivilege(const char* name, bool disableAft
 SysUtilScopedPrivilege::~SysUtilScopedPrivilege()
 {
     if (DisableAfter && IsEnabled) {
-        TOKEN_PRIVILEGES disabled{};
+        TOKEN_PRIVILEGES disabled {};
         disabled.PrivilegeCount = 1;
         disabled.Privileges[0].Luid = Luid;
         AdjustTokenPrivileges(Token.Get(), FALSE, &disabled, 0, nullptr, nullptr);

@@ -38,8 +38,8 @@ public:
 
 private:
     ScopedHandle Token;
-    TOKEN_PRIVILEGES Previous{};
-    LUID Luid{};
+    TOKEN_PRIVILEGES Previous {};
+    LUID Luid {};
     bool DisableAfter = false;
     bool IsEnabled = false;
 };

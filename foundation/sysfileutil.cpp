@@ -100,14 +100,14 @@ DWORD SysUtil_CheckPlainTarget(const char* path)
         return 0;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return ERROR_REPARSE_POINT_ENCOUNTERED;
-    ScopedHandle file(CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                  nullptr));
+    ScopedHandle file(
+        CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.IsValid()) {
         DWORD error = GetLastError();
         return SysUtil_IsMissing(error) ? 0 : error;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
+    BY_HANDLE_FILE_INFORMATION info {};
     if (!GetFileInformationByHandle(file.Get(), &info))
         return GetLastError();
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)

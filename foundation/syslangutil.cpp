@@ -7,15 +7,39 @@
 namespace {
 
 const LangInfo kLanguages[] = {
-    {"ENG", 21000, 1033, 1},   {"CHT", 21001, 1028, 136}, {"CHS", 21002, 2052, 134}, {"JPN", 21003, 1041, 128},
-    {"KOR", 21004, 1042, 129}, {"ITA", 21008, 1040, 1},   {"FRA", 21005, 1036, 1},   {"DEU", 21006, 1031, 1},
-    {"ESN", 21007, 3082, 1},   {"PTG", 21009, 2070, 1},   {"LVI", 21017, 1062, 186}, {"ETI", 21018, 1061, 186},
-    {"HUN", 21019, 1038, 1},   {"CSY", 21020, 1029, 238}, {"LTH", 21021, 1063, 186}, {"HRV", 21022, 1050, 238},
-    {"SRB", 21023, 3098, 238}, {"SLV", 21024, 1060, 238}, {"ROM", 21025, 1048, 238}, {"PLK", 21011, 1045, 238},
-    {"NLD", 21014, 1043, 1},   {"DAN", 21016, 1030, 1},   {"SKY", 21026, 1051, 238}, {"RUS", 21013, 1049, 204},
-    {"BGR", 21027, 1026, 238}, {"TRK", 21010, 1055, 162}, {"THA", 21012, 1054, 222}, {"ARA", 21015, 1025, 178},
-    {"UKR", 21028, 1058, 238}, {"ELL", 21029, 1032, 161}, {"SVE", 21030, 1053, 1},   {"HEB", 0, 1037, 177},
-    {"VIT", 0, 1066, 163},
+    { "ENG", 21000, 1033, 1 },
+    { "CHT", 21001, 1028, 136 },
+    { "CHS", 21002, 2052, 134 },
+    { "JPN", 21003, 1041, 128 },
+    { "KOR", 21004, 1042, 129 },
+    { "ITA", 21008, 1040, 1 },
+    { "FRA", 21005, 1036, 1 },
+    { "DEU", 21006, 1031, 1 },
+    { "ESN", 21007, 3082, 1 },
+    { "PTG", 21009, 2070, 1 },
+    { "LVI", 21017, 1062, 186 },
+    { "ETI", 21018, 1061, 186 },
+    { "HUN", 21019, 1038, 1 },
+    { "CSY", 21020, 1029, 238 },
+    { "LTH", 21021, 1063, 186 },
+    { "HRV", 21022, 1050, 238 },
+    { "SRB", 21023, 3098, 238 },
+    { "SLV", 21024, 1060, 238 },
+    { "ROM", 21025, 1048, 238 },
+    { "PLK", 21011, 1045, 238 },
+    { "NLD", 21014, 1043, 1 },
+    { "DAN", 21016, 1030, 1 },
+    { "SKY", 21026, 1051, 238 },
+    { "RUS", 21013, 1049, 204 },
+    { "BGR", 21027, 1026, 238 },
+    { "TRK", 21010, 1055, 162 },
+    { "THA", 21012, 1054, 222 },
+    { "ARA", 21015, 1025, 178 },
+    { "UKR", 21028, 1058, 238 },
+    { "ELL", 21029, 1032, 161 },
+    { "SVE", 21030, 1053, 1 },
+    { "HEB", 0, 1037, 177 },
+    { "VIT", 0, 1066, 163 },
 };
 
 constexpr uint16_t kOtherLangId = 2057;
@@ -26,17 +50,53 @@ struct Abbreviation {
 };
 
 const Abbreviation kAbbreviations[] = {
-    {"AR", {"ARA"}},  {"BGR", {"BGR"}}, {"CHT", {"CHT"}}, {"CHS", {"CHS"}}, {"CSY", {"CSY"}}, {"DAN", {"DAN"}},
-    {"DE", {"DEU"}},  {"ELL", {"ELL"}}, {"ENG", {"ENG"}}, {"ES", {"ESN"}},  {"ETI", {"ETI"}}, {"FR", {"FRA"}},
-    {"HEB", {"HEB"}}, {"HRB", {"HRV"}}, {"HRV", {"HRV"}}, {"HUN", {"HUN"}}, {"ITA", {"ITA"}}, {"ITS", {"ITA"}},
-    {"JPN", {"JPN"}}, {"KOR", {"KOR"}}, {"LTH", {"LTH"}}, {"LVI", {"LVI"}}, {"NLB", {"NLD"}}, {"NLD", {"NLD"}},
-    {"PLK", {"PLK"}}, {"PTB", {"PTG"}}, {"PTG", {"PTG"}}, {"RUS", {"RUS"}}, {"ROM", {"ROM"}}, {"SKY", {"SKY"}},
-    {"SLV", {"SLV"}}, {"SRB", {"SRB"}}, {"SRL", {"SRB"}}, {"SRN", {"SRB"}}, {"SRS", {"SRB"}}, {"SVE", {"SVE"}},
-    {"SVF", {"SVE"}}, {"THA", {"THA"}}, {"TRK", {"TRK"}}, {"UKR", {"UKR"}}, {"VIT", {"VIT"}}, {"ZHH", {"CHT"}},
-    {"ZHI", {"CHS"}}, {"ZHM", {"CHT"}},
+    { "AR", { "ARA" } },
+    { "BGR", { "BGR" } },
+    { "CHT", { "CHT" } },
+    { "CHS", { "CHS" } },
+    { "CSY", { "CSY" } },
+    { "DAN", { "DAN" } },
+    { "DE", { "DEU" } },
+    { "ELL", { "ELL" } },
+    { "ENG", { "ENG" } },
+    { "ES", { "ESN" } },
+    { "ETI", { "ETI" } },
+    { "FR", { "FRA" } },
+    { "HEB", { "HEB" } },
+    { "HRB", { "HRV" } },
+    { "HRV", { "HRV" } },
+    { "HUN", { "HUN" } },
+    { "ITA", { "ITA" } },
+    { "ITS", { "ITA" } },
+    { "JPN", { "JPN" } },
+    { "KOR", { "KOR" } },
+    { "LTH", { "LTH" } },
+    { "LVI", { "LVI" } },
+    { "NLB", { "NLD" } },
+    { "NLD", { "NLD" } },
+    { "PLK", { "PLK" } },
+    { "PTB", { "PTG" } },
+    { "PTG", { "PTG" } },
+    { "RUS", { "RUS" } },
+    { "ROM", { "ROM" } },
+    { "SKY", { "SKY" } },
+    { "SLV", { "SLV" } },
+    { "SRB", { "SRB" } },
+    { "SRL", { "SRB" } },
+    { "SRN", { "SRB" } },
+    { "SRS", { "SRB" } },
+    { "SVE", { "SVE" } },
+    { "SVF", { "SVE" } },
+    { "THA", { "THA" } },
+    { "TRK", { "TRK" } },
+    { "UKR", { "UKR" } },
+    { "VIT", { "VIT" } },
+    { "ZHH", { "CHT" } },
+    { "ZHI", { "CHS" } },
+    { "ZHM", { "CHT" } },
 };
 
-const LangCode kEnglish = {"ENG"};
+const LangCode kEnglish = { "ENG" };
 
 bool SameLettersNoCase(const char* text, const char* letters)
 {
@@ -68,7 +128,8 @@ const LangCode* SysUtil_LangCodeFromLcid(uint16_t langId)
 {
     char abbreviation[4] = {};
     // On failure the buffer stays empty and maps to English.
-    GetLocaleInfoA(MAKELCID(langId, SORT_DEFAULT), LOCALE_SABBREVLANGNAME, abbreviation, sizeof(abbreviation));
+    GetLocaleInfoA(
+        MAKELCID(langId, SORT_DEFAULT), LOCALE_SABBREVLANGNAME, abbreviation, sizeof(abbreviation));
     abbreviation[3] = 0;
     return SysUtil_LangCodeFromAbbreviation(abbreviation);
 }

@@ -52,7 +52,7 @@ bool SysLib_RestrictDllSearch()
     using SetDirsFn = BOOL(WINAPI*)(DWORD);
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     auto set = kernel ? reinterpret_cast<SetDirsFn>(
-                            reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
                       : nullptr;
     const bool restricted = set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
     // Measured under Wine 8: the common controls of version 6 (the manifest

@@ -11,15 +11,24 @@ static_assert(sizeof(SHFILEINFOA) == 352, "SHFILEINFOA as the shell expects it")
 namespace {
 
 const char* const kKernel32Names[kK32EntryCount] = {
-    "CreateDirectoryA", "DeleteFileA", "SetFileAttributesA", "GetFileAttributesA", "GetLocaleInfoW",
+    "CreateDirectoryA",
+    "DeleteFileA",
+    "SetFileAttributesA",
+    "GetFileAttributesA",
+    "GetLocaleInfoW",
     "GetNativeSystemInfo",
 };
-const char* const kNtDllNames[kNtEntryCount] = {"RtlGetNtVersionNumbers"};
+const char* const kNtDllNames[kNtEntryCount] = { "RtlGetNtVersionNumbers" };
 const char* const kShellNames[kShEntryCount] = {
-    "SHGetFolderPathA",     "SHCreateDirectoryExA",   "SHGetFileInfoA",           "SHGetSpecialFolderLocation",
-    "SHGetPathFromIDListA", "SHChangeNotifyRegister", "SHChangeNotifyDeregister",
+    "SHGetFolderPathA",
+    "SHCreateDirectoryExA",
+    "SHGetFileInfoA",
+    "SHGetSpecialFolderLocation",
+    "SHGetPathFromIDListA",
+    "SHChangeNotifyRegister",
+    "SHChangeNotifyDeregister",
 };
-const char* const kAdvapi32Names[kAdvEntryCount] = {"SetSecurityDescriptorControl"};
+const char* const kAdvapi32Names[kAdvEntryCount] = { "SetSecurityDescriptorControl" };
 
 FARPROC gKernel32Entries[kK32EntryCount];
 FARPROC gNtDllEntries[kNtEntryCount];
@@ -27,10 +36,10 @@ FARPROC gShellEntries[kShEntryCount];
 FARPROC gAdvapi32Entries[kAdvEntryCount];
 
 SysLibTable gTables[] = {
-    {{"Kernel32.DLL", nullptr}, kKernel32Names, kK32EntryCount, gKernel32Entries, {}, false},
-    {{"NtDll.DLL", nullptr}, kNtDllNames, kNtEntryCount, gNtDllEntries, {}, false},
-    {{"Shell32.DLL", "SHFolder.DLL"}, kShellNames, kShEntryCount, gShellEntries, {}, false},
-    {{"advapi32.DLL", nullptr}, kAdvapi32Names, kAdvEntryCount, gAdvapi32Entries, {}, false},
+    { { "Kernel32.DLL", nullptr }, kKernel32Names, kK32EntryCount, gKernel32Entries, {}, false },
+    { { "NtDll.DLL", nullptr }, kNtDllNames, kNtEntryCount, gNtDllEntries, {}, false },
+    { { "Shell32.DLL", "SHFolder.DLL" }, kShellNames, kShEntryCount, gShellEntries, {}, false },
+    { { "advapi32.DLL", nullptr }, kAdvapi32Names, kAdvEntryCount, gAdvapi32Entries, {}, false },
 };
 
 template <class Fn> Fn Kernel32Proc(size_t index)
@@ -108,7 +117,7 @@ int SysUtil_SHCreateDirectoryEx(HWND window, const char* path, const SECURITY_AT
 
 DWORD_PTR SysUtil_SHGetFileInfo(const char* path, DWORD attributes, SHFILEINFOA* info, UINT flags)
 {
-    *info = SHFILEINFOA{};
+    *info = SHFILEINFOA {};
     auto fn = ShellProc<decltype(&SHGetFileInfoA)>(kShGetFileInfoA);
     return (fn ? fn : &SHGetFileInfoA)(path, attributes, info, sizeof(*info), flags);
 }
@@ -125,8 +134,8 @@ BOOL SysUtil_SHGetPathFromIDList(LPCITEMIDLIST list, char* path)
     return fn ? fn(list, path) : FALSE;
 }
 
-ULONG SysUtil_SHChangeNotifyRegister(HWND window, int sources, LONG events, UINT message, int count,
-                                     const SHChangeNotifyEntry* entries)
+ULONG SysUtil_SHChangeNotifyRegister(
+    HWND window, int sources, LONG events, UINT message, int count, const SHChangeNotifyEntry* entries)
 {
     auto fn = ShellProc<decltype(&SHChangeNotifyRegister)>(kShChangeNotifyRegister);
     return fn ? fn(window, sources, events, message, count, entries) : 0;
@@ -140,8 +149,8 @@ BOOL SysUtil_SHChangeNotifyDeregister(ULONG id)
     return fn ? fn(id) : FALSE;
 }
 
-bool SysUtil_SetSecurityDescriptorControl(PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL mask,
-                                          SECURITY_DESCRIPTOR_CONTROL bits)
+bool SysUtil_SetSecurityDescriptorControl(
+    PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL mask, SECURITY_DESCRIPTOR_CONTROL bits)
 {
     using Fn = BOOL(WINAPI*)(PSECURITY_DESCRIPTOR, SECURITY_DESCRIPTOR_CONTROL, SECURITY_DESCRIPTOR_CONTROL);
     auto fn = SysLib_Proc<Fn>(SysLibId::Advapi32, kAdvSetSecurityDescriptorControl);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -23,12 +24,12 @@ int SysUtil_SHCreateDirectoryEx(HWND window, const char* path, const SECURITY_AT
 DWORD_PTR SysUtil_SHGetFileInfo(const char* path, DWORD attributes, SHFILEINFOA* info, UINT flags);
 HRESULT SysUtil_SHGetSpecialFolderLocation(HWND window, int csidl, LPITEMIDLIST* list);
 BOOL SysUtil_SHGetPathFromIDList(LPCITEMIDLIST list, char* path);
-ULONG SysUtil_SHChangeNotifyRegister(HWND window, int sources, LONG events, UINT message, int count,
-                                     const SHChangeNotifyEntry* entries);
+ULONG SysUtil_SHChangeNotifyRegister(
+    HWND window, int sources, LONG events, UINT message, int count, const SHChangeNotifyEntry* entries);
 BOOL SysUtil_SHChangeNotifyDeregister(ULONG id);
 
-bool SysUtil_SetSecurityDescriptorControl(PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL mask,
-                                          SECURITY_DESCRIPTOR_CONTROL bits);
+bool SysUtil_SetSecurityDescriptorControl(
+    PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL mask, SECURITY_DESCRIPTOR_CONTROL bits);
 // The kernel's own version numbers, which no compatibility shim lowers; all 0
 // when unavailable. Only the low 16 bits of the build are kept.
 void SysUtil_GetNtVersionNumbers(DWORD* major, DWORD* minor, DWORD* build);

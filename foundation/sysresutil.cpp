@@ -13,7 +13,8 @@ const void* Fail(DWORD* size, DWORD* error)
 
 } // namespace
 
-const void* SysUtil_LoadResource(HMODULE module, const char* type, const char* name, DWORD* size, DWORD* error)
+const void* SysUtil_LoadResource(
+    HMODULE module, const char* type, const char* name, DWORD* size, DWORD* error)
 {
     HRSRC found = FindResourceA(module, name, type);
     if (!found)

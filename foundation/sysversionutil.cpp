@@ -55,14 +55,14 @@ WindowsVersionType ClassifyNt(uint32_t major, uint32_t minor, bool server)
 WindowsVersionClass Classify9x(uint32_t major, uint32_t minor)
 {
     if (major != 4)
-        return {kWinUnknown, kArchOther, false};
+        return { kWinUnknown, kArchOther, false };
     WindowsVersionType type = minor == 0 ? kWin95 : minor == 10 ? kWin98 : kWinMe;
-    return {type, kArchX86, false};
+    return { type, kArchX86, false };
 }
 
 uint16_t NativeProcessorArchitecture()
 {
-    SYSTEM_INFO info{};
+    SYSTEM_INFO info {};
     if (!SysUtil_GetNativeSystemInfo(&info))
         GetSystemInfo(&info);
     return info.wProcessorArchitecture;
@@ -70,7 +70,7 @@ uint16_t NativeProcessorArchitecture()
 
 bool IsServerProduct()
 {
-    OSVERSIONINFOEXA info{};
+    OSVERSIONINFOEXA info {};
     info.dwOSVersionInfoSize = sizeof(info);
     if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info)))
         return false;
@@ -86,7 +86,7 @@ bool CanOpenWindowsVolume()
     char volume[] = "\\\\.\\?:";
     volume[4] = drive;
     ScopedHandle handle(CreateFileA(volume, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+        nullptr, OPEN_EXISTING, 0, nullptr));
     return handle.IsValid();
 }
 
@@ -101,8 +101,8 @@ void DetectNt(const OSVERSIONINFOA& reported)
         gVersion.Minor = reported.dwMinorVersion;
         gVersion.Build = reported.dwBuildNumber & 0xFFFF;
     }
-    WindowsVersionFacts facts{VER_PLATFORM_WIN32_NT, gVersion.Major, gVersion.Minor, IsServerProduct(),
-                              NativeProcessorArchitecture()};
+    WindowsVersionFacts facts { VER_PLATFORM_WIN32_NT, gVersion.Major, gVersion.Minor, IsServerProduct(),
+        NativeProcessorArchitecture() };
     WindowsVersionClass found = SysUtil_ClassifyWindowsVersion(facts);
     gVersion.Type = found.Type;
     gVersion.Architecture = found.Architecture;
@@ -113,9 +113,18 @@ void DetectNt(const OSVERSIONINFOA& reported)
 const wchar_t* BaseName(WindowsVersionType type)
 {
     static const wchar_t* const kNames[] = {
-        L"Windows XP",  L"Windows Server 2003", L"Windows Vista",       L"Windows Server 2008",
-        L"Windows 7",   L"Windows Server 2008 R2", L"Windows 8",        L"Windows Server 2012",
-        L"Windows 8.1", L"Windows Server 2012 R2", L"Windows 10",       L"Windows Server 2016",
+        L"Windows XP",
+        L"Windows Server 2003",
+        L"Windows Vista",
+        L"Windows Server 2008",
+        L"Windows 7",
+        L"Windows Server 2008 R2",
+        L"Windows 8",
+        L"Windows Server 2012",
+        L"Windows 8.1",
+        L"Windows Server 2012 R2",
+        L"Windows 10",
+        L"Windows Server 2016",
     };
     return kNames[type - kWinXp];
 }
@@ -154,16 +163,17 @@ WindowsVersionClass SysUtil_ClassifyWindowsVersion(const WindowsVersionFacts& fa
     if (facts.Platform == VER_PLATFORM_WIN32_WINDOWS)
         return Classify9x(facts.Major, facts.Minor);
     if (facts.Platform != VER_PLATFORM_WIN32_NT)
-        return {kWinUnknown, kArchOther, false};
+        return { kWinUnknown, kArchOther, false };
     bool server = facts.Major >= 4 && facts.IsServer;
     WindowsVersionType type = ClassifyNt(facts.Major, facts.Minor, server);
     bool fixedX86 = facts.Major < 5 || (facts.Major == 5 && facts.Minor == 0);
-    WinArchitecture architecture =
-        fixedX86 ? kArchX86 : SysUtil_ArchitectureFromProcessor(facts.ProcessorArchitecture);
-    return {type, architecture, server};
+    WinArchitecture architecture
+        = fixedX86 ? kArchX86 : SysUtil_ArchitectureFromProcessor(facts.ProcessorArchitecture);
+    return { type, architecture, server };
 }
 
-std::wstring SysUtil_WindowsVersionNameOf(WindowsVersionType type, WinArchitecture architecture, bool isServer)
+std::wstring SysUtil_WindowsVersionNameOf(
+    WindowsVersionType type, WinArchitecture architecture, bool isServer)
 {
     switch (type) {
     case kWin95:
@@ -189,14 +199,15 @@ void SysUtil_DetectWindowsVersion()
     if (gVersion.Type != kWinUnknown)
         return;
     ++gVersion.Detections;
-    OSVERSIONINFOA reported{};
+    OSVERSIONINFOA reported {};
     reported.dwOSVersionInfoSize = sizeof(reported);
     GetVersionExA(&reported);
     if (reported.dwPlatformId == VER_PLATFORM_WIN32_NT) {
         DetectNt(reported);
         return;
     }
-    WindowsVersionFacts facts{reported.dwPlatformId, reported.dwMajorVersion, reported.dwMinorVersion, false, 0};
+    WindowsVersionFacts facts { reported.dwPlatformId, reported.dwMajorVersion, reported.dwMinorVersion,
+        false, 0 };
     WindowsVersionClass found = SysUtil_ClassifyWindowsVersion(facts);
     gVersion.Type = found.Type;
     gVersion.Architecture = found.Architecture;
@@ -245,8 +256,9 @@ int SysUtil_WindowsVersionDetections()
 bool SysUtil_IsMiniNt()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\MiniNT", 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(
+            HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\MiniNT", 0, KEY_QUERY_VALUE, &key)
+        != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;

@@ -44,7 +44,8 @@ struct WindowsVersionClass {
 
 WindowsVersionClass SysUtil_ClassifyWindowsVersion(const WindowsVersionFacts& facts);
 WinArchitecture SysUtil_ArchitectureFromProcessor(uint16_t processorArchitecture);
-std::wstring SysUtil_WindowsVersionNameOf(WindowsVersionType type, WinArchitecture architecture, bool isServer);
+std::wstring SysUtil_WindowsVersionNameOf(
+    WindowsVersionType type, WinArchitecture architecture, bool isServer);
 
 // Detects once; while the type stays unknown, the next query detects again.
 void SysUtil_DetectWindowsVersion();

@@ -136,7 +136,7 @@ bool WinMsgList_CreateList()
 {
     if (gSet.Tables)
         gRetired.push_back(gSet.Tables);
-    gSet = LanguageSet{};
+    gSet = LanguageSet {};
     gSet.Tables = new (std::nothrow) clQuonObjectList;
     return gSet.Tables != nullptr;
 }
@@ -149,7 +149,7 @@ void WinMsgList_SetFallback(clMsgObject* table)
 void WinMsgList_FreeAll()
 {
     delete gSet.Tables;
-    gSet = LanguageSet{};
+    gSet = LanguageSet {};
     for (clQuonObjectList* tables : gRetired)
         delete tables;
     gRetired.clear();

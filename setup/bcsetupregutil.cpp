@@ -31,14 +31,17 @@ std::string BcSetupReg_ReadUninstallString(const char* product)
 std::wstring BcSetupReg_ReadUninstallStringW(const char* product)
 {
     DWORD error = 0;
-    ScopedRegKey key(SysUtil_RegOpenKeyRead(HKEY_LOCAL_MACHINE, SubKey(kUninstallKey, product).c_str(), &error));
+    ScopedRegKey key(
+        SysUtil_RegOpenKeyRead(HKEY_LOCAL_MACHINE, SubKey(kUninstallKey, product).c_str(), &error));
     DWORD type = 0;
     DWORD size = 0;
-    if (!key.Get() || RegQueryValueExW(key.Get(), L"UninstallString", nullptr, &type, nullptr, &size) || type != REG_SZ)
+    if (!key.Get() || RegQueryValueExW(key.Get(), L"UninstallString", nullptr, &type, nullptr, &size)
+        || type != REG_SZ)
         return {};
     std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
     size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.Get(), L"UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size))
+    if (RegQueryValueExW(
+            key.Get(), L"UninstallString", nullptr, &type, reinterpret_cast<BYTE*>(&text[0]), &size))
         return {};
     text.resize(wcsnlen(text.c_str(), text.size()));
     return text;

@@ -69,7 +69,8 @@ bool ComboLanguage_Fill(TLanguageCombo* combo, int32_t messageId)
             return false;
         // Each name in its own language's face: one set for all shows some as boxes.
         const char* code = table->Code.Letters;
-        combo->SetItemFont(combo->GetItemCount() - 1, MsgLangCreate_GetFontName(code), SysUtil_CharsetFromLangCode(code));
+        combo->SetItemFont(
+            combo->GetItemCount() - 1, MsgLangCreate_GetFontName(code), SysUtil_CharsetFromLangCode(code));
         if (table == WinMsgList_Current())
             combo->SetItemIndex(combo->GetItemCount() - 1);
         charset = NextCharset(charset, table->Code.Letters);

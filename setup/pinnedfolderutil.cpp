@@ -25,8 +25,8 @@ namespace {
 // recorded at the open, then deletes the same-named file the link leads to
 // (measured). Windows has no such actor.
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES
-    | READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE | SYNCHRONIZE;
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES
+    | FILE_WRITE_ATTRIBUTES | READ_CONTROL | WRITE_DAC | WRITE_OWNER | DELETE | SYNCHRONIZE;
 // The root is only ever traversed; folders below may be secured and deleted.
 constexpr DWORD kRootAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 // A named pipe or other server at a name in the settings folder may identify
@@ -39,8 +39,8 @@ constexpr ULONG kSecurityOnly = 0x80000000;
 // Random bytes in a scratch file's name.
 constexpr ULONG kScratchRandomBytes = 16;
 // Attributes a rewritten file keeps from the one it replaces.
-constexpr DWORD kKeptAttributes
-    = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
+    | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
 // Access of a file the setup programs write and then open to the Users group.
 constexpr DWORD kWrittenAccess = GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
 
@@ -69,10 +69,10 @@ struct HandleFacts {
 
 DWORD ReadFacts(HANDLE handle, HandleFacts* facts)
 {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
+    FILE_ATTRIBUTE_TAG_INFO tag {};
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
         return GetLastError();
-    BY_HANDLE_FILE_INFORMATION info{};
+    BY_HANDLE_FILE_INFORMATION info {};
     if (!GetFileInformationByHandle(handle, &info))
         return GetLastError();
     facts->Attributes = tag.FileAttributes | info.dwFileAttributes;
@@ -158,28 +158,28 @@ DWORD ErrorOf(NTSTATUS status)
 // a link at the child's name as the link where the platform can (Wine 8
 // follows Unix links regardless, measured, so the final path check stays).
 DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG disposition, ULONG options,
-                   ScopedHandle* child, PSECURITY_DESCRIPTOR madeWith = nullptr,
-                   ULONG attributesMade = FILE_ATTRIBUTE_NORMAL)
+    ScopedHandle* child, PSECURITY_DESCRIPTOR madeWith = nullptr,
+    ULONG attributesMade = FILE_ATTRIBUTE_NORMAL)
 {
     UNICODE_STRING text;
     text.Buffer = const_cast<wchar_t*>(name.c_str());
     text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
     text.MaximumLength = text.Length;
-    SECURITY_QUALITY_OF_SERVICE quality{ sizeof(quality), SecurityIdentification, SECURITY_STATIC_TRACKING, FALSE };
+    SECURITY_QUALITY_OF_SERVICE quality { sizeof(quality), SecurityIdentification, SECURITY_STATIC_TRACKING,
+        FALSE };
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, madeWith);
     // What kSqos asks of CreateFileW.
     attributes.SecurityQualityOfService = &quality;
-    IO_STATUS_BLOCK io{};
+    IO_STATUS_BLOCK io {};
     HANDLE raw = nullptr;
     // Without synchronous I/O (security-only opens) SYNCHRONIZE is not asked
     // for: a DACL that grants the caller nothing would refuse it.
     const bool synchronous = !(options & kSecurityOnly);
     options &= ~kSecurityOnly;
-    NTSTATUS status = NtCreateFile(&raw, access | FILE_READ_ATTRIBUTES | (synchronous ? SYNCHRONIZE : 0), &attributes,
-                                   &io, nullptr, attributesMade, kShare, disposition,
-                                   options | FILE_OPEN_REPARSE_POINT | (synchronous ? FILE_SYNCHRONOUS_IO_NONALERT : 0),
-                                   nullptr, 0);
+    NTSTATUS status = NtCreateFile(&raw, access | FILE_READ_ATTRIBUTES | (synchronous ? SYNCHRONIZE : 0),
+        &attributes, &io, nullptr, attributesMade, kShare, disposition,
+        options | FILE_OPEN_REPARSE_POINT | (synchronous ? FILE_SYNCHRONOUS_IO_NONALERT : 0), nullptr, 0);
     if (DWORD error = ErrorOf(status))
         return error;
     *child->Receive() = raw;
@@ -187,10 +187,10 @@ DWORD OpenRelative(HANDLE parent, const std::wstring& name, DWORD access, ULONG 
 }
 
 DWORD OpenFolderChild(HANDLE parent, const std::wstring& name, DWORD access, bool create, ScopedHandle* child,
-                      PSECURITY_DESCRIPTOR madeWith)
+    PSECURITY_DESCRIPTOR madeWith)
 {
-    return OpenRelative(parent, name, access, create ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, child,
-                        madeWith);
+    return OpenRelative(
+        parent, name, access, create ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, child, madeWith);
 }
 
 // The open takes whatever stands at the name, so a link to a folder is
@@ -207,7 +207,7 @@ DWORD OpenFileChild(HANDLE parent, const std::wstring& name, DWORD access, bool 
 
 DWORD MarkDeleted(HANDLE handle)
 {
-    FILE_DISPOSITION_INFO disposition{ TRUE };
+    FILE_DISPOSITION_INFO disposition { TRUE };
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
         ? 0
         : GetLastError();
@@ -215,7 +215,7 @@ DWORD MarkDeleted(HANDLE handle)
 
 DWORD ClearReadOnly(HANDLE file, DWORD attributes)
 {
-    FILE_BASIC_INFO basic{};
+    FILE_BASIC_INFO basic {};
     if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)))
         return GetLastError();
     basic.FileAttributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_ARCHIVE;
@@ -233,16 +233,16 @@ DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name)
     const size_t bytes = name.size() * sizeof(wchar_t);
     std::vector<LONGLONG> buffer(
         (std::max(sizeof(FILE_RENAME_INFORMATION), offsetof(FILE_RENAME_INFORMATION, FileName) + bytes)
-         + sizeof(LONGLONG) - 1)
+            + sizeof(LONGLONG) - 1)
         / sizeof(LONGLONG));
     auto* info = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
     info->ReplaceIfExists = TRUE;
     info->RootDirectory = folder;
     info->FileNameLength = static_cast<ULONG>(bytes);
     memcpy(info->FileName, name.data(), bytes);
-    IO_STATUS_BLOCK io{};
-    return ErrorOf(NtSetInformationFile(file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)),
-                                        FileRenameInformation));
+    IO_STATUS_BLOCK io {};
+    return ErrorOf(NtSetInformationFile(
+        file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)), FileRenameInformation));
 }
 
 } // namespace
@@ -253,8 +253,7 @@ DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name)
 DWORD PinnedFolderChain::PinRoot(const std::wstring& path)
 {
     auto handle = std::make_unique<ScopedHandle>(CreateFileW(path.c_str(), kRootAccess, kShare, nullptr,
-                                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kSqos,
-                                                             nullptr));
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kSqos, nullptr));
     if (!handle->IsValid())
         return GetLastError();
     HandleFacts facts;
@@ -303,8 +302,8 @@ DWORD PinnedFolderChain::DescendNew(const std::string& name, PSECURITY_DESCRIPTO
     if (!IsPlainName(wide))
         return ERROR_INVALID_NAME;
     auto handle = std::make_unique<ScopedHandle>();
-    if (DWORD error = OpenRelative(Levels.back().Handle->Get(), wide, kFolderAccess, FILE_CREATE, FILE_DIRECTORY_FILE,
-                                   handle.get(), madeWith))
+    if (DWORD error = OpenRelative(Levels.back().Handle->Get(), wide, kFolderAccess, FILE_CREATE,
+            FILE_DIRECTORY_FILE, handle.get(), madeWith))
         return error;
     std::wstring path = Levels.back().Path + L"\\" + wide;
     if (DWORD error = CheckFolder(handle->Get(), path)) {
@@ -319,8 +318,8 @@ DWORD PinnedFolderChain::DescendNew(const std::string& name, PSECURITY_DESCRIPTO
 DWORD PinnedFolderChain::Descend(const std::string& name, bool create, PSECURITY_DESCRIPTOR madeWith)
 {
     auto handle = std::make_unique<ScopedHandle>();
-    if (DWORD error = PinnedFolder_OpenChild(*this, name, PinnedChildKind::Folder, kFolderAccess, create,
-                                             handle.get(), nullptr, madeWith))
+    if (DWORD error = PinnedFolder_OpenChild(
+            *this, name, PinnedChildKind::Folder, kFolderAccess, create, handle.get(), nullptr, madeWith))
         return error;
     Levels.push_back({ std::move(handle), Levels.back().Path + L"\\" + StrUtil_AnsiToWide(name) });
     return 0;
@@ -357,8 +356,8 @@ std::wstring PinnedFolder_FinalPath(HANDLE handle)
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         SetLastError(0);
-        DWORD length = GetFinalPathNameByHandleW(handle, &buffer[0], static_cast<DWORD>(buffer.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        DWORD length = GetFinalPathNameByHandleW(
+            handle, &buffer[0], static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0)
             return std::wstring();
         if (length < buffer.size()) {
@@ -374,13 +373,13 @@ bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& ex
     std::wstring a = WithoutTrailingSlash(WithoutPrefix(finalPath));
     std::wstring b = WithoutTrailingSlash(WithoutPrefix(expected));
     return !a.empty()
-        && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE)
+        && CompareStringOrdinal(
+               a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE)
         == CSTR_EQUAL;
 }
 
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-                             DWORD access, bool create, ScopedHandle* child, bool* isLink,
-                             PSECURITY_DESCRIPTOR madeWith)
+    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith)
 {
     if (isLink)
         *isLink = false;
@@ -393,8 +392,9 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
     // The name goes below the place the parent's handle showed, not below the given text.
     std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
     ScopedHandle opened;
-    DWORD error = kind == PinnedChildKind::Folder ? OpenFolderChild(parent, wide, access, create, &opened, madeWith)
-                                                  : OpenFileChild(parent, wide, access, create, &opened);
+    DWORD error = kind == PinnedChildKind::Folder
+        ? OpenFolderChild(parent, wide, access, create, &opened, madeWith)
+        : OpenFileChild(parent, wide, access, create, &opened);
     if (error)
         return error;
     if (kind == PinnedChildKind::Folder)
@@ -407,8 +407,8 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
     return 0;
 }
 
-DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-                                        ScopedHandle* child)
+DWORD PinnedFolder_OpenChildForSecurity(
+    const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* child)
 {
     if (chain.Depth() == 0)
         return ERROR_INVALID_HANDLE;
@@ -417,7 +417,7 @@ DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const st
         return ERROR_INVALID_NAME;
     ScopedHandle opened;
     if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_OPEN,
-                                   FILE_DIRECTORY_FILE | kSecurityOnly, &opened))
+            FILE_DIRECTORY_FILE | kSecurityOnly, &opened))
         return error;
     if (DWORD error = CheckFolder(opened.Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide))
         return error;
@@ -425,14 +425,14 @@ DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const st
     return 0;
 }
 
-DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
-                            ScopedHandle* file, bool* isLink)
+DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+    bool create, ScopedHandle* file, bool* isLink)
 {
     return PinnedFolder_OpenChild(chain, name, PinnedChildKind::File, access, create, file, isLink);
 }
 
 DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-                                 PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file)
+    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file)
 {
     if (chain.Depth() == 0)
         return ERROR_INVALID_HANDLE;
@@ -440,8 +440,8 @@ DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::stri
     if (!IsPlainName(wide))
         return ERROR_INVALID_NAME;
     ScopedHandle made;
-    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_CREATE, FILE_NON_DIRECTORY_FILE,
-                                   &made, madeWith))
+    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_CREATE,
+            FILE_NON_DIRECTORY_FILE, &made, madeWith))
         return error;
     if (DWORD error = CheckFile(made.Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide, nullptr)) {
         MarkDeleted(made.Get());
@@ -455,7 +455,8 @@ DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string&
 {
     ScopedHandle file;
     bool isLink = false;
-    DWORD error = PinnedFolder_OpenFile(chain, name, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, false, &file, &isLink);
+    DWORD error = PinnedFolder_OpenFile(
+        chain, name, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, false, &file, &isLink);
     if (SysUtil_IsMissing(error))
         return 0;
     if (error)
@@ -480,7 +481,7 @@ bool PinnedFolder_IsScratchName(const std::wstring& name)
         || name.compare(prefix.size() + digits, suffix.size(), suffix) != 0)
         return false;
     return std::all_of(name.begin() + prefix.size(), name.begin() + prefix.size() + digits,
-                       [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+        [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
 }
 
 PinnedScratch::~PinnedScratch()
@@ -490,8 +491,8 @@ PinnedScratch::~PinnedScratch()
         MarkDeleted(File.Get());
 }
 
-DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::string& content, DWORD attributes,
-                                PinnedScratch* scratch)
+DWORD PinnedFolder_WriteScratch(
+    const PinnedFolderChain& chain, const std::string& content, DWORD attributes, PinnedScratch* scratch)
 {
     if (chain.Depth() == 0)
         return ERROR_INVALID_HANDLE;
@@ -502,8 +503,8 @@ DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::strin
     ULONG made = attributes & kKeptAttributes;
     ScopedHandle file;
     // FILE_CREATE: a name someone took first, a link that leads nowhere included, is never opened.
-    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), name, kWrittenAccess | DELETE, FILE_CREATE,
-                                   FILE_NON_DIRECTORY_FILE, &file, nullptr, made ? made : FILE_ATTRIBUTE_NORMAL))
+    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), name, kWrittenAccess | DELETE,
+            FILE_CREATE, FILE_NON_DIRECTORY_FILE, &file, nullptr, made ? made : FILE_ATTRIBUTE_NORMAL))
         return error;
     std::swap(*scratch->File.Receive(), *file.Receive());
     scratch->FileName = name;
@@ -514,8 +515,8 @@ DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::strin
     return FlushFileBuffers(scratch->Get()) ? 0 : GetLastError();
 }
 
-DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name,
-                              ScopedHandle* placed)
+DWORD PinnedFolder_PutInPlace(
+    const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name, ScopedHandle* placed)
 {
     if (chain.Depth() == 0 || !scratch->File.IsValid())
         return ERROR_INVALID_HANDLE;
@@ -554,8 +555,8 @@ std::string PinnedFolder_NewScratchName()
     return std::string(name.begin(), name.end());
 }
 
-DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
-                            DWORD attributes, ScopedHandle* written)
+DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name,
+    const std::string& content, DWORD attributes, ScopedHandle* written)
 {
     PinnedScratch scratch;
     if (DWORD error = PinnedFolder_WriteScratch(chain, content, attributes, &scratch))
@@ -615,8 +616,8 @@ DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object)
 {
     PACL oldDacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD error = GetSecurityInfo(object, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &oldDacl,
-                                  nullptr, &descriptor);
+    DWORD error = GetSecurityInfo(
+        object, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &oldDacl, nullptr, &descriptor);
     if (error)
         return error;
     std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
@@ -633,6 +634,6 @@ DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object)
         return error;
     SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
         | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : 0);
-    return SetSecurityInfo(object, SE_FILE_OBJECT, what, nullptr, nullptr,
-                           reinterpret_cast<PACL>(newDacl.data()), nullptr);
+    return SetSecurityInfo(
+        object, SE_FILE_OBJECT, what, nullptr, nullptr, reinterpret_cast<PACL>(newDacl.data()), nullptr);
 }

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A chain of folders held open from a root down, for an elevated program that
@@ -81,24 +81,23 @@ enum class PinnedChildKind { Folder, File };
 // be null, is then set); ERROR_TOO_MANY_LINKS for a file with other names
 // (hard links), whose shared content and access would change with it.
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-                             DWORD access, bool create, ScopedHandle* child, bool* isLink,
-                             PSECURITY_DESCRIPTOR madeWith = nullptr);
+    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith = nullptr);
 // Opens a folder child of the chain's deepest folder as PinnedFolder_OpenChild
 // does, for its descriptor alone: access is READ_CONTROL, WRITE_DAC or
 // WRITE_OWNER, without SYNCHRONIZE, which a DACL that grants the caller
 // nothing refuses while a privilege or ownership grants the others.
-DWORD PinnedFolder_OpenChildForSecurity(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-                                        ScopedHandle* child);
+DWORD PinnedFolder_OpenChildForSecurity(
+    const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* child);
 // PinnedFolder_OpenChild for a file. *isLink is set when the handle is a link
 // itself (never under Wine 8, which always follows: there the handle names
 // the target and the open is refused).
-DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access, bool create,
-                            ScopedHandle* file, bool* isLink);
+DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
+    bool create, ScopedHandle* file, bool* isLink);
 // Makes a new file in the deepest folder, relative to its handle, with
 // madeWith as its descriptor from the start; ERROR_ALREADY_EXISTS when the
 // name is taken.
 DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-                                 PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file);
+    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file);
 // Deletes a file (or a link, as a link) of the deepest folder through its
 // handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
@@ -121,9 +120,10 @@ public:
     const std::wstring& Name() const { return FileName; }
 
 private:
-    friend DWORD PinnedFolder_WriteScratch(const PinnedFolderChain&, const std::string&, DWORD, PinnedScratch*);
-    friend DWORD PinnedFolder_PutInPlace(const PinnedFolderChain&, PinnedScratch*, const std::string&,
-                                         ScopedHandle*);
+    friend DWORD PinnedFolder_WriteScratch(
+        const PinnedFolderChain&, const std::string&, DWORD, PinnedScratch*);
+    friend DWORD PinnedFolder_PutInPlace(
+        const PinnedFolderChain&, PinnedScratch*, const std::string&, ScopedHandle*);
     ScopedHandle File;
     std::wstring FileName;
 };
@@ -135,10 +135,10 @@ private:
 // PutInPlace renames it over name through its handle, relative to the held
 // folder, replacing what is there, and hands the handle (write, READ_CONTROL,
 // WRITE_DAC) to *placed; the handle is checked to name the place.
-DWORD PinnedFolder_WriteScratch(const PinnedFolderChain& chain, const std::string& content, DWORD attributes,
-                                PinnedScratch* scratch);
-DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name,
-                              ScopedHandle* placed);
+DWORD PinnedFolder_WriteScratch(
+    const PinnedFolderChain& chain, const std::string& content, DWORD attributes, PinnedScratch* scratch);
+DWORD PinnedFolder_PutInPlace(
+    const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name, ScopedHandle* placed);
 // Replaces the file name of the deepest folder (made when missing) with
 // content so that a crash or a power cut at any point leaves the old file or
 // the new one, whole: the new text goes to a scratch file that then takes
@@ -147,8 +147,8 @@ DWORD PinnedFolder_PutInPlace(const PinnedFolderChain& chain, PinnedScratch* scr
 // refusal (ERROR_SHARING_VIOLATION or ERROR_ACCESS_DENIED) and no scratch
 // file stays. On success *written holds the file's handle (write,
 // READ_CONTROL, WRITE_DAC). The new file gets the folder's inheritable entries.
-DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name, const std::string& content,
-                            DWORD attributes, ScopedHandle* written);
+DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name,
+    const std::string& content, DWORD attributes, ScopedHandle* written);
 
 // Renames the open file (opened with DELETE) to name in the deepest folder
 // through the handles alone, replacing what stands there, as PutInPlace

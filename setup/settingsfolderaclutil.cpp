@@ -168,13 +168,14 @@ const DaclRule kProductRule = { kSettingsFolderUsersSddl, true };
 
 bool SameAcl(PACL current, const SysUtilBuffer& wanted)
 {
-    ACL_SIZE_INFORMATION info{};
+    ACL_SIZE_INFORMATION info {};
     if (!current || !GetAclInformation(current, &info, sizeof(info), AclSizeInformation))
         return false;
     const auto* acl = reinterpret_cast<const ACL*>(wanted.data());
     return current->AceCount == acl->AceCount && info.AclBytesInUse == wanted.size()
         && memcmp(reinterpret_cast<const uint8_t*>(current) + sizeof(ACL), wanted.data() + sizeof(ACL),
-                  wanted.size() - sizeof(ACL)) == 0;
+               wanted.size() - sizeof(ACL))
+        == 0;
 }
 
 // Gives the folder the rule's DACL through its handle, and a folder owned by
@@ -187,8 +188,9 @@ DWORD SecureFolder(HANDLE folder, const DaclRule& rule)
     PSID owner = nullptr;
     PACL current = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD error = GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                  &owner, nullptr, &current, nullptr, &descriptor);
+    DWORD error
+        = GetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+            &owner, nullptr, &current, nullptr, &descriptor);
     if (error)
         return error;
     LocalPointer owned(descriptor, &LocalFree);
@@ -206,10 +208,10 @@ DWORD SecureFolder(HANDLE folder, const DaclRule& rule)
     DWORD sidSize = static_cast<DWORD>(admins.size());
     if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins.data(), &sidSize))
         return GetLastError();
-    SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | (protect ? PROTECTED_DACL_SECURITY_INFORMATION : 0)
-        | (foreign ? OWNER_SECURITY_INFORMATION : 0);
+    SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
+        | (protect ? PROTECTED_DACL_SECURITY_INFORMATION : 0) | (foreign ? OWNER_SECURITY_INFORMATION : 0);
     return SetSecurityInfo(folder, SE_FILE_OBJECT, what, foreign ? admins.data() : nullptr, nullptr,
-                           reinterpret_cast<PACL>(dacl.data()), nullptr);
+        reinterpret_cast<PACL>(dacl.data()), nullptr);
 }
 
 const DaclRule& RuleOf(SettingsFolderLevel level)
@@ -252,6 +254,6 @@ DWORD SettingsFolderAcl_TakeOwnership(HANDLE folder)
     DWORD sidSize = static_cast<DWORD>(admins.size());
     if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins.data(), &sidSize))
         return GetLastError();
-    return SetSecurityInfo(folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, admins.data(), nullptr, nullptr,
-                           nullptr);
+    return SetSecurityInfo(
+        folder, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, admins.data(), nullptr, nullptr, nullptr);
 }

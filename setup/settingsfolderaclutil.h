@@ -51,9 +51,12 @@ bool SettingsFolderAcl_NeedsReclaim(DWORD openError);
 DWORD SettingsFolderAcl_TakeOwnership(HANDLE folder);
 // SeTakeOwnershipPrivilege enabled for one take-back and disabled once that
 // ends, also where the program's start had enabled it: left enabled, it would
-// give every later open that asks for WRITE_OWNER that right whatever the DACL says. Enabled() is false when the
-// token does not hold it (an account that is no administrator).
+// give every later open that asks for WRITE_OWNER that right whatever the DACL says. Enabled() is false when
+// the token does not hold it (an account that is no administrator).
 class SettingsFolderAclOwnershipPrivilege : public SysUtilScopedPrivilege {
 public:
-    SettingsFolderAclOwnershipPrivilege() : SysUtilScopedPrivilege("SeTakeOwnershipPrivilege", true) {}
+    SettingsFolderAclOwnershipPrivilege()
+        : SysUtilScopedPrivilege("SeTakeOwnershipPrivilege", true)
+    {
+    }
 };

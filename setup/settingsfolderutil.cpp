@@ -31,8 +31,8 @@ enum class TakeBack { No, Yes };
 
 // The whole file, opened through the chain; a link at the name is refused
 // before anything is read.
-DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, ScopedHandle* handle,
-                  std::string* content)
+DWORD OpenAndRead(
+    const PinnedFolderChain& chain, const std::string& file, ScopedHandle* handle, std::string* content)
 {
     bool isLink = false;
     if (DWORD error = PinnedFolder_OpenFile(chain, file, GENERIC_READ, false, handle, &isLink))
@@ -49,8 +49,8 @@ DWORD OpenAndRead(const PinnedFolderChain& chain, const std::string& file, Scope
 // The content and attributes of a file about to be replaced; a missing file
 // is an empty one. The handle is closed on return: the replace must find the
 // file open by nobody without delete sharing, this program included.
-DWORD ReadForRewrite(const PinnedFolderChain& chain, const std::string& file, std::string* content,
-                     DWORD* attributes)
+DWORD ReadForRewrite(
+    const PinnedFolderChain& chain, const std::string& file, std::string* content, DWORD* attributes)
 {
     ScopedHandle handle;
     DWORD error = OpenAndRead(chain, file, &handle, content);
@@ -58,7 +58,7 @@ DWORD ReadForRewrite(const PinnedFolderChain& chain, const std::string& file, st
         return 0;
     if (error)
         return error;
-    BY_HANDLE_FILE_INFORMATION info{};
+    BY_HANDLE_FILE_INFORMATION info {};
     *attributes = GetFileInformationByHandle(handle.Get(), &info) ? info.dwFileAttributes : 0;
     return 0;
 }
@@ -89,7 +89,7 @@ DWORD Reclaim(const PinnedFolderChain& chain, const std::string& name, SettingsF
 }
 
 DWORD Descend(PinnedFolderChain& chain, const std::string& name, bool create, SettingsFolderLevel level,
-              TakeBack takeBack, PSECURITY_DESCRIPTOR madeWith = nullptr)
+    TakeBack takeBack, PSECURITY_DESCRIPTOR madeWith = nullptr)
 {
     DWORD error = chain.Descend(name, create, madeWith);
     if (takeBack == TakeBack::No || !SettingsFolderAcl_NeedsReclaim(error))
@@ -112,8 +112,8 @@ DWORD PinMaker(PinnedFolderChain& chain, bool create, TakeBack takeBack)
         return error;
     PSECURITY_DESCRIPTOR secured = nullptr;
     if (create
-        && !ConvertStringSecurityDescriptorToSecurityDescriptorA(kSettingsFolderAdminSddl, SDDL_REVISION_1, &secured,
-                                                                 nullptr))
+        && !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+            kSettingsFolderAdminSddl, SDDL_REVISION_1, &secured, nullptr))
         return GetLastError();
     LocalPointer owned(secured, &LocalFree);
     return Descend(chain, kMaker, create, SettingsFolderLevel::Maker, takeBack, secured);
@@ -160,7 +160,7 @@ DWORD SettingsFolder_Prepare(PinnedFolderChain& chain)
 }
 
 DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::string& file,
-                                    const std::string& section, const std::string& key, const std::string& value)
+    const std::string& section, const std::string& key, const std::string& value)
 {
     std::string content;
     DWORD attributes = 0;
@@ -186,7 +186,7 @@ DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::s
 }
 
 DWORD SettingsFolder_ReadIniString(const PinnedFolderChain& chain, const std::string& file,
-                                   const std::string& section, const std::string& key, std::string* value)
+    const std::string& section, const std::string& key, std::string* value)
 {
     ScopedHandle handle;
     std::string content;

@@ -44,13 +44,13 @@ DWORD SettingsFolder_Prepare(PinnedFolderChain& chain);
 // link at the name is refused before anything is read; ERROR_FILE_TOO_LARGE
 // for a file far above any settings file.
 DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::string& file,
-                                    const std::string& section, const std::string& key, const std::string& value);
+    const std::string& section, const std::string& key, const std::string& value);
 // Reads one value of an ini file of the pinned folder through its handle, in
 // the file's own encoding (IniBytes_ReadString); *value holds the default on
 // entry and keeps it when the key is missing.
 // A link at the name is refused, ERROR_FILE_NOT_FOUND without a file.
 DWORD SettingsFolder_ReadIniString(const PinnedFolderChain& chain, const std::string& file,
-                                   const std::string& section, const std::string& key, std::string* value);
+    const std::string& section, const std::string& key, std::string* value);
 
 // The name of a scratch copy the tray application's settings writes make
 // (GetTempFileNameA with the prefix "ini": "ini", one to four hex digits,

@@ -32,7 +32,7 @@ void ApplyFont(TFont* font, BYTE charset, const std::wstring& name)
 SetupButtonLefts SetupButtons_ButtonLefts(int clientWidth, int middleWidth, int rightWidth)
 {
     int right = clientWidth - rightWidth - kSetupButtonGap;
-    return {kSetupButtonGap, right - middleWidth - kSetupButtonGap, right};
+    return { kSetupButtonGap, right - middleWidth - kSetupButtonGap, right };
 }
 
 int SetupButtons_TitleWidth(int clientWidth, int titleLeft)
@@ -62,9 +62,9 @@ bool SetupButtons_Create(SetupFrame* frame)
         return false;
     int dragHeight = frame->BandHeight ? frame->BandHeight : form->GetClientHeight();
     FormMove_Create(form, form->GetClientWidth(), dragHeight);
-    return (frame->LeftButton = SetupComponent_CreateDialogButton(form)) &&
-           (frame->RightButton = SetupComponent_CreateDialogButton(form)) &&
-           (frame->MiddleButton = SetupComponent_CreateDialogButton(form));
+    return (frame->LeftButton = SetupComponent_CreateDialogButton(form))
+        && (frame->RightButton = SetupComponent_CreateDialogButton(form))
+        && (frame->MiddleButton = SetupComponent_CreateDialogButton(form));
 }
 
 // The title grows downwards only: its width is fixed before auto size.
@@ -108,7 +108,7 @@ void SetupButtons_ApplyLanguage(SetupFrame* frame, BYTE charset, const std::wstr
     }
     if (frame->TitleLabel)
         ApplyFont(frame->TitleLabel->GetFont(), charset, fontName);
-    for (TclBoxCaptionButton* button : {frame->LeftButton, frame->MiddleButton, frame->RightButton}) {
+    for (TclBoxCaptionButton* button : { frame->LeftButton, frame->MiddleButton, frame->RightButton }) {
         if (!button)
             continue;
         button->SetFontCharset(charset);
@@ -121,8 +121,8 @@ void SetupButtons_LayoutButtons(SetupFrame* frame, int width)
 {
     if (!frame->LeftButton || !frame->MiddleButton || !frame->RightButton)
         return;
-    SetupButtonLefts lefts =
-        SetupButtons_ButtonLefts(width, frame->MiddleButton->GetWidth(), frame->RightButton->GetWidth());
+    SetupButtonLefts lefts
+        = SetupButtons_ButtonLefts(width, frame->MiddleButton->GetWidth(), frame->RightButton->GetWidth());
     frame->LeftButton->SetLeft(lefts.Left);
     frame->LeftButton->SetAnchors(akLeft | akBottom);
     frame->RightButton->SetLeft(lefts.Right);

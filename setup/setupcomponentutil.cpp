@@ -20,7 +20,7 @@ constexpr int kBottomBandHeight = 45;
 constexpr TColor kTopBarColor = 0x0E0E0E;
 constexpr int kTopBarMinWidth = 93;
 constexpr int kLogoId = 21300;
-constexpr RECT kLogoBounds = {8, 5, 85, 16}; // left, top, width, height
+constexpr RECT kLogoBounds = { 8, 5, 85, 16 }; // left, top, width, height
 constexpr int kVersionFontHeight = -12;
 constexpr int kProductImageId = 21304;
 constexpr int kProductImageSize = 48;
@@ -35,7 +35,7 @@ constexpr int kDialogButtonWidth = 100;
 constexpr int kDialogButtonHeight = 24;
 
 constexpr TColor kProgressFillColor = 0xAB5A00;
-constexpr RECT kProgressBounds = {24, 0, 452, 16}; // left, -, width, height
+constexpr RECT kProgressBounds = { 24, 0, 452, 16 }; // left, -, width, height
 constexpr int kProgressLabelBelow = 20;
 constexpr int kProgressFontHeight = 16;
 
@@ -83,15 +83,15 @@ bool SetupComponent_CreateFrame(SetupFrame* frame, TForm* form)
     frame->Form = form;
     frame->TitleLeft = kSetupTitleLeft;
     frame->BandHeight = kSetupBandHeight;
-    if (!Form_CreateTopBand(form, kSetupBandHeight, kTopBandHeight, kBandColor) ||
-        !Form_CreateBottomBand(form, kBottomBandHeight, kBandColor) || !SetupButtons_Create(frame))
+    if (!Form_CreateTopBand(form, kSetupBandHeight, kTopBandHeight, kBandColor)
+        || !Form_CreateBottomBand(form, kBottomBandHeight, kBandColor) || !SetupButtons_Create(frame))
         return false;
     frame->TitleLabel->GetFont()->SetColor(clBlack);
     frame->TitleLabel->SetTop(kSetupTitleTop);
     frame->VersionLabel->GetFont()->SetColor(clWhite);
     frame->VersionLabel->GetFont()->SetHeight(kVersionFontHeight);
     frame->VersionLabel->SetTop(kSetupVersionTop);
-    for (TclBoxCaptionButton* button : {frame->LeftButton, frame->MiddleButton, frame->RightButton})
+    for (TclBoxCaptionButton* button : { frame->LeftButton, frame->MiddleButton, frame->RightButton })
         button->SetTop(kSetupButtonsTop);
     return true;
 }
@@ -100,7 +100,8 @@ TShape* SetupComponent_CreateTopBar(TWinControl* owner)
 {
     if (!owner)
         return nullptr;
-    TShape* bar = BcComponent_CreateRectShape(owner, 1, 1, kSetupBandHeight, owner->GetClientWidth() - 2, kTopBarColor);
+    TShape* bar = BcComponent_CreateRectShape(
+        owner, 1, 1, kSetupBandHeight, owner->GetClientWidth() - 2, kTopBarColor);
     if (!bar)
         return nullptr;
     bar->SetAnchors(akLeft | akTop | akRight);
@@ -153,7 +154,8 @@ void SetupComponent_ShowNote(TLabel* note, DWORD error)
 
 TImage* SetupComponent_CreateProductImage(TWinControl* owner)
 {
-    return StretchedArt(owner, kProductImageId, {0, kProductImageTop, kProductImageSize, kProductImageSize});
+    return StretchedArt(
+        owner, kProductImageId, { 0, kProductImageTop, kProductImageSize, kProductImageSize });
 }
 
 void SetupComponent_PlaceStartPicture(SetupFrame* frame, int left)
@@ -170,8 +172,8 @@ StepIndicators* SetupComponent_CreateStepIndicators(TForm* form, int32_t count)
     StepIndicators* record = StepIndicators_Alloc(count);
     if (!record)
         return nullptr;
-    *record = {form,  count, kSeparatorId, kBcImageBitmap, 12,      10,      23,     23, 1, clBlack, clBlack,
-               kCurrentBadgeColor, clBlack, kNormalNumberColor, clWhite};
+    *record = { form, count, kSeparatorId, kBcImageBitmap, 12, 10, 23, 23, 1, clBlack, clBlack,
+        kCurrentBadgeColor, clBlack, kNormalNumberColor, clWhite };
     if (!StepIndicators_CreateItems(record)) {
         StepIndicators_Free(record); // the controls made so far stay with the form
         return nullptr;

@@ -22,7 +22,7 @@ TControl* NewTopBar(TWinControl* form)
     return SetupComponent_CreateTopBar(form);
 }
 
-const MsgFormMakers kMakers = {NewTopBar, SetupComponent_CreateMsgDialogButton};
+const MsgFormMakers kMakers = { NewTopBar, SetupComponent_CreateMsgDialogButton };
 
 bool IsComplete()
 {
@@ -40,15 +40,21 @@ bool IsClosing()
 }
 
 const TclMsgDialogForm kFormUnit = {
-    SetupMsgDialog_CreateForm, IsComplete, SetupMsgDialog_SetErrorText, Center, SetupMsgDialog_ShowModal,
-    SetupMsgDialog_Close, IsClosing,
+    SetupMsgDialog_CreateForm,
+    IsComplete,
+    SetupMsgDialog_SetErrorText,
+    Center,
+    SetupMsgDialog_ShowModal,
+    SetupMsgDialog_Close,
+    IsClosing,
 };
 
 bool AskSystemBox(const wchar_t* text)
 {
     TApplication* application = Application;
     return MessageBoxW(application->GetHandle(), text, application->GetTitle().c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
 }
 
 } // namespace

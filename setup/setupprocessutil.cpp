@@ -5,9 +5,9 @@
 #include "bcsetuputil.h"
 #include "bcshortcututil.h"
 #include "pinnedfolderutil.h"
+#include "scopedwin.h"
 #include "settingsfolderutil.h"
 #include "strutil.h"
-#include "scopedwin.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
 #include "sysserviceutil.h"
@@ -115,8 +115,8 @@ bool IsExactIn(UINT codePage, const std::wstring& text)
     if (text.empty())
         return true;
     BOOL usedDefault = FALSE;
-    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, &usedDefault);
+    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+        nullptr, 0, nullptr, &usedDefault);
     return size > 0 && !usedDefault;
 }
 
@@ -126,13 +126,13 @@ std::string Narrowed(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+        nullptr, 0, nullptr, nullptr);
     if (size <= 0)
         return {};
     std::string narrow(size, '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), &narrow[0], size,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), &narrow[0],
+        size, nullptr, nullptr);
     return narrow;
 }
 
@@ -143,7 +143,8 @@ std::string FindInstallDirOf(const char* product, SetupStepResult* nameCheck)
 {
     std::wstring command = BcSetupReg_ReadUninstallStringW(product);
     if (nameCheck)
-        *nameCheck = IsExactIn(CP_ACP, command) ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
+        *nameCheck
+            = IsExactIn(CP_ACP, command) ? 0 : static_cast<SetupStepResult>(ERROR_NO_UNICODE_TRANSLATION);
     std::string folder = SetupProcess_FolderOfUninstallString(Narrowed(command));
     if (!folder.empty())
         return folder;
@@ -179,8 +180,9 @@ public:
     }
     bool AllEnded() const
     {
-        return std::all_of(Handles.begin(), Handles.end(),
-            [](const std::unique_ptr<ScopedHandle>& process) { return WaitForSingleObject(process->Get(), 0) != WAIT_TIMEOUT; });
+        return std::all_of(Handles.begin(), Handles.end(), [](const std::unique_ptr<ScopedHandle>& process) {
+            return WaitForSingleObject(process->Get(), 0) != WAIT_TIMEOUT;
+        });
     }
     // About one second, as one try of the window's close, letting window messages through.
     bool WaitEnded() const

@@ -3,7 +3,8 @@
 #include "bccomponentutil.h"
 #include "bcimageutil.h"
 
-TShape* BcComponent_CreateRectShape(TWinControl* owner, int top, int left, int height, int width, TColor color)
+TShape* BcComponent_CreateRectShape(
+    TWinControl* owner, int top, int left, int height, int width, TColor color)
 {
     TShape* shape = BcComponent_CreateLineShape(owner, top, left, width, color);
     if (shape)
@@ -27,8 +28,8 @@ TShape* Form_CreateBottomBand(TWinControl* control, int height, TColor color)
 {
     if (!control)
         return nullptr;
-    TShape* band = BcComponent_CreateRectShape(control, control->GetClientHeight() - height, 0, height,
-                                               control->GetClientWidth(), color);
+    TShape* band = BcComponent_CreateRectShape(
+        control, control->GetClientHeight() - height, 0, height, control->GetClientWidth(), color);
     if (!band)
         return nullptr;
     band->SetAnchors(akLeft | akRight | akBottom);

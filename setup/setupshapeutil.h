@@ -11,7 +11,8 @@
 // null when it cannot be made.
 
 // A rectangle parented to the owner, pen and brush in the colour.
-TShape* BcComponent_CreateRectShape(TWinControl* owner, int top, int left, int height, int width, TColor color);
+TShape* BcComponent_CreateRectShape(
+    TWinControl* owner, int top, int left, int height, int width, TColor color);
 // A band across the client width at y, anchored left, top and right, behind the rest.
 TShape* Form_CreateTopBand(TWinControl* control, int y, int height, TColor color);
 // A band along the bottom of the client area, anchored left, right and bottom, behind the rest.

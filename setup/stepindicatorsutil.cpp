@@ -16,7 +16,7 @@ constexpr int kItemGap = 16;
 StepIndicatorPlace StepIndicators_PlaceItem(const StepIndicators& record, int x)
 {
     bool separator = record.SeparatorImageId != 0;
-    StepIndicatorPlace place = {x, x, 0};
+    StepIndicatorPlace place = { x, x, 0 };
     if (separator)
         place.BadgeLeft = x + record.SeparatorWidth + kSeparatorGap;
     place.NextX = x + record.BadgeWidth + kItemGap + (separator ? record.SeparatorWidth : 0);
@@ -71,8 +71,8 @@ bool StepIndicators_CreateItem(StepIndicatorItem* item, StepIndicators* record, 
         item->Separator->SetVisible(false);
         item->Separator->SetAutoSize(true);
         item->Separator->SetTransparent(true);
-        BcImage_LoadImageResource(item->Separator, record->SeparatorImageId,
-                                  static_cast<uint8_t>(record->SeparatorImageKind));
+        BcImage_LoadImageResource(
+            item->Separator, record->SeparatorImageId, static_cast<uint8_t>(record->SeparatorImageKind));
     }
     item->Badge = new (std::nothrow) TShape(form);
     if (!item->Badge)

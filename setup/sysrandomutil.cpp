@@ -14,8 +14,10 @@ bool SysUtil_RandomBytes(unsigned char* bytes, ULONG count)
     HMODULE module = SysLib_LoadSystemModule("bcrypt.dll");
     if (!module)
         return false;
-    auto generate = reinterpret_cast<GenRandom>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptGenRandom")));
-    const bool done = generate && BCRYPT_SUCCESS(generate(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    auto generate
+        = reinterpret_cast<GenRandom>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptGenRandom")));
+    const bool done
+        = generate && BCRYPT_SUCCESS(generate(nullptr, bytes, count, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
     FreeLibrary(module);
     return done;
 }

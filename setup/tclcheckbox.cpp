@@ -15,7 +15,8 @@ uint8_t TclCheckBox_ClickedState(uint8_t state)
     return state == TclCheckBox::kUnchecked ? TclCheckBox::kChecked : TclCheckBox::kUnchecked;
 }
 
-TclCheckBox::TclCheckBox(TComponent* owner) : TclResImage(owner)
+TclCheckBox::TclCheckBox(TComponent* owner)
+    : TclResImage(owner)
 {
     TControl::OnClick = MakeEvent<&TclCheckBox::ToggleClick>(this);
     SetCursor(crHandPoint);

@@ -32,7 +32,7 @@ public:
     void ToggleClick(TObject* sender);
 
     uint8_t State = kUnchecked;
-    int32_t ImageIds[kImageCount] = {-1, -1, -1, -1, -1, -1};
+    int32_t ImageIds[kImageCount] = { -1, -1, -1, -1, -1, -1 };
     // The user's click, after OnStateChange; the library's own click event
     // belongs to the box's toggle.
     TNotifyEvent OnClick;

@@ -2,7 +2,8 @@
 
 #include "bcimageutil.h"
 
-TclImage::TclImage(TComponent* owner) : TImage(owner)
+TclImage::TclImage(TComponent* owner)
+    : TImage(owner)
 {
     TImage::SetAutoSize(true);
 }

@@ -27,7 +27,10 @@ public:
 // An image loaded from the program's own art by number.
 class TclResImage : public TclImage {
 public:
-    explicit TclResImage(TComponent* owner) : TclImage(owner) {}
+    explicit TclResImage(TComponent* owner)
+        : TclImage(owner)
+    {
+    }
 
     // Loads only when the id changes.
     virtual void SetResId(int32_t id);

@@ -42,8 +42,8 @@ void TclCustomProgressBar::SetParent(TWinControl* parent)
 
 TclStdProgressBar::~TclStdProgressBar()
 {
-    for (TControl** slot : {reinterpret_cast<TControl**>(&Fill), reinterpret_cast<TControl**>(&Label),
-                            reinterpret_cast<TControl**>(&Frame)}) {
+    for (TControl** slot : { reinterpret_cast<TControl**>(&Fill), reinterpret_cast<TControl**>(&Label),
+             reinterpret_cast<TControl**>(&Frame) }) {
         TControl* part = *slot;
         if (!part)
             continue;
@@ -55,13 +55,14 @@ TclStdProgressBar::~TclStdProgressBar()
 bool TclStdProgressBar::CreateParts()
 {
     TComponent* owner = PartOwner();
-    return AddPart(Frame, new (std::nothrow) TShape(owner)) && AddPart(Fill, new (std::nothrow) TShape(owner)) &&
-           AddPart(Label, new (std::nothrow) TLabel(owner));
+    return AddPart(Frame, new (std::nothrow) TShape(owner)) && AddPart(Fill, new (std::nothrow) TShape(owner))
+        && AddPart(Label, new (std::nothrow) TLabel(owner));
 }
 
 void TclStdProgressBar::SetParent(TWinControl* parent)
 {
-    for (TControl* part : {static_cast<TControl*>(Frame), static_cast<TControl*>(Fill), static_cast<TControl*>(Label)})
+    for (TControl* part :
+        { static_cast<TControl*>(Frame), static_cast<TControl*>(Fill), static_cast<TControl*>(Label) })
         if (part)
             part->SetParent(parent);
     TclCustomProgressBar::SetParent(parent);
@@ -70,7 +71,8 @@ void TclStdProgressBar::SetParent(TWinControl* parent)
 void TclStdProgressBar::SetVisible(bool visible)
 {
     TclCustomProgressBar::SetVisible(visible);
-    for (TControl* part : {static_cast<TControl*>(Frame), static_cast<TControl*>(Fill), static_cast<TControl*>(Label)})
+    for (TControl* part :
+        { static_cast<TControl*>(Frame), static_cast<TControl*>(Fill), static_cast<TControl*>(Label) })
         if (part)
             part->SetVisible(visible);
 }

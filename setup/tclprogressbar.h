@@ -11,10 +11,13 @@
 // A progress bar made of parts; the base keeps the position only.
 class TclCustomProgressBar : public TclCustomControl {
 public:
-    explicit TclCustomProgressBar(TComponent* owner) : TclCustomControl(owner) {}
+    explicit TclCustomProgressBar(TComponent* owner)
+        : TclCustomControl(owner)
+    {
+    }
 
     void SetParent(TWinControl* parent) override;
-    virtual void SetupParts() {}
+    virtual void SetupParts() { }
     virtual float GetPosition() const { return Position; }
     virtual void SetPosition(float percent) { Position = percent; }
     virtual bool CreateParts() { return true; }
@@ -25,7 +28,10 @@ public:
 // A frame, a fill growing inside it and the percentage centred below.
 class TclStdProgressBar : public TclCustomProgressBar {
 public:
-    explicit TclStdProgressBar(TComponent* owner) : TclCustomProgressBar(owner) {}
+    explicit TclStdProgressBar(TComponent* owner)
+        : TclCustomProgressBar(owner)
+    {
+    }
     ~TclStdProgressBar() override;
 
     void SetParent(TWinControl* parent) override;

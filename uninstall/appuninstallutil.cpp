@@ -54,7 +54,8 @@ bool AppUninstall_IsImageRunning(const std::wstring& image)
     PROCESSENTRY32W entry {};
     entry.dwSize = sizeof(entry);
     DWORD self = GetCurrentProcessId();
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry)) {
         if (entry.th32ProcessID == self)
             continue;
         std::wstring other = ProcessImage(entry.th32ProcessID);

@@ -22,8 +22,7 @@ constexpr char kTablesFailedText[] = "Allocated memory fail !";
 
 // Made, added (the framework builds and hides it) and numbered; false when
 // it cannot be made or built.
-template <typename Page>
-bool AddStepPage(clUninstallPageList* list, Page*& variable, int32_t step)
+template <typename Page> bool AddStepPage(clUninstallPageList* list, Page*& variable, int32_t step)
 {
     variable = new (std::nothrow) Page();
     if (!variable || !list->AddPage(variable))

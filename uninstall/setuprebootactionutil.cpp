@@ -148,9 +148,11 @@ std::vector<SystemValue> SystemValues(const SetupRebootActionFolders& folders)
 // without regard to case, all measured: the entry's text is not read.)
 void AppendReinstallTest(std::wstring& text, const std::wstring& system, const std::wstring& uninstaller)
 {
-    AppendLine(text, Quoted(system + L"\\reg.exe") + L" query \"" + kUninstallEntry + L"\" /reg:32 >nul 2>&1");
+    AppendLine(
+        text, Quoted(system + L"\\reg.exe") + L" query \"" + kUninstallEntry + L"\" /reg:32 >nul 2>&1");
     AppendLine(text, L"if errorlevel 1 goto remove");
-    AppendLine(text, L"if exist " + Quoted(FolderOf(uninstaller) + L"\\" + kProgramFile) + L" goto reinstalled");
+    AppendLine(
+        text, L"if exist " + Quoted(FolderOf(uninstaller) + L"\\" + kProgramFile) + L" goto reinstalled");
     AppendLine(text, L":remove");
 }
 
@@ -165,9 +167,10 @@ void AppendRemoval(std::wstring& text, const std::wstring& system, const std::ws
 {
     const std::wstring folder = L"%%" + std::wstring(kFolderVariable) + L"%%";
     AppendLine(text, L"set " + std::wstring(kFolderVariable) + L"=" + Quoted(batchFolder));
-    AppendLine(text, L"start \"\" /b " + Quoted(system + L"\\cmd.exe") + L" /v:off /d /c \"for %%i in ("
-        + kRemovalEchoes + L") do (" + system + L"\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q " + folder
-        + L" 2>nul & if not exist " + folder + L" exit)\"");
+    AppendLine(text,
+        L"start \"\" /b " + Quoted(system + L"\\cmd.exe") + L" /v:off /d /c \"for %%i in (" + kRemovalEchoes
+            + L") do (" + system + L"\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q " + folder
+            + L" 2>nul & if not exist " + folder + L" exit)\"");
 }
 
 // cmd reads the batch in the OEM code page, expands %NAME% also inside quotes
@@ -175,8 +178,8 @@ void AppendRemoval(std::wstring& text, const std::wstring& system, const std::ws
 // Nothing here expands a variable. A reinstall into the same folder before
 // the batch runs (at the next start, after a restart was asked for) makes
 // the uninstaller and its folder belong to that installation: they stay.
-std::wstring BatchText(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
-    const std::wstring& batchPath)
+std::wstring BatchText(
+    const SetupRebootActionFolders& folders, const std::wstring& uninstaller, const std::wstring& batchPath)
 {
     std::wstring text;
     AppendLine(text, L"@echo off");
@@ -196,7 +199,8 @@ std::wstring BatchText(const SetupRebootActionFolders& folders, const std::wstri
 
 DWORD MakeDescriptor(const wchar_t* sddl, ScopedLocalMemory* descriptor)
 {
-    return ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr)
+    return ConvertStringSecurityDescriptorToSecurityDescriptorW(
+               sddl, SDDL_REVISION_1, descriptor->Receive(), nullptr)
         ? 0
         : GetLastError();
 }
@@ -217,7 +221,7 @@ std::wstring RandomFolderName(void*)
     return digits.empty() ? std::wstring() : kBatchFolderPrefix + digits;
 }
 
-std::wstring FolderFrom(UINT (WINAPI* get)(LPWSTR, UINT))
+std::wstring FolderFrom(UINT(WINAPI* get)(LPWSTR, UINT))
 {
     wchar_t path[MAX_PATH] = {};
     UINT size = get(path, MAX_PATH);
@@ -245,8 +249,9 @@ DWORD StartHidden(const std::wstring& batch)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info {};
-    if (!CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-            &environment[0], folders.System.c_str(), &startup, &info))
+    if (!CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE,
+            CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, &environment[0], folders.System.c_str(), &startup,
+            &info))
         return GetLastError();
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
@@ -282,14 +287,15 @@ DWORD WriteBatchFolder(PinnedFolderChain& chain, const std::string& name, const 
     if (DWORD error = chain.DescendNew(name, folderSecurity.Get()))
         return error;
     ScopedHandle file;
-    if (DWORD error = PinnedFolder_CreateNewFile(chain, kBatchFileName, GENERIC_WRITE | DELETE, batchSecurity.Get(), &file))
+    if (DWORD error = PinnedFolder_CreateNewFile(
+            chain, kBatchFileName, GENERIC_WRITE | DELETE, batchSecurity.Get(), &file))
         return error;
     return WriteNewFile(file.Get(), text);
 }
 
 // pathCodePage: a code page the batch's path must be exact in, 0 for none.
-DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstaller, SetupRebootActionNameSource nextName,
-    void* data, UINT pathCodePage, std::wstring* batchPath)
+DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstaller,
+    SetupRebootActionNameSource nextName, void* data, UINT pathCodePage, std::wstring* batchPath)
 {
     if (parent.empty() || uninstaller.empty())
         return ERROR_PATH_NOT_FOUND;
@@ -328,8 +334,8 @@ DWORD WriteBatchSomewhere(const std::wstring& uninstaller, UINT pathCodePage, st
         nullptr, pathCodePage, batchPath);
     if (error != ERROR_NO_UNICODE_TRANSLATION && error != ERROR_INVALID_NAME)
         return error;
-    return WriteBatchBelow(SetupRebootAction_FallbackParent(), uninstaller, RandomFolderName, nullptr, pathCodePage,
-        batchPath);
+    return WriteBatchBelow(
+        SetupRebootAction_FallbackParent(), uninstaller, RandomFolderName, nullptr, pathCodePage, batchPath);
 }
 
 } // namespace
@@ -362,10 +368,11 @@ DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, cons
     const std::wstring& batchPath, std::string* text)
 {
     std::wstring batchFolder = FolderOf(batchPath);
-    if (FolderOf(uninstaller).empty() || batchFolder.empty() || folders.System.empty() || folders.Windows.size() < 2)
+    if (FolderOf(uninstaller).empty() || batchFolder.empty() || folders.System.empty()
+        || folders.Windows.size() < 2)
         return ERROR_INVALID_NAME;
-    if (HoldsAny(uninstaller, kUnquotable) || HoldsAny(batchPath, kUnquotable) || HoldsAny(folders.Windows, kUnquotable)
-        || HoldsAny(folders.System, kCmdSpecial))
+    if (HoldsAny(uninstaller, kUnquotable) || HoldsAny(batchPath, kUnquotable)
+        || HoldsAny(folders.Windows, kUnquotable) || HoldsAny(folders.System, kCmdSpecial))
         return ERROR_INVALID_NAME;
     std::string bytes;
     if (!ExactBytes(CP_OEMCP, BatchText(folders, uninstaller, batchPath), &bytes))
@@ -374,7 +381,8 @@ DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, cons
     return 0;
 }
 
-DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text)
+DWORD SetupRebootAction_BuildBatch(
+    const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text)
 {
     return SetupRebootAction_BuildBatch(SetupRebootAction_SystemFolders(), uninstaller, batchPath, text);
 }

@@ -35,7 +35,8 @@ SetupRebootActionFolders SetupRebootAction_SystemFolders();
 DWORD SetupRebootAction_BuildBatch(const SetupRebootActionFolders& folders, const std::wstring& uninstaller,
     const std::wstring& batchPath, std::string* text);
 // The same with the system's folders.
-DWORD SetupRebootAction_BuildBatch(const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text);
+DWORD SetupRebootAction_BuildBatch(
+    const std::wstring& uninstaller, const std::wstring& batchPath, std::string* text);
 // The environment block the batch's cmd gets: the same system values the
 // batch sets, and nothing else.
 std::wstring SetupRebootAction_SystemEnvironment(const SetupRebootActionFolders& folders);

@@ -1,5 +1,5 @@
-#include "appuninstallutil.h"
 #include "application.h"
+#include "appuninstallutil.h"
 #include "frmuninstall.h"
 #include "syslibtable.h"
 

@@ -235,7 +235,7 @@ void clPageUninstallFinal::Show()
 
 FinalButtonLefts PageUninstallFinal_ButtonLefts(int clientWidth, int rightWidth)
 {
-    return {kRestartButtonMargin, clientWidth - rightWidth - kRestartButtonMargin};
+    return { kRestartButtonMargin, clientWidth - rightWidth - kRestartButtonMargin };
 }
 
 void PageUninstallFinal_LayoutButtons(clPageUninstallFinal* page)
@@ -243,7 +243,8 @@ void PageUninstallFinal_LayoutButtons(clPageUninstallFinal* page)
     if (!page->Restart)
         return;
     SetupFrame& frame = Frame();
-    FinalButtonLefts lefts = PageUninstallFinal_ButtonLefts(frame.Form->GetClientWidth(), frame.RightButton->GetWidth());
+    FinalButtonLefts lefts
+        = PageUninstallFinal_ButtonLefts(frame.Form->GetClientWidth(), frame.RightButton->GetWidth());
     frame.MiddleButton->SetLeft(lefts.Middle);
     frame.RightButton->SetLeft(lefts.Right);
 }

@@ -92,7 +92,8 @@ SetupStepResult UninstallProcess_DeleteGuides(int a, int count)
         if (i < count)
             ++i;
         SetupProcess_SetProgress(a + i);
-        if (SetupStepResult result = UninstallProcess_DeleteGuide(static_cast<clMsgObject*>(table)->Code.Letters))
+        if (SetupStepResult result
+            = UninstallProcess_DeleteGuide(static_cast<clMsgObject*>(table)->Code.Letters))
             return result;
     }
     return 0;

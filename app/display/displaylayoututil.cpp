@@ -3,18 +3,19 @@
 DisplayViewPlace DisplayLayout_PlaceView(int left, int width, int labelWidth)
 {
     DisplayViewPlace place;
-    place.Preview = {left, kViewTop, left + width, kViewTop + kPreviewHeight};
+    place.Preview = { left, kViewTop, left + width, kViewTop + kPreviewHeight };
     const int frameTop = kViewTop - kFrameBorder;
-    place.Frame = {left - kFrameBorder, frameTop, left - kFrameBorder + width + 2 * kFrameBorder,
-                   frameTop + kFrameHeight};
+    place.Frame = { left - kFrameBorder, frameTop, left - kFrameBorder + width + 2 * kFrameBorder,
+        frameTop + kFrameHeight };
     const int checkTop = frameTop + kFrameHeight + kCheckBelowFrame;
     const int labelLeft = left + (width - labelWidth) / 2;
-    place.Label = {labelLeft, checkTop + kLabelBelowCheck};
-    place.Check = {labelLeft - kCheckLeftOfLabel, checkTop};
+    place.Label = { labelLeft, checkTop + kLabelBelowCheck };
+    place.Check = { labelLeft - kCheckLeftOfLabel, checkTop };
     return place;
 }
 
-void DisplayLayout_RowLefts(int dividerLeft, int dividerWidth, const int* previewWidths, int count, int* lefts)
+void DisplayLayout_RowLefts(
+    int dividerLeft, int dividerWidth, const int* previewWidths, int count, int* lefts)
 {
     if (count <= 0)
         return;
@@ -36,37 +37,46 @@ RECT DisplayLayout_RegionOutline(const RECT& preview, int32_t monitorWidth, cons
     const int b = static_cast<int>(static_cast<float>(insets.Bottom) / s);
     const int l = static_cast<int>(static_cast<float>(insets.Left) / s);
     const int r = static_cast<int>(static_cast<float>(insets.Right) / s);
-    return {preview.left + l, preview.top + t, preview.right - r, preview.bottom - b};
+    return { preview.left + l, preview.top + t, preview.right - r, preview.bottom - b };
 }
 
-MonitorCheckLook DisplayLayout_CheckLook(const clLedStripController* current, const clLedStripController* driver)
+MonitorCheckLook DisplayLayout_CheckLook(
+    const clLedStripController* current, const clLedStripController* driver)
 {
     if (!current)
-        return {false, false};
+        return { false, false };
     if (!driver)
-        return {true, false};
+        return { true, false };
     if (driver == current)
-        return {true, true};
-    return {false, false}; // another terminal's monitor
+        return { true, true };
+    return { false, false }; // another terminal's monitor
 }
 
 int32_t DisplayLayout_SelectionCode(unsigned chosen)
 {
     switch (chosen & 7u) {
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    case 3: return 4;
-    case 6: return 5;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    case 3:
+        return 4;
+    case 6:
+        return 5;
     case 5:
-    case 7: return 6;
-    default: return 0;
+    case 7:
+        return 6;
+    default:
+        return 0;
     }
 }
 
 bool DisplayLayout_SelectionSpan(int32_t code, int& first, int& last)
 {
-    static const int kSpans[7][2] = {{-1, -1}, {0, 0}, {1, 1}, {2, 2}, {0, 1}, {1, 2}, {0, 2}};
+    static const int kSpans[7][2]
+        = { { -1, -1 }, { 0, 0 }, { 1, 1 }, { 2, 2 }, { 0, 1 }, { 1, 2 }, { 0, 2 } };
     if (code < 1 || code > 6)
         return false;
     first = kSpans[code][0];

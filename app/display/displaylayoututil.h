@@ -7,17 +7,17 @@
 // Placement of the Display page's monitor views, their region outlines and
 // the monitor selection, as pure arithmetic the page applies.
 
-constexpr int kViewTop = 193;          // preview top
-constexpr int kFrameBorder = 3;        // selection frame round the preview
+constexpr int kViewTop = 193; // preview top
+constexpr int kFrameBorder = 3; // selection frame round the preview
 constexpr int kFrameHeight = 108;
 constexpr int kPreviewHeight = 102; // MonitorArrangement_PreviewHeight
-constexpr int kCheckBelowFrame = 27;   // check top = frame bottom + 27
+constexpr int kCheckBelowFrame = 27; // check top = frame bottom + 27
 constexpr int kLabelBelowCheck = 4;
 constexpr int kCheckLeftOfLabel = 32;
-constexpr int kViewGap = 22;           // between two frames of the row
+constexpr int kViewGap = 22; // between two frames of the row
 
 struct DisplayViewPlace {
-    RECT Preview;   // left, top, right, bottom
+    RECT Preview; // left, top, right, bottom
     RECT Frame;
     POINT Check;
     POINT Label;
@@ -29,7 +29,8 @@ DisplayViewPlace DisplayLayout_PlaceView(int left, int width, int labelWidth);
 
 // The left of each of count frames of the given preview widths, in a row
 // centred on a divider; lefts[i] is the preview's left.
-void DisplayLayout_RowLefts(int dividerLeft, int dividerWidth, const int* previewWidths, int count, int* lefts);
+void DisplayLayout_RowLefts(
+    int dividerLeft, int dividerWidth, const int* previewWidths, int count, int* lefts);
 
 struct MonitorInsetsPx {
     int32_t Top, Bottom, Left, Right;
@@ -45,7 +46,8 @@ struct MonitorCheckLook {
 };
 // A monitor's check for the current terminal (null for none) and the
 // terminal that drives the monitor (null for none).
-MonitorCheckLook DisplayLayout_CheckLook(const clLedStripController* current, const clLedStripController* driver);
+MonitorCheckLook DisplayLayout_CheckLook(
+    const clLedStripController* current, const clLedStripController* driver);
 
 // Chosen views (bit 0 = view 1) to the arrangement code, 0 to 6.
 int32_t DisplayLayout_SelectionCode(unsigned chosen);

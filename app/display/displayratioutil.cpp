@@ -5,13 +5,13 @@
 namespace {
 
 const DisplayRatio kRatios[kRatioCount] = {
-    {L"4:3", 0, 4, 3},
-    {L"5:4", 0, 5, 4},
-    {L"16:9", 0, 16, 9},
-    {L"16:10", 0, 16, 10},
-    {L"21:9", 0, 64, 27}, // the picture of a 21:9 film is 64:27
-    {nullptr, 20032, 0, 0},
-    {nullptr, 20033, 0, 0},
+    { L"4:3", 0, 4, 3 },
+    { L"5:4", 0, 5, 4 },
+    { L"16:9", 0, 16, 9 },
+    { L"16:10", 0, 16, 10 },
+    { L"21:9", 0, 64, 27 }, // the picture of a 21:9 film is 64:27
+    { nullptr, 20032, 0, 0 },
+    { nullptr, 20033, 0, 0 },
 };
 
 } // namespace
@@ -25,7 +25,7 @@ const DisplayRatio* DisplayRatio_Get(int index)
 
 RatioButtonLook DisplayRatio_Look(int button, int chosen)
 {
-    RatioButtonLook look = {button != chosen, kRatioNormalColor, kRatioDisabledColor, kRatioHoverColor};
+    RatioButtonLook look = { button != chosen, kRatioNormalColor, kRatioDisabledColor, kRatioHoverColor };
     if (button != kRatioAuto)
         return look;
     look.Enabled = true;

@@ -31,8 +31,8 @@ int32_t KovaSlider_ThumbX(int32_t position, int32_t min, int32_t max, float scal
 KovaSliderDrag KovaSlider_DragTo(int32_t x, int32_t usable, int32_t min, int32_t max, float scale)
 {
     if (x <= 0)
-        return {0, min};
+        return { 0, min };
     if (x >= usable)
-        return {usable, max};
-    return {x, static_cast<int32_t>(static_cast<double>(x) * static_cast<double>(scale) + min)};
+        return { usable, max };
+    return { x, static_cast<int32_t>(static_cast<double>(x) * static_cast<double>(scale) + min) };
 }

@@ -20,9 +20,9 @@ constexpr TColor kRegionColor = 0x00009D;
 constexpr TColor kSizeColor = 0xCECECE;
 constexpr int kSizeFontHeight = -13;
 constexpr const wchar_t* kSizeFont = L"Arial";
-constexpr CheckLookIds kCheckedIds = {21494, 21496, 21495};
-constexpr CheckLookIds kUncheckedIds = {21497, 21499, 21498};
-constexpr CheckLookIds kThirdIds = {21494, 21496, -1}; // hover as checked
+constexpr CheckLookIds kCheckedIds = { 21494, 21496, 21495 };
+constexpr CheckLookIds kUncheckedIds = { 21497, 21499, 21498 };
+constexpr CheckLookIds kThirdIds = { 21494, 21496, -1 }; // hover as checked
 
 TShape* NewOutline(TForm* form, int penWidth, TColor color)
 {
@@ -101,8 +101,8 @@ TLabel* MonitorView_NewLabel(TForm* form, TColor color, int fontHeight)
     return label;
 }
 
-bool MonitorView_Create(MonitorView& view, TForm* form, const TNotifyEvent& onPreviewClick,
-                        const TNotifyEvent& onCheckClick)
+bool MonitorView_Create(
+    MonitorView& view, TForm* form, const TNotifyEvent& onPreviewClick, const TNotifyEvent& onCheckClick)
 {
     view.SelectionFrame = NewOutline(form, kFramePenWidth, kFrameColor);
     if (!view.SelectionFrame)
@@ -147,8 +147,8 @@ int MonitorView_FrameWidth(const MonitorView& view)
 
 void MonitorView_SetLeft(MonitorView& view, int left)
 {
-    const DisplayViewPlace place =
-        DisplayLayout_PlaceView(left, view.Preview->GetWidth(), view.SizeLabel->GetWidth());
+    const DisplayViewPlace place
+        = DisplayLayout_PlaceView(left, view.Preview->GetWidth(), view.SizeLabel->GetWidth());
     const RECT& p = place.Preview;
     const RECT& f = place.Frame;
     view.Preview->SetBounds(p.left, p.top, p.right - p.left, p.bottom - p.top);
@@ -172,11 +172,11 @@ void MonitorView_SetVisible(MonitorView& view, bool visible)
 void MonitorView_PlaceRegion(MonitorView& view)
 {
     const RECT preview = PreviewRect(view);
-    MonitorInsetsPx insets = {0, 0, 0, 0};
+    MonitorInsetsPx insets = { 0, 0, 0, 0 };
     int32_t width = 0;
     if (const clLedMonitor* monitor = MonitorView_Monitor(view)) {
-        insets = {monitor->InsetTop.load(), monitor->InsetBottom.load(), monitor->InsetLeft.load(),
-                  monitor->InsetRight.load()};
+        insets = { monitor->InsetTop.load(), monitor->InsetBottom.load(), monitor->InsetLeft.load(),
+            monitor->InsetRight.load() };
         width = monitor->Width;
     }
     const RECT r = DisplayLayout_RegionOutline(preview, width, insets);

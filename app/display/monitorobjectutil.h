@@ -30,8 +30,8 @@ constexpr int MonitorView_RepaintTicks = 10;
 TLabel* MonitorView_NewLabel(TForm* form, TColor color, int fontHeight);
 
 // Every part made hidden on the form; false at the first that cannot be made.
-bool MonitorView_Create(MonitorView& view, TForm* form, const TNotifyEvent& onPreviewClick,
-                        const TNotifyEvent& onCheckClick);
+bool MonitorView_Create(
+    MonitorView& view, TForm* form, const TNotifyEvent& onPreviewClick, const TNotifyEvent& onCheckClick);
 // Bound to a monitor: the size label shows its size and the view takes its
 // preview width. Null unbinds (empty label).
 void MonitorView_Bind(MonitorView& view, clLedMonitor* monitor);

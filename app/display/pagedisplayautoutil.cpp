@@ -10,9 +10,9 @@
 namespace {
 
 // dwmapi is no known DLL: bound at run time from System32, not imported.
-const char* const kDwmNames[] = {"DwmFlush"};
+const char* const kDwmNames[] = { "DwmFlush" };
 FARPROC gDwmEntries[1];
-SysLibTable gDwmTable = {{"dwmapi.dll", nullptr}, kDwmNames, 1, gDwmEntries, {}, false};
+SysLibTable gDwmTable = { { "dwmapi.dll", nullptr }, kDwmNames, 1, gDwmEntries, {}, false };
 
 void FlushCompositor()
 {

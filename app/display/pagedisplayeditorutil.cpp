@@ -79,42 +79,56 @@ constexpr int LedOffImage = 21573;
 
 DisplayStripsContext Context;
 
-DisplayStripButtons& Strips() { return *Context.Strips; }
-DisplayHeaderEditor& Editor() { return *Context.Editor; }
+DisplayStripButtons& Strips()
+{
+    return *Context.Strips;
+}
+DisplayHeaderEditor& Editor()
+{
+    return *Context.Editor;
+}
 
-clLedStripController* Terminal() { return Context.Terminal ? Context.Terminal() : nullptr; }
+clLedStripController* Terminal()
+{
+    return Context.Terminal ? Context.Terminal() : nullptr;
+}
 
-std::wstring MessageText(int32_t id) {
+std::wstring MessageText(int32_t id)
+{
     const wchar_t* text = WinMsgList_GetText(id);
     return text ? text : L"";
 }
 
-std::wstring HeaderText(int header) {
+std::wstring HeaderText(int header)
+{
     const wchar_t* format = WinMsgList_GetText(MsgHeader);
     return format ? SysUtil_FormatTextW(format, header + 1) : std::wstring();
 }
 
 // Every text of the page follows the main form's character set and face.
-template <typename Control>
-void TakeFormFont(Control* control) {
+template <typename Control> void TakeFormFont(Control* control)
+{
     const TFont* font = Context.Form->GetFont();
     control->SetFontCharset(font->GetCharset());
     control->SetFontName(font->GetName());
 }
 
-void TakeFormFont(TLabel* label) {
+void TakeFormFont(TLabel* label)
+{
     const TFont* font = Context.Form->GetFont();
     label->GetFont()->SetCharset(font->GetCharset());
     label->GetFont()->SetName(font->GetName());
 }
 
-TclStripButton* NewStripButton(int strip) {
-    auto* button = MainComponent_NewPngButton<TclStripButton>(Context.Form, StripPictures, [](TclStripButton* b) {
-        b->NormalColor = StripCaptionColor;
-        b->DisabledColor = StripDisabledColor;
-        b->HoverColor = StripCaptionColor;
-        b->PressedColor = StripCaptionColor;
-    });
+TclStripButton* NewStripButton(int strip)
+{
+    auto* button
+        = MainComponent_NewPngButton<TclStripButton>(Context.Form, StripPictures, [](TclStripButton* b) {
+              b->NormalColor = StripCaptionColor;
+              b->DisabledColor = StripDisabledColor;
+              b->HoverColor = StripCaptionColor;
+              b->PressedColor = StripCaptionColor;
+          });
     if (!button)
         return nullptr;
     button->SetFontHeight(StripFontHeight);
@@ -128,13 +142,14 @@ TclStripButton* NewStripButton(int strip) {
     return button;
 }
 
-TclListBox* NewHeaderList() {
+TclListBox* NewHeaderList()
+{
     auto* list = new (std::nothrow) TclListBox(Context.Form);
     if (!list)
         return nullptr;
     list->RowHeight = ListRowHeight;
     list->TextLeft = ListTextLeft;
-    const int rowIds[4] = {ListRowNormal, ListRowHover, ListRowNormal, ListRowSelected};
+    const int rowIds[4] = { ListRowNormal, ListRowHover, ListRowNormal, ListRowSelected };
     for (int i = 0; i < 4; ++i)
         list->RowImageIds[i] = rowIds[i];
     for (TColor& color : list->RowTextColors)
@@ -164,7 +179,8 @@ TclListBox* NewHeaderList() {
     return list;
 }
 
-TLabel* NewLabel(int left, int top, TColor color) {
+TLabel* NewLabel(int left, int top, TColor color)
+{
     auto* label = new (std::nothrow) TLabel(Context.Form);
     if (!label)
         return nullptr;
@@ -179,7 +195,8 @@ TLabel* NewLabel(int left, int top, TColor color) {
     return label;
 }
 
-TclIntEdit* NewCountEdit() {
+TclIntEdit* NewCountEdit()
+{
     auto* edit = new (std::nothrow) TclIntEdit(Context.Form);
     if (!edit)
         return nullptr;
@@ -199,7 +216,8 @@ TclIntEdit* NewCountEdit() {
     return edit;
 }
 
-TclImageButton* NewMapButton(int base, int left, const TNotifyEvent& onClick) {
+TclImageButton* NewMapButton(int base, int left, const TNotifyEvent& onClick)
+{
     TclImageButton* button = MainComponent_NewImageButton(Context.Form, base);
     if (!button)
         return nullptr;
@@ -214,14 +232,15 @@ TclImageButton* NewMapButton(int base, int left, const TNotifyEvent& onClick) {
     return button;
 }
 
-TclCheckButton* NewLedCheck(int led) {
+TclCheckButton* NewLedCheck(int led)
+{
     auto* check = new (std::nothrow) TclCheckButton(Context.Form);
     if (!check)
         return nullptr;
     check->ImageKind = kBcImagePng;
-    check->CheckedIds = {LedOnImage, LedOnImage, LedOnImage};
-    check->ThirdIds = {LedOnImage, LedOnImage, LedOnImage};
-    check->UncheckedIds = {LedOffImage, LedOffImage, LedOffImage};
+    check->CheckedIds = { LedOnImage, LedOnImage, LedOnImage };
+    check->ThirdIds = { LedOnImage, LedOnImage, LedOnImage };
+    check->UncheckedIds = { LedOffImage, LedOffImage, LedOffImage };
     if (!check->CreateParts()) {
         delete check;
         return nullptr;
@@ -237,14 +256,16 @@ TclCheckButton* NewLedCheck(int led) {
 }
 
 // The frame and the edit stand right of the label, whose width follows its text.
-void PlaceCountEdit() {
+void PlaceCountEdit()
+{
     DisplayHeaderEditor& e = Editor();
     const int frameLeft = e.LedNumLabel->GetLeft() + e.LedNumLabel->GetWidth() + CountFrameGap;
     e.LedCountFrame->SetLeft(frameLeft);
     e.LedCountEdit->SetLeft(frameLeft + CountEditInset);
 }
 
-bool CreateEditorLabels() {
+bool CreateEditorLabels()
+{
     DisplayHeaderEditor& e = Editor();
     e.HeaderLabel = NewLabel(HeaderLabelLeft, HeaderLabelTop, HeaderLabelColor);
     e.LedNumLabel = NewLabel(LedNumLabelLeft, LedNumLabelTop, LedNumLabelColor);
@@ -258,12 +279,13 @@ bool CreateEditorLabels() {
     return true;
 }
 
-bool CreateEditorButtons() {
+bool CreateEditorButtons()
+{
     DisplayHeaderEditor& e = Editor();
-    e.SelectAllButton =
-        NewMapButton(SelectAllBase, SelectAllLeft, MakeEvent<&clPageDisplay::OnSelectAllClick>(Context.Page));
-    e.ReverseButton =
-        NewMapButton(ReverseBase, ReverseLeft, MakeEvent<&clPageDisplay::OnReverseClick>(Context.Page));
+    e.SelectAllButton = NewMapButton(
+        SelectAllBase, SelectAllLeft, MakeEvent<&clPageDisplay::OnSelectAllClick>(Context.Page));
+    e.ReverseButton
+        = NewMapButton(ReverseBase, ReverseLeft, MakeEvent<&clPageDisplay::OnReverseClick>(Context.Page));
     e.LedMapFrame = MainComponent_NewHiddenImage(Context.Form, MapFrameImage);
     if (!e.SelectAllButton || !e.ReverseButton || !e.LedMapFrame)
         return false;
@@ -274,15 +296,20 @@ bool CreateEditorButtons() {
     return true;
 }
 
-TclStripButton* SelectedButton() { return PageDisplay_StripButton(Strips().StripButtons.Selected); }
+TclStripButton* SelectedButton()
+{
+    return PageDisplay_StripButton(Strips().StripButtons.Selected);
+}
 
-void SetHeaderCaption(TclStripButton* button) {
+void SetHeaderCaption(TclStripButton* button)
+{
     TakeFormFont(button);
     button->SetCaption(HeaderText(button->Header));
 }
 
 // Each button shows the header its edge holds in the record.
-void TakeHeadersFromRecord(const TerminalSettings& settings) {
+void TakeHeadersFromRecord(const TerminalSettings& settings)
+{
     for (int strip = 0; strip < PageDisplay_StripCount; ++strip) {
         TclStripButton* button = PageDisplay_StripButton(strip);
         button->Header = PageDisplay_EdgeHeader(settings, strip);
@@ -290,7 +317,8 @@ void TakeHeadersFromRecord(const TerminalSettings& settings) {
     }
 }
 
-void SetEditorVisible(bool visible) {
+void SetEditorVisible(bool visible)
+{
     DisplayHeaderEditor& e = Editor();
     e.HeaderLabel->SetVisible(visible);
     e.LedNumLabel->SetVisible(visible);
@@ -303,7 +331,8 @@ void SetEditorVisible(bool visible) {
 
 // While edit mode lasts the terminal shows the map under edit; -1 sends every
 // header dark. An open direction check keeps its own pattern instead.
-void ShowTestPattern(int header) {
+void ShowTestPattern(int header)
+{
     if (LedStrip_Editing && !FrameVerifyDirection_ShowPatternAgain())
         IrelTerminal_ShowHeaderWhiteAll(Terminal(), header);
 }
@@ -311,7 +340,8 @@ void ShowTestPattern(int header) {
 // The edge whose header the open direction check asks about, so that its
 // editor comes back under the check when the buttons are placed anew (the
 // page left and entered on a display change); -1 for none.
-int StripUnderCheck(const TerminalSettings& settings) {
+int StripUnderCheck(const TerminalSettings& settings)
+{
     if (!FrameVerifyDirection_IsOpen())
         return -1;
     const HeaderSettings* header = FrameVerifyDirection_Parts().HeaderInTest;
@@ -323,7 +353,8 @@ int StripUnderCheck(const TerminalSettings& settings) {
     return -1;
 }
 
-void ShowLedChecks(const HeaderSettings& header, int headerIndex) {
+void ShowLedChecks(const HeaderSettings& header, int headerIndex)
+{
     DisplayHeaderEditor& e = Editor();
     for (TclCheckButton* check : e.LedChecks)
         check->SetVisible(false);
@@ -334,7 +365,8 @@ void ShowLedChecks(const HeaderSettings& header, int headerIndex) {
     ShowTestPattern(headerIndex);
 }
 
-void HideHeaderEditor() {
+void HideHeaderEditor()
+{
     DisplayHeaderEditor& e = Editor();
     e.HeaderLabel->SetCaption(L"");
     SetEditorVisible(false);
@@ -344,7 +376,8 @@ void HideHeaderEditor() {
     ShowTestPattern(-1);
 }
 
-int LedOfCheck(const TObject* sender) {
+int LedOfCheck(const TObject* sender)
+{
     for (int led = 0; led < PageDisplay_LedCheckCount; ++led) {
         if (Editor().LedChecks[led] == sender)
             return led;
@@ -354,18 +387,26 @@ int LedOfCheck(const TObject* sender) {
 
 } // namespace
 
-void PageDisplay_BindStrips(const DisplayStripsContext& context) { Context = context; }
+void PageDisplay_BindStrips(const DisplayStripsContext& context)
+{
+    Context = context;
+}
 
-TclStripButton* PageDisplay_StripButton(int strip) {
+TclStripButton* PageDisplay_StripButton(int strip)
+{
     const ButtonGroup& group = Strips().StripButtons;
     if (strip < 0 || strip >= group.Count)
         return nullptr;
     return static_cast<TclStripButton*>(group.Controls[strip]);
 }
 
-int PageDisplay_SelectedStrip() { return Strips().StripButtons.Selected; }
+int PageDisplay_SelectedStrip()
+{
+    return Strips().StripButtons.Selected;
+}
 
-HeaderSettings* PageDisplay_EditedHeader() {
+HeaderSettings* PageDisplay_EditedHeader()
+{
     clLedStripController* terminal = Terminal();
     TclStripButton* button = SelectedButton();
     if (!terminal || !button)
@@ -373,7 +414,8 @@ HeaderSettings* PageDisplay_EditedHeader() {
     return &terminal->Settings.Headers[button->Header];
 }
 
-bool PageDisplay_CreateStrips() {
+bool PageDisplay_CreateStrips()
+{
     DisplayStripButtons& s = Strips();
     if (!Buttons_InitGroup(s.StripButtons, PageDisplay_StripCount))
         return false;
@@ -388,7 +430,8 @@ bool PageDisplay_CreateStrips() {
     return s.HeaderList != nullptr;
 }
 
-bool PageDisplay_CreateHeaderEditor() {
+bool PageDisplay_CreateHeaderEditor()
+{
     if (!CreateEditorLabels() || !CreateEditorButtons())
         return false;
     for (int led = 0; led < PageDisplay_LedCheckCount; ++led) {
@@ -399,7 +442,8 @@ bool PageDisplay_CreateHeaderEditor() {
     return true;
 }
 
-void PageDisplay_PlaceStripsOn(const RECT* selection) {
+void PageDisplay_PlaceStripsOn(const RECT* selection)
+{
     DisplayStripButtons& s = Strips();
     s.HeaderList->SetVisible(false);
     clLedStripController* terminal = Terminal();
@@ -417,12 +461,14 @@ void PageDisplay_PlaceStripsOn(const RECT* selection) {
     PageDisplay_SelectStrip(StripUnderCheck(terminal->Settings));
 }
 
-void PageDisplay_PlaceStrips() {
+void PageDisplay_PlaceStrips()
+{
     RECT selection = {};
     PageDisplay_PlaceStripsOn(PageDisplay_SelectionRect(selection) ? &selection : nullptr);
 }
 
-void PageDisplay_SelectStrip(int strip) {
+void PageDisplay_SelectStrip(int strip)
+{
     ButtonGroup& group = Strips().StripButtons;
     group.Selected = strip;
     for (int i = 0; i < group.Count; ++i)
@@ -432,7 +478,8 @@ void PageDisplay_SelectStrip(int strip) {
     PageDisplay_ShowHeaderEditor();
 }
 
-void PageDisplay_ShowHeaderEditor() {
+void PageDisplay_ShowHeaderEditor()
+{
     HeaderSettings* header = PageDisplay_EditedHeader();
     if (!header) {
         HideHeaderEditor();
@@ -450,21 +497,24 @@ void PageDisplay_ShowHeaderEditor() {
     ShowLedChecks(*header, headerIndex);
 }
 
-void PageDisplay_RelightEditedHeader() {
+void PageDisplay_RelightEditedHeader()
+{
     if (!Context.Strips)
         return;
     TclStripButton* button = SelectedButton();
     ShowTestPattern(button && PageDisplay_EditedHeader() ? button->Header : -1);
 }
 
-void PageDisplay_SwapHeader() {
+void PageDisplay_SwapHeader()
+{
     clLedStripController* terminal = Terminal();
     TclStripButton* button = SelectedButton();
     if (!terminal || !button)
         return;
     button->CloseDropDown();
     const int strip = PageDisplay_SelectedStrip();
-    const int partner = PageDisplay_SwapPartner(terminal->Settings, strip, Strips().HeaderList->GetItemIndex());
+    const int partner
+        = PageDisplay_SwapPartner(terminal->Settings, strip, Strips().HeaderList->GetItemIndex());
     if (partner < 0)
         return;
     MainUi_BeginEdit();
@@ -473,7 +523,8 @@ void PageDisplay_SwapHeader() {
     PageDisplay_ShowHeaderEditor();
 }
 
-void PageDisplay_UpdateStripTexts() {
+void PageDisplay_UpdateStripTexts()
+{
     TclListBox* list = Strips().HeaderList;
     const TFont* font = Context.Form->GetFont();
     for (int row = 0; row < list->GetCount(); ++row) {
@@ -485,7 +536,8 @@ void PageDisplay_UpdateStripTexts() {
         SetHeaderCaption(PageDisplay_StripButton(strip));
 }
 
-void PageDisplay_UpdateHeaderEditorTexts() {
+void PageDisplay_UpdateHeaderEditorTexts()
+{
     DisplayHeaderEditor& e = Editor();
     TakeFormFont(e.HeaderLabel);
     if (TclStripButton* button = SelectedButton())
@@ -497,20 +549,26 @@ void PageDisplay_UpdateHeaderEditorTexts() {
     e.SelectAllButton->SetCaption(MessageText(MsgSelectAll));
 }
 
-void PageDisplay_HideStrips() {
+void PageDisplay_HideStrips()
+{
     Buttons_SetVisible(Strips().StripButtons, false);
     Strips().HeaderList->SetVisible(false);
     PageDisplay_SelectStrip(-1);
 }
 
-void PageDisplay_CloseStripDropDowns() {
+void PageDisplay_CloseStripDropDowns()
+{
     for (int strip = 0; strip < Strips().StripButtons.Count; ++strip)
         PageDisplay_StripButton(strip)->CloseDropDown();
 }
 
-void PageDisplay_SetLedCountEnabled(bool enabled) { Editor().LedCountEdit->SetEnabled(enabled); }
+void PageDisplay_SetLedCountEnabled(bool enabled)
+{
+    Editor().LedCountEdit->SetEnabled(enabled);
+}
 
-void PageDisplay_StripClicked(TObject* sender) {
+void PageDisplay_StripClicked(TObject* sender)
+{
     const int strip = Buttons_IndexOf(sender, Strips().StripButtons);
     if (strip < 0)
         return;
@@ -518,7 +576,8 @@ void PageDisplay_StripClicked(TObject* sender) {
     PageDisplay_SelectStrip(strip);
 }
 
-void PageDisplay_StripDropDownChanged(TObject* sender) {
+void PageDisplay_StripDropDownChanged(TObject* sender)
+{
     if (Buttons_IndexOf(sender, Strips().StripButtons) < 0)
         return;
     auto* button = static_cast<TclStripButton*>(sender);
@@ -534,7 +593,8 @@ void PageDisplay_StripDropDownChanged(TObject* sender) {
     list->BringPartsToFront();
 }
 
-void PageDisplay_SelectAllLeds() {
+void PageDisplay_SelectAllLeds()
+{
     HeaderSettings* header = PageDisplay_EditedHeader();
     if (!header)
         return;
@@ -543,7 +603,8 @@ void PageDisplay_SelectAllLeds() {
     ShowLedChecks(*header, SelectedButton()->Header);
 }
 
-void PageDisplay_LedCheckClicked(TObject* sender) {
+void PageDisplay_LedCheckClicked(TObject* sender)
+{
     HeaderSettings* header = PageDisplay_EditedHeader();
     const int led = LedOfCheck(sender);
     if (!header || led < 0)
@@ -556,7 +617,8 @@ void PageDisplay_LedCheckClicked(TObject* sender) {
     ShowTestPattern(SelectedButton()->Header);
 }
 
-void PageDisplay_LedCountChanged() {
+void PageDisplay_LedCountChanged()
+{
     HeaderSettings* header = PageDisplay_EditedHeader();
     if (!header)
         return;
@@ -565,7 +627,8 @@ void PageDisplay_LedCountChanged() {
     ShowLedChecks(*header, SelectedButton()->Header);
 }
 
-void PageDisplay_CheckDirection() {
+void PageDisplay_CheckDirection()
+{
     HeaderSettings* header = PageDisplay_EditedHeader();
     if (!header)
         return;

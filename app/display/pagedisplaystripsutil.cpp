@@ -13,7 +13,8 @@ constexpr int LedChecksPerGroup = 5;
 
 } // namespace
 
-void PageDisplay_StripLefts(const RECT& selection, int width, int lefts[PageDisplay_StripCount]) {
+void PageDisplay_StripLefts(const RECT& selection, int width, int lefts[PageDisplay_StripCount])
+{
     // Integer division truncates towards zero, as the centring asks.
     const int centred = selection.left + (selection.right - selection.left - width) / 2;
     lefts[0] = selection.left + PageDisplay_StripInset - width;
@@ -24,8 +25,8 @@ void PageDisplay_StripLefts(const RECT& selection, int width, int lefts[PageDisp
 
 namespace {
 
-template <typename Settings>
-auto& EdgeOf(Settings& settings, int strip) {
+template <typename Settings> auto& EdgeOf(Settings& settings, int strip)
+{
     switch (strip) {
     case 0:
         return settings.StripLeft;
@@ -40,11 +41,18 @@ auto& EdgeOf(Settings& settings, int strip) {
 
 } // namespace
 
-int32_t& PageDisplay_EdgeField(TerminalSettings& settings, int strip) { return EdgeOf(settings, strip); }
+int32_t& PageDisplay_EdgeField(TerminalSettings& settings, int strip)
+{
+    return EdgeOf(settings, strip);
+}
 
-int32_t PageDisplay_EdgeHeader(const TerminalSettings& settings, int strip) { return EdgeOf(settings, strip); }
+int32_t PageDisplay_EdgeHeader(const TerminalSettings& settings, int strip)
+{
+    return EdgeOf(settings, strip);
+}
 
-int PageDisplay_SwapPartner(const TerminalSettings& settings, int strip, int header) {
+int PageDisplay_SwapPartner(const TerminalSettings& settings, int strip, int header)
+{
     if (strip < 0 || strip >= PageDisplay_StripCount)
         return -1;
     if (header == -1 || header == PageDisplay_EdgeHeader(settings, strip))
@@ -56,23 +64,27 @@ int PageDisplay_SwapPartner(const TerminalSettings& settings, int strip, int hea
     return -1;
 }
 
-void PageDisplay_SwapEdges(TerminalSettings& settings, int strip, int partner) {
+void PageDisplay_SwapEdges(TerminalSettings& settings, int strip, int partner)
+{
     std::swap(PageDisplay_EdgeField(settings, strip), PageDisplay_EdgeField(settings, partner));
 }
 
-POINT PageDisplay_LedCheckPos(int led) {
+POINT PageDisplay_LedCheckPos(int led)
+{
     const int inRow = led % LedChecksPerRow;
-    return POINT{LedChecksLeft + LedChecksGroupStep * (inRow / LedChecksPerGroup) +
-                     PageDisplay_LedCheckSize * (inRow % LedChecksPerGroup),
-                 LedChecksTop + LedChecksRowStep * (led / LedChecksPerRow)};
+    return POINT { LedChecksLeft + LedChecksGroupStep * (inRow / LedChecksPerGroup)
+            + PageDisplay_LedCheckSize * (inRow % LedChecksPerGroup),
+        LedChecksTop + LedChecksRowStep * (led / LedChecksPerRow) };
 }
 
-void PageDisplay_SetLedCount(HeaderSettings& header, int count) {
+void PageDisplay_SetLedCount(HeaderSettings& header, int count)
+{
     IrelTerminal_HeaderDefaults(header);
     header.LedCount = count;
 }
 
-void PageDisplay_ToggleAllLeds(HeaderSettings& header) {
+void PageDisplay_ToggleAllLeds(HeaderSettings& header)
+{
     if (IrelTerminal_LedMapIsAllOn(header))
         IrelTerminal_LedMapClearAll(header);
     else

@@ -12,7 +12,7 @@
 constexpr int PageDisplay_StripCount = 4;
 constexpr int PageDisplay_StripWidth = 96;
 constexpr int PageDisplay_StripHeight = 30;
-constexpr int PageDisplay_StripTops[PageDisplay_StripCount] = {229, 170, 229, 288};
+constexpr int PageDisplay_StripTops[PageDisplay_StripCount] = { 229, 170, 229, 288 };
 // The side buttons reach this far into the selection rectangle.
 constexpr int PageDisplay_StripInset = 18;
 

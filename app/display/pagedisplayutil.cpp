@@ -80,7 +80,7 @@ struct KeyboardHookState {
     bool LeftCtrlDown = false;
     bool RightCtrlDown = false;
     bool PrintScreenDown = false;
-    std::atomic<bool> AutoRatioRequest{false};
+    std::atomic<bool> AutoRatioRequest { false };
     unsigned Served = 0;
 };
 
@@ -124,7 +124,7 @@ bool CreateViews(DisplayPageState& s, TForm* form, clPageDisplay* page)
 {
     for (MonitorView& view : s.Views) {
         if (!MonitorView_Create(view, form, MakeEvent<&clPageDisplay::OnMonitorPanelClick>(page),
-                                MakeEvent<&clPageDisplay::OnMonitorCheckClick>(page)))
+                MakeEvent<&clPageDisplay::OnMonitorCheckClick>(page)))
             return false;
     }
     return true;
@@ -245,7 +245,7 @@ bool CreateControls(DisplayPageState& s, TForm* form, clPageDisplay* page)
     if (!PageDisplay_InstallHook() || !CreateBrightness(s, form))
         return false;
     Settle();
-    PageDisplay_BindStrips({form, page, PageDisplay_CurrentTerminal, &s.Strips, &s.Editor});
+    PageDisplay_BindStrips({ form, page, PageDisplay_CurrentTerminal, &s.Strips, &s.Editor });
     if (!PageDisplay_CreateStrips())
         return false;
     Settle();
@@ -559,7 +559,7 @@ bool PageDisplay_SelectionRect(RECT& rect)
         return false;
     const RECT a = State->Views[first].SelectionFrame->BoundsRect();
     const RECT b = State->Views[last].SelectionFrame->BoundsRect();
-    rect = {a.left, a.top, b.right, a.bottom};
+    rect = { a.left, a.top, b.right, a.bottom };
     return true;
 }
 
@@ -672,7 +672,7 @@ bool PageDisplay_InstallHook()
     ScopedHandle thread(CreateThread(nullptr, 0, KeyboardHookThread, installed.Get(), 0, nullptr));
     if (!thread.IsValid())
         return false;
-    const HANDLE waits[] = {installed.Get(), thread.Get()};
+    const HANDLE waits[] = { installed.Get(), thread.Get() };
     WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     return Keys.Hook != nullptr;
 }

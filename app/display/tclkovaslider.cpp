@@ -29,8 +29,7 @@ void SetupBar(TImage* image, int top)
     image->SetBounds(0, top, kBarWidth, kBarHeight);
 }
 
-template <typename T>
-void FreePart(T*& part)
+template <typename T> void FreePart(T*& part)
 {
     if (!part)
         return;
@@ -236,8 +235,8 @@ void TclKovaSlider::ThumbMove(TObject*, TShiftState shift, int x, int)
         return;
     // A drag before any placement has no scale yet.
     EnsureScale();
-    const KovaSliderDrag drag =
-        KovaSlider_DragTo(ThumbHit->GetLeft() + x, GetWidth() - ThumbHit->GetWidth(), Min, Max, Scale);
+    const KovaSliderDrag drag
+        = KovaSlider_DragTo(ThumbHit->GetLeft() + x, GetWidth() - ThumbHit->GetWidth(), Min, Max, Scale);
     MoveThumbTo(drag.X);
     Position = drag.Position;
     OnChange(this);

@@ -8,7 +8,10 @@
 // it narrows the sampled picture to (0:0 for Full Screen and Auto).
 class TclRatioButton : public TclMenuButton {
 public:
-    explicit TclRatioButton(TComponent* owner) : TclMenuButton(owner) {}
+    explicit TclRatioButton(TComponent* owner)
+        : TclMenuButton(owner)
+    {
+    }
 
     int32_t RatioWidth = 0;
     int32_t RatioHeight = 0;

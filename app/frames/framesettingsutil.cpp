@@ -78,13 +78,13 @@ constexpr int ValueHeight = 80;
 constexpr int CaptionLeft = 197;
 constexpr int ValueLeft = 205;
 constexpr int ValueBelowCaption = 20;
-constexpr int RowTops[FrameSettings_RowCount] = {50, 90, 130};
+constexpr int RowTops[FrameSettings_RowCount] = { 50, 90, 130 };
 
 constexpr int32_t LanguageNameText = 20001;
 constexpr int32_t CloseText = 20006;
 constexpr int32_t TitleText = 20022;
 constexpr int32_t ManualText = 20042;
-constexpr int32_t RowCaptionTexts[FrameSettings_RowCount] = {20043, 20044, 20045};
+constexpr int32_t RowCaptionTexts[FrameSettings_RowCount] = { 20043, 20044, 20045 };
 
 enum { VersionRow = 0, KovaRow = 1, IrelRow = 2 };
 
@@ -160,7 +160,7 @@ const FrameSettingsParts& FrameSettings_Parts()
 
 void FrameSettings_ResetParts()
 {
-    Parts = FrameSettingsParts{};
+    Parts = FrameSettingsParts {};
 }
 
 void FrameSettings_FrameDestroyed(const TclFrameSettings* frame)
@@ -171,7 +171,7 @@ void FrameSettings_FrameDestroyed(const TclFrameSettings* frame)
 
 void FrameSettings_ResetRow(SettingsRow& row)
 {
-    row = SettingsRow{};
+    row = SettingsRow {};
 }
 
 TLabel* FrameSettings_NewCaptionLabel(TWinControl* parent)
@@ -258,7 +258,7 @@ void FrameSettings_SetupLanguageList(TclListBox* list)
     list->TextLeft = ListRowIconWidth;
     list->RowHeight = ListRowHeight;
     // normal, hover, disabled-chosen, chosen
-    const int rowIds[4] = {ListRowNormal, ListRowHover, ListRowDisabledChosen, ListRowChosen};
+    const int rowIds[4] = { ListRowNormal, ListRowHover, ListRowDisabledChosen, ListRowChosen };
     for (int i = 0; i < 4; ++i)
         list->RowImageIds[i] = rowIds[i];
     list->RowTextColors[0] = ListTextNormal;
@@ -362,9 +362,11 @@ bool FrameSettings_CreateControls()
     Parts.LanguageCombo->SetTop(ComboTop);
     Parts.LanguageCombo->SetLeft(ComboLeft);
 
-    return AddRow(VersionRow, VersionText()) &&
-           AddLinkRow(KovaRow, FrameSettings_KovaSiteText, MakeEvent<&TclFrameSettings::OnKovaSiteClick>(frame)) &&
-           AddLinkRow(IrelRow, FrameSettings_IrelSiteText, MakeEvent<&TclFrameSettings::OnIrelSiteClick>(frame));
+    return AddRow(VersionRow, VersionText())
+        && AddLinkRow(
+            KovaRow, FrameSettings_KovaSiteText, MakeEvent<&TclFrameSettings::OnKovaSiteClick>(frame))
+        && AddLinkRow(
+            IrelRow, FrameSettings_IrelSiteText, MakeEvent<&TclFrameSettings::OnIrelSiteClick>(frame));
 }
 
 void FrameSettings_UpdateTexts()
@@ -409,8 +411,14 @@ bool FrameSettings_IsOpen()
     return Parts.Frame && Parts.Frame->GetVisible();
 }
 
-void FrameSettings_CloseClicked() { FrameSettings_Close(); }
-void FrameSettings_ManualClicked() { MainHelp_OpenGuide(); }
+void FrameSettings_CloseClicked()
+{
+    FrameSettings_Close();
+}
+void FrameSettings_ManualClicked()
+{
+    MainHelp_OpenGuide();
+}
 
 void FrameSettings_CloseLanguageList()
 {
@@ -441,5 +449,11 @@ void FrameSettings_OnLanguageChange()
     AppSetupIni_WriteLang();
 }
 
-void FrameSettings_OpenKovaSite() { OpenPage(FrameSettings_KovaSiteUrl); }
-void FrameSettings_OpenIrelSite() { OpenPage(FrameSettings_IrelSiteUrl); }
+void FrameSettings_OpenKovaSite()
+{
+    OpenPage(FrameSettings_KovaSiteUrl);
+}
+void FrameSettings_OpenIrelSite()
+{
+    OpenPage(FrameSettings_IrelSiteUrl);
+}

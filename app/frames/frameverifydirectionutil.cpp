@@ -29,9 +29,9 @@ constexpr int OkTop = 201;
 constexpr int OptionLeft = 37;
 constexpr int FirstOptionTop = 77;
 constexpr int SecondOptionTop = 117;
-constexpr CheckLookIds OptionChecked = {21500, 21502, 21501};
-constexpr CheckLookIds OptionUnchecked = {21503, 21505, 21504};
-constexpr CheckLookIds OptionThird = {21500, 21502, -1};
+constexpr CheckLookIds OptionChecked = { 21500, 21502, 21501 };
+constexpr CheckLookIds OptionUnchecked = { 21503, 21505, 21504 };
+constexpr CheckLookIds OptionThird = { 21500, 21502, -1 };
 constexpr TColor OptionCaptionNormal = 0xCECECE;
 constexpr TColor OptionCaptionDisabled = 0x303030;
 constexpr TColor OptionCaptionHover = 0xFFFFFF;
@@ -138,7 +138,7 @@ const FrameVerifyParts& FrameVerifyDirection_Parts()
 
 void FrameVerifyDirection_ResetParts()
 {
-    Parts = FrameVerifyParts{};
+    Parts = FrameVerifyParts {};
 }
 
 void FrameVerifyDirection_FrameDestroyed(const TclFrameVerifyDirection* frame)
@@ -213,10 +213,12 @@ bool FrameVerifyDirection_CreateControls()
     Parts.OkButton = FrameVerifyDirection_NewOkButton(frame);
     if (!Parts.OkButton)
         return false;
-    Parts.FirstOption = AddOption(FirstOptionTop, MakeEvent<&TclFrameVerifyDirection::OnFirstOptionClick>(frame));
+    Parts.FirstOption
+        = AddOption(FirstOptionTop, MakeEvent<&TclFrameVerifyDirection::OnFirstOptionClick>(frame));
     if (!Parts.FirstOption)
         return false;
-    Parts.SecondOption = AddOption(SecondOptionTop, MakeEvent<&TclFrameVerifyDirection::OnSecondOptionClick>(frame));
+    Parts.SecondOption
+        = AddOption(SecondOptionTop, MakeEvent<&TclFrameVerifyDirection::OnSecondOptionClick>(frame));
     return Parts.SecondOption != nullptr;
 }
 
@@ -228,7 +230,8 @@ void FrameVerifyDirection_UpdateTexts()
     PopupFrame_SetLabelText(Parts.Prompt, Parts.Form, PromptText);
     PopupFrame_SetButtonText(Parts.OkButton, Parts.Form, OkText);
     PopupFrame_SetButtonText(Parts.FirstOption, Parts.Form, Parts.IsVertical ? TopHalfText : LeftHalfText);
-    PopupFrame_SetButtonText(Parts.SecondOption, Parts.Form, Parts.IsVertical ? BottomHalfText : RightHalfText);
+    PopupFrame_SetButtonText(
+        Parts.SecondOption, Parts.Form, Parts.IsVertical ? BottomHalfText : RightHalfText);
 }
 
 void FrameVerifyDirection_RefreshTexts()
@@ -306,6 +309,15 @@ void FrameVerifyDirection_OnTerminalRemoved(const clLedStripController* terminal
     FrameVerifyDirection_Confirm();
 }
 
-void FrameVerifyDirection_OkClicked() { FrameVerifyDirection_Confirm(); }
-void FrameVerifyDirection_FirstClicked() { FrameVerifyDirection_CheckFirst(); }
-void FrameVerifyDirection_SecondClicked() { FrameVerifyDirection_CheckSecond(); }
+void FrameVerifyDirection_OkClicked()
+{
+    FrameVerifyDirection_Confirm();
+}
+void FrameVerifyDirection_FirstClicked()
+{
+    FrameVerifyDirection_CheckFirst();
+}
+void FrameVerifyDirection_SecondClicked()
+{
+    FrameVerifyDirection_CheckSecond();
+}

@@ -1,6 +1,7 @@
 #include "mainhelputil.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include "application.h"
@@ -32,8 +33,8 @@ std::string ProgramFolder()
 
 bool IsUnreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
 }
 
 bool FileExists(const std::string& path)

@@ -50,6 +50,7 @@ bool MainPopupMask_Bounds(RECT& bounds)
 {
     if (!Mask)
         return false;
-    bounds = {Mask->GetLeft(), Mask->GetTop(), Mask->GetLeft() + Mask->GetWidth(), Mask->GetTop() + Mask->GetHeight()};
+    bounds = { Mask->GetLeft(), Mask->GetTop(), Mask->GetLeft() + Mask->GetWidth(),
+        Mask->GetTop() + Mask->GetHeight() };
     return true;
 }

@@ -30,15 +30,15 @@ const wchar_t* MessageText(int32_t id)
 PopupFrameOrigin PopupFrame_CenteredOrigin(int windowWidth, int windowHeight, int frameWidth, int frameHeight)
 {
     // C++ division truncates toward zero, as the frames' placement asks.
-    return {(windowWidth - frameWidth) / 2, (windowHeight - frameHeight) / 2};
+    return { (windowWidth - frameWidth) / 2, (windowHeight - frameHeight) / 2 };
 }
 
 void PopupFrame_CenterOnForm(TclCustomFrame* frame, const TForm* form)
 {
     if (!frame || !form)
         return;
-    PopupFrameOrigin origin = PopupFrame_CenteredOrigin(form->GetClientWidth(), form->GetClientHeight(),
-                                                        frame->GetWidth(), frame->GetHeight());
+    PopupFrameOrigin origin = PopupFrame_CenteredOrigin(
+        form->GetClientWidth(), form->GetClientHeight(), frame->GetWidth(), frame->GetHeight());
     frame->SetLeft(origin.Left);
     frame->SetTop(origin.Top);
 }

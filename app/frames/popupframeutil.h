@@ -21,12 +21,12 @@ struct PopupFrameOrigin {
 
 // Centred, truncated toward zero (a frame larger than the window goes to
 // negative coordinates, as the window would show it).
-PopupFrameOrigin PopupFrame_CenteredOrigin(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+PopupFrameOrigin PopupFrame_CenteredOrigin(
+    int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 void PopupFrame_CenterOnForm(TclCustomFrame* frame, const TForm* form);
 
 // A pop-up frame owned by and parented to the form, hidden; null without memory.
-template <class Frame>
-Frame* PopupFrame_NewHidden(TForm* form)
+template <class Frame> Frame* PopupFrame_NewHidden(TForm* form)
 {
     if (!form)
         return nullptr;

@@ -1,8 +1,8 @@
 #include "tclframemessage.h"
 
 #include "labelcontrol.h"
-#include "maintextutil.h"
 #include "mainpopupmaskutil.h"
+#include "maintextutil.h"
 #include "mainwindowcalls.h"
 #include "msglangcreateutil.h"
 #include "popupframeutil.h"

@@ -12,7 +12,10 @@ class TLabel;
 // locked once while it is shown. Main thread only.
 class TclFrameMessage : public TclCustomControl {
 public:
-    explicit TclFrameMessage(TComponent* owner) : TclCustomControl(owner) {}
+    explicit TclFrameMessage(TComponent* owner)
+        : TclCustomControl(owner)
+    {
+    }
 
     // Owned by the form, as the frame is.
     TLabel* TextLabel = nullptr;

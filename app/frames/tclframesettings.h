@@ -6,7 +6,10 @@
 // controls and behaviour live in framesettingsutil.
 class TclFrameSettings : public TclCustomFrame {
 public:
-    explicit TclFrameSettings(TComponent* owner) : TclCustomFrame(owner) {}
+    explicit TclFrameSettings(TComponent* owner)
+        : TclCustomFrame(owner)
+    {
+    }
     // The module record forgets a frame that goes with its form.
     ~TclFrameSettings() override;
 

@@ -7,6 +7,15 @@ TclFrameVerifyDirection::~TclFrameVerifyDirection()
     FrameVerifyDirection_FrameDestroyed(this);
 }
 
-void TclFrameVerifyDirection::OnOkClick(TObject*) { FrameVerifyDirection_OkClicked(); }
-void TclFrameVerifyDirection::OnFirstOptionClick(TObject*) { FrameVerifyDirection_FirstClicked(); }
-void TclFrameVerifyDirection::OnSecondOptionClick(TObject*) { FrameVerifyDirection_SecondClicked(); }
+void TclFrameVerifyDirection::OnOkClick(TObject*)
+{
+    FrameVerifyDirection_OkClicked();
+}
+void TclFrameVerifyDirection::OnFirstOptionClick(TObject*)
+{
+    FrameVerifyDirection_FirstClicked();
+}
+void TclFrameVerifyDirection::OnSecondOptionClick(TObject*)
+{
+    FrameVerifyDirection_SecondClicked();
+}

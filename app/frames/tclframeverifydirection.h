@@ -7,7 +7,10 @@
 // frameverifydirectionutil.
 class TclFrameVerifyDirection : public TclCustomFrame {
 public:
-    explicit TclFrameVerifyDirection(TComponent* owner) : TclCustomFrame(owner) {}
+    explicit TclFrameVerifyDirection(TComponent* owner)
+        : TclCustomFrame(owner)
+    {
+    }
     // The module record forgets a frame that goes with its form.
     ~TclFrameVerifyDirection() override;
 

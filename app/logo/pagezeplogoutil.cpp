@@ -33,17 +33,17 @@ constexpr int32_t EffectLabelText = 20046;
 constexpr int PreviewLeft = 482;
 constexpr int PreviewTop = 204;
 
-constexpr CheckLookIds EffectCheckedIds = {21500, 21502, 21501};
-constexpr CheckLookIds EffectUncheckedIds = {21503, 21505, 21504};
+constexpr CheckLookIds EffectCheckedIds = { 21500, 21502, 21501 };
+constexpr CheckLookIds EffectUncheckedIds = { 21503, 21505, 21504 };
 // The third state's hover shows the checked picture.
-constexpr CheckLookIds EffectThirdIds = {21500, 21502, -1};
+constexpr CheckLookIds EffectThirdIds = { 21500, 21502, -1 };
 constexpr TColor EffectNormalColor = 0xCECECE;
 constexpr TColor EffectDisabledColor = 0x303030;
 constexpr TColor EffectHoverColor = 0xFFFFFF;
 constexpr int EffectGap = 22;
 constexpr int EffectFontHeight = -13;
 // Static, Breathing, Color Cycle, Off.
-constexpr int32_t EffectTexts[PageZepLogo_EffectCount] = {20047, 20048, 20049, 20050};
+constexpr int32_t EffectTexts[PageZepLogo_EffectCount] = { 20047, 20048, 20049, 20050 };
 
 LogoPageState* State = nullptr;
 
@@ -94,8 +94,7 @@ TImage* NewPreview(TWinControl* form)
 }
 
 // A group of n members made by make(i); false at the first that fails.
-template <typename Make>
-bool FillGroup(ButtonGroup& group, int n, Make make)
+template <typename Make> bool FillGroup(ButtonGroup& group, int n, Make make)
 {
     if (!Buttons_InitGroup(group, n))
         return false;
@@ -117,12 +116,11 @@ bool CreateControls(clPageZepLogo* page, TWinControl* form)
         return false;
     const TNotifyEvent onEffect = MakeEvent<&clPageZepLogo::OnEffectClick>(page);
     const TNotifyEvent onColor = MakeEvent<&clPageZepLogo::OnColorClick>(page);
-    return FillGroup(State->EffectButtons, PageZepLogo_EffectCount,
-                     [&](int i) -> TclCustomControl* {
-                         return PageZepLogo_NewEffectButton(form, form, i, onEffect);
-                     }) &&
-           FillGroup(State->ColorButtons, IrelTerminal_LogoColorCount,
-                     [&](int k) -> TclCustomControl* { return PageZepLogo_NewSwatch(form, form, k, onColor); });
+    return FillGroup(State->EffectButtons, PageZepLogo_EffectCount, [&](int i) -> TclCustomControl* {
+        return PageZepLogo_NewEffectButton(form, form, i, onEffect);
+    }) && FillGroup(State->ColorButtons, IrelTerminal_LogoColorCount, [&](int k) -> TclCustomControl* {
+        return PageZepLogo_NewSwatch(form, form, k, onColor);
+    });
 }
 
 void SetVisible(bool visible)
@@ -159,20 +157,27 @@ void ShowPicture(int id)
 
 POINT PageZepLogo_SwatchPos(int color)
 {
-    return POINT{SwatchesLeft + SwatchesColumnStep * (color % PageZepLogo_SwatchesPerRow),
-                 SwatchesTop + SwatchesRowStep * (color / PageZepLogo_SwatchesPerRow)};
+    return POINT { SwatchesLeft + SwatchesColumnStep * (color % PageZepLogo_SwatchesPerRow),
+        SwatchesTop + SwatchesRowStep * (color / PageZepLogo_SwatchesPerRow) };
 }
 
-int PageZepLogo_EffectTop(int effect) { return EffectsTop + EffectsStep * effect; }
+int PageZepLogo_EffectTop(int effect)
+{
+    return EffectsTop + EffectsStep * effect;
+}
 
-int PageZepLogo_ColorPreview(int color) { return PageZepLogo_PreviewColor0 + color; }
+int PageZepLogo_ColorPreview(int color)
+{
+    return PageZepLogo_PreviewColor0 + color;
+}
 
 bool PageZepLogo_EffectShowsColor(int effect)
 {
     return effect != LogoEffect_ColorCycle && effect != LogoEffect_Off && effect != -1;
 }
 
-TclLogoColorButton* PageZepLogo_NewSwatch(TComponent* owner, TWinControl* parent, int color, const TNotifyEvent& onClick)
+TclLogoColorButton* PageZepLogo_NewSwatch(
+    TComponent* owner, TWinControl* parent, int color, const TNotifyEvent& onClick)
 {
     auto* swatch = new (std::nothrow) TclLogoColorButton(owner);
     if (!swatch)
@@ -197,8 +202,8 @@ TclLogoColorButton* PageZepLogo_NewSwatch(TComponent* owner, TWinControl* parent
     return swatch;
 }
 
-TclCaptionCheckButton* PageZepLogo_NewEffectButton(TComponent* owner, TWinControl* parent, int effect,
-                                                   const TNotifyEvent& onClick)
+TclCaptionCheckButton* PageZepLogo_NewEffectButton(
+    TComponent* owner, TWinControl* parent, int effect, const TNotifyEvent& onClick)
 {
     auto* button = new (std::nothrow) TclCaptionCheckButton(owner);
     if (!button)
@@ -247,7 +252,10 @@ void PageZepLogo_DimSwatches(ButtonGroup& swatches)
     swatches.Selected = -1;
 }
 
-LogoPageState* PageZepLogo_State() { return State; }
+LogoPageState* PageZepLogo_State()
+{
+    return State;
+}
 
 bool PageZepLogo_CreateOnce(clPageZepLogo* page, TWinControl* form)
 {
@@ -272,7 +280,10 @@ void PageZepLogo_Show()
     PageZepLogo_Refresh();
 }
 
-void PageZepLogo_Hide() { SetVisible(false); }
+void PageZepLogo_Hide()
+{
+    SetVisible(false);
+}
 
 void PageZepLogo_UpdateTexts()
 {
@@ -297,7 +308,10 @@ void PageZepLogo_Activate()
         pages->SetActivePage(PageZepLogo);
 }
 
-void PageZepLogo_RefreshTerminal() { PageZepLogo_Refresh(); }
+void PageZepLogo_RefreshTerminal()
+{
+    PageZepLogo_Refresh();
+}
 
 clLedStripController* PageZepLogo_Terminal()
 {

@@ -38,10 +38,11 @@ bool PageZepLogo_EffectShowsColor(int effect);
 
 // Swatch of a colour 0..11, hidden, with the palette's face, shade and
 // outline colours and its logo picture; null when it cannot be made.
-TclLogoColorButton* PageZepLogo_NewSwatch(TComponent* owner, TWinControl* parent, int color, const TNotifyEvent& onClick);
+TclLogoColorButton* PageZepLogo_NewSwatch(
+    TComponent* owner, TWinControl* parent, int color, const TNotifyEvent& onClick);
 // Effect check i (its LogoEffect value), hidden; null when it cannot be made.
-TclCaptionCheckButton* PageZepLogo_NewEffectButton(TComponent* owner, TWinControl* parent, int effect,
-                                                   const TNotifyEvent& onClick);
+TclCaptionCheckButton* PageZepLogo_NewEffectButton(
+    TComponent* owner, TWinControl* parent, int effect, const TNotifyEvent& onClick);
 // Colour c: its swatch selected and disabled (its face in its outline
 // colour), every other one enabled, the group's choice c. The result is the
 // preview picture: c's, or shown for a colour outside the palette.

@@ -18,7 +18,7 @@ constexpr char BootSwitch[] = "/boot";
 // Before any language table: the system gave no reason.
 constexpr wchar_t NoWindowText[] = L"The program's window could not be created.";
 constexpr int NoWindowExitCode = 1;
-constexpr AppInstanceKey ProductKey = {AppMain_InstanceLockName, AppMain_ApplicationClass, AppMain_Title};
+constexpr AppInstanceKey ProductKey = { AppMain_InstanceLockName, AppMain_ApplicationClass, AppMain_Title };
 
 std::string ToAnsi(const wchar_t* text)
 {
@@ -72,8 +72,8 @@ void AppMain_RestoreWindow(HWND window)
 {
     // A bounded wait: a hung first copy must not hang the second one too.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_ABORTIFHUNG, AppMain_RestoreTimeoutMs,
-                        &result);
+    SendMessageTimeoutW(
+        window, WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_ABORTIFHUNG, AppMain_RestoreTimeoutMs, &result);
     SetForegroundWindow(window);
 }
 

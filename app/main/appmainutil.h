@@ -14,7 +14,8 @@
 constexpr wchar_t AppMain_Title[] = L"RIMO ";
 constexpr wchar_t AppMain_ApplicationClass[] = L"TApplication";
 // The session's claim of the one running copy, taken before the window check.
-constexpr wchar_t AppMain_InstanceLockName[] = L"Local\\QUON.RIMO.Instance.35b3b89b-2def-4021-affc-5eec5b9fdb31";
+constexpr wchar_t AppMain_InstanceLockName[]
+    = L"Local\\QUON.RIMO.Instance.35b3b89b-2def-4021-affc-5eec5b9fdb31";
 // A running copy that does not answer the restore request within this time is
 // taken as hung: the new copy ends all the same.
 constexpr UINT AppMain_RestoreTimeoutMs = 5000;

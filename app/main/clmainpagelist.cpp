@@ -74,25 +74,67 @@ bool clMainPageList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     return MainUi_HandleMessage(message, wParam, lParam, result);
 }
 
-void clMainPageList::OnMainTimer(TObject*) { MainUi_TimerTick(); }
-void clMainPageList::OnDeviceTimer(TObject*) { MainUi_DeviceTick(); }
-void clMainPageList::OnFormActivate(TObject*) { MainUi_StartSequence(); }
-void clMainPageList::OnFormResize(TObject*) { MainUi_KeepSize(); }
+void clMainPageList::OnMainTimer(TObject*)
+{
+    MainUi_TimerTick();
+}
+void clMainPageList::OnDeviceTimer(TObject*)
+{
+    MainUi_DeviceTick();
+}
+void clMainPageList::OnFormActivate(TObject*)
+{
+    MainUi_StartSequence();
+}
+void clMainPageList::OnFormResize(TObject*)
+{
+    MainUi_KeepSize();
+}
 void clMainPageList::OnFormClose(TObject*, TCloseAction&)
 {
     AppMain_MarkClosing();
     MainUi_StopLedOutput();
 }
-void clMainPageList::OnTrayQuitClick(TObject*) { MainUi_Quit(); }
-void clMainPageList::OnTrayShowClick(TObject*) { MainUi_ShowFromTray(); }
-void clMainPageList::OnTrayLeftClick(TclTrayIcon*) { MainUi_ShowFromTray(); }
-void clMainPageList::OnTrayRightClick(TclTrayIcon*) { MainUi_PopupTrayMenu(); }
-void clMainPageList::OnWaitingTimer(TObject*) { PanelWaiting_OnTimer(); }
-void clMainPageList::OnCloseButtonClick(TObject*) { MainUi_HideToTray(); }
-void clMainPageList::OnMinimizeButtonClick(TObject*) { MainUi_Minimize(); }
-void clMainPageList::OnSettingsButtonClick(TObject*) { MainUi_OpenSettings(); }
-void clMainPageList::OnPageMenuClick(TObject* sender) { MenuButtons_OnClick(sender); }
-void clMainPageList::OnTerminalMenuClick(TObject* sender) { TerminalMenu_OnClick(sender); }
+void clMainPageList::OnTrayQuitClick(TObject*)
+{
+    MainUi_Quit();
+}
+void clMainPageList::OnTrayShowClick(TObject*)
+{
+    MainUi_ShowFromTray();
+}
+void clMainPageList::OnTrayLeftClick(TclTrayIcon*)
+{
+    MainUi_ShowFromTray();
+}
+void clMainPageList::OnTrayRightClick(TclTrayIcon*)
+{
+    MainUi_PopupTrayMenu();
+}
+void clMainPageList::OnWaitingTimer(TObject*)
+{
+    PanelWaiting_OnTimer();
+}
+void clMainPageList::OnCloseButtonClick(TObject*)
+{
+    MainUi_HideToTray();
+}
+void clMainPageList::OnMinimizeButtonClick(TObject*)
+{
+    MainUi_Minimize();
+}
+void clMainPageList::OnSettingsButtonClick(TObject*)
+{
+    MainUi_OpenSettings();
+}
+void clMainPageList::OnPageMenuClick(TObject* sender)
+{
+    MenuButtons_OnClick(sender);
+}
+void clMainPageList::OnTerminalMenuClick(TObject* sender)
+{
+    TerminalMenu_OnClick(sender);
+}
 
 void clMainPageList::OnResetButtonClick(TObject*)
 {

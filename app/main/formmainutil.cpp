@@ -4,13 +4,13 @@
 #include "clmainpagelist.h"
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
-#include "pagedisplayutil.h"
 #include "formmoveutil.h"
 #include "formutil.h"
 #include "frmmain.h"
 #include "imagecontrol.h"
 #include "maincomponentutil.h"
 #include "menubuttonsutil.h"
+#include "pagedisplayutil.h"
 #include "resetsaveutil.h"
 #include "terminalmenuutil.h"
 #include "titlebuttonsutil.h"
@@ -40,8 +40,7 @@ struct FormMainPartsRecord {
 
 FormMainPartsRecord* Parts = nullptr;
 
-template <typename Page>
-bool AddPage(Page*& page)
+template <typename Page> bool AddPage(Page*& page)
 {
     page = new (std::nothrow) Page();
     return page && MainPageList->AddPage(page);
@@ -106,9 +105,9 @@ void FormMain_CreateDragBar(TForm* form, int width, int height)
 
 bool FormMain_CreateCommonParts(TForm* form)
 {
-    return FormMain_CreateTitleButtons(form) && MenuButtons_Create() && TerminalMenu_Create() &&
-           FormMain_CreateResetSave(form, MakeEvent<&clMainPageList::OnResetButtonClick>(MainPageList),
-                                    MakeEvent<&clMainPageList::OnSaveButtonClick>(MainPageList));
+    return FormMain_CreateTitleButtons(form) && MenuButtons_Create() && TerminalMenu_Create()
+        && FormMain_CreateResetSave(form, MakeEvent<&clMainPageList::OnResetButtonClick>(MainPageList),
+            MakeEvent<&clMainPageList::OnSaveButtonClick>(MainPageList));
 }
 
 bool FormMain_CreateCommonPartsOnForm()
@@ -134,10 +133,6 @@ bool FormMain_CreatePages()
     return PageDisplay_New() && AddPage(PageZepLogo);
 }
 
-void FormMain_OnLock()
-{
-}
+void FormMain_OnLock() { }
 
-void FormMain_OnUnlock()
-{
-}
+void FormMain_OnUnlock() { }

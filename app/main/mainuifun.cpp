@@ -1,8 +1,8 @@
 #include "mainuifun.h"
 
+#include "application.h"
 #include "appmainutil.h"
 #include "appsetupiniutil.h"
-#include "application.h"
 #include "clmainpagelist.h"
 #include "clpagedisplay.h"
 #include "clpagezeplogo.h"
@@ -15,17 +15,17 @@
 #include "irelcomclient.h"
 #include "ledstripkernelfun.h"
 #include "maincomponentutil.h"
-#include "menubuttonsutil.h"
 #include "mainpopupmaskutil.h"
+#include "menubuttonsutil.h"
 #include "msglangcreateutil.h"
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "strutil.h"
-#include "tclframemessage.h"
-#include "terminalmenuutil.h"
 #include "sysaccessutil.h"
 #include "sysversionutil.h"
+#include "tclframemessage.h"
 #include "tclmsgdialog.h"
+#include "terminalmenuutil.h"
 #include "traypopmenuutil.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
@@ -62,7 +62,6 @@ bool CreateMsgDialog()
 {
     return MainComponent_CreateMsgDialog();
 }
-
 
 bool CreateCommonParts()
 {
@@ -110,20 +109,20 @@ constexpr int32_t OwnMessage = 0;
 constexpr int32_t FixedEnglish = -1;
 
 const StartStep StartSteps[] = {
-    {10, LoadLanguageTables, FixedEnglish},
-    {15, CreateMsgDialog, MsgInitFailed},
-    {20, MainUi_ApplySavedLanguage, MsgInitFailed},
-    {25, CreateCommonParts, MsgInitFailed},
-    {35, CreatePages, MsgInitFailed},
-    {40, MainUi_CreateFrames, MsgInitFailed},
-    {50, CenterForm, MsgInitFailed},
-    {60, MainUi_CreateTimers, MsgInitFailed},
-    {70, StartDevicesAndEngine, MsgInitFailed},
-    {75, TrayPopMenu_CreateMenu, MsgInitFailed},
-    {80, TrayPopMenu_CreateTrayIcon, MsgInitFailed},
-    {85, ShowFirstPage, OwnMessage},
-    {90, StartServiceBridge, MsgInitFailed},
-    {95, MainUi_MarkStarted, MsgInitFailed},
+    { 10, LoadLanguageTables, FixedEnglish },
+    { 15, CreateMsgDialog, MsgInitFailed },
+    { 20, MainUi_ApplySavedLanguage, MsgInitFailed },
+    { 25, CreateCommonParts, MsgInitFailed },
+    { 35, CreatePages, MsgInitFailed },
+    { 40, MainUi_CreateFrames, MsgInitFailed },
+    { 50, CenterForm, MsgInitFailed },
+    { 60, MainUi_CreateTimers, MsgInitFailed },
+    { 70, StartDevicesAndEngine, MsgInitFailed },
+    { 75, TrayPopMenu_CreateMenu, MsgInitFailed },
+    { 80, TrayPopMenu_CreateTrayIcon, MsgInitFailed },
+    { 85, ShowFirstPage, OwnMessage },
+    { 90, StartServiceBridge, MsgInitFailed },
+    { 95, MainUi_MarkStarted, MsgInitFailed },
 };
 
 // The window takes no mouse or keyboard input while the start builds it: the
@@ -132,7 +131,11 @@ const StartStep StartSteps[] = {
 // (measured: so it did, and Minimize minimised the window).
 class InputBlocked {
 public:
-    explicit InputBlocked(HWND window) : Window(window) { EnableWindow(Window, FALSE); }
+    explicit InputBlocked(HWND window)
+        : Window(window)
+    {
+        EnableWindow(Window, FALSE);
+    }
     ~InputBlocked()
     {
         if (IsWindow(Window))
@@ -258,14 +261,14 @@ void MainUi_SelectFirstPage()
 bool MainUi_CheckWindowsVersion()
 {
     if (!TclMsgDialog_IsSupportedWindows()) {
-        std::wstring text = SysUtil_FormatTextW2(WinMsgList_GetText(MsgNotSupported), AppMain_Title,
-                                                 SysUtil_GetWindowsVersionName().c_str());
+        std::wstring text = SysUtil_FormatTextW2(
+            WinMsgList_GetText(MsgNotSupported), AppMain_Title, SysUtil_GetWindowsVersionName().c_str());
         MainUi_ShowError(text.c_str());
         return false;
     }
     if (!TclMsgDialog_IsSupportedBuild()) {
-        std::wstring text =
-            SysUtil_FormatTextW2(WinMsgList_GetText(MsgNotSupported), AppMain_Title, ThisWindowsVersion);
+        std::wstring text
+            = SysUtil_FormatTextW2(WinMsgList_GetText(MsgNotSupported), AppMain_Title, ThisWindowsVersion);
         MainUi_ShowError(text.c_str());
         return false;
     }

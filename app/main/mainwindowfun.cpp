@@ -4,21 +4,21 @@
 
 #include "application.h"
 #include "clmainpagelist.h"
+#include "clpagedisplay.h"
+#include "clpagezeplogo.h"
 #include "formmainutil.h"
 #include "frameverifydirectionutil.h"
 #include "frmmain.h"
 #include "irelcomclient.h"
 #include "irelterminallist.h"
 #include "mainuihooks.h"
-#include "terminalmenuutil.h"
-#include "traypopmenuutil.h"
-#include "tclmsgdialog.h"
-#include "winmsgdialogfun.h"
-#include "clpagedisplay.h"
-#include "clpagezeplogo.h"
 #include "pagedisplayeditorutil.h"
 #include "pagedisplayutil.h"
 #include "pagezeplogoutil.h"
+#include "tclmsgdialog.h"
+#include "terminalmenuutil.h"
+#include "traypopmenuutil.h"
+#include "winmsgdialogfun.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ constexpr TColor TabNormalColor = 0x808080;
 constexpr TColor TabChosenColor = 0xCECECE;
 constexpr TColor TabHoverColor = 0xA0A0A0;
 constexpr int TabFontHeight = -14;
-constexpr int32_t TabTexts[TabCount] = {20030, 20051};
+constexpr int32_t TabTexts[TabCount] = { 20030, 20051 };
 
 constexpr TColor UnderlineColor = 0x808080;
 constexpr int UnderlineTop = 93;

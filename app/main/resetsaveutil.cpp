@@ -88,5 +88,11 @@ void FormMain_DisableSave()
         g_save->SetEnabled(false);
 }
 
-TclImageCaptionButton* FormMain_ResetButton() { return g_reset; }
-TclImageCaptionButton* FormMain_SaveButton() { return g_save; }
+TclImageCaptionButton* FormMain_ResetButton()
+{
+    return g_reset;
+}
+TclImageCaptionButton* FormMain_SaveButton()
+{
+    return g_save;
+}

@@ -58,16 +58,16 @@ TclImageButton* FormMain_NewTitleButton(TWinControl* owner, int firstImage)
 
 bool FormMain_CreateTitleButtons(TForm* form)
 {
-    Buttons.Close = PlaceTitleButton(form, CloseImage, CloseLeft,
-                                     MakeEvent<&clMainPageList::OnCloseButtonClick>(MainPageList));
+    Buttons.Close = PlaceTitleButton(
+        form, CloseImage, CloseLeft, MakeEvent<&clMainPageList::OnCloseButtonClick>(MainPageList));
     if (!Buttons.Close)
         return false;
-    Buttons.Minimize = PlaceTitleButton(form, MinimizeImage, MinimizeLeft,
-                                        MakeEvent<&clMainPageList::OnMinimizeButtonClick>(MainPageList));
+    Buttons.Minimize = PlaceTitleButton(
+        form, MinimizeImage, MinimizeLeft, MakeEvent<&clMainPageList::OnMinimizeButtonClick>(MainPageList));
     if (!Buttons.Minimize)
         return false;
-    Buttons.Settings = PlaceTitleButton(form, SettingsImage, SettingsLeft,
-                                        MakeEvent<&clMainPageList::OnSettingsButtonClick>(MainPageList));
+    Buttons.Settings = PlaceTitleButton(
+        form, SettingsImage, SettingsLeft, MakeEvent<&clMainPageList::OnSettingsButtonClick>(MainPageList));
     return Buttons.Settings != nullptr;
 }
 
@@ -91,6 +91,15 @@ void FormMain_SetSettingsPressed(bool pressed)
     Buttons.Settings->SetEnabled(!pressed);
 }
 
-TclImageButton* FormMain_CloseButton() { return Buttons.Close; }
-TclImageButton* FormMain_MinimizeButton() { return Buttons.Minimize; }
-TclImageButton* FormMain_SettingsButton() { return Buttons.Settings; }
+TclImageButton* FormMain_CloseButton()
+{
+    return Buttons.Close;
+}
+TclImageButton* FormMain_MinimizeButton()
+{
+    return Buttons.Minimize;
+}
+TclImageButton* FormMain_SettingsButton()
+{
+    return Buttons.Settings;
+}

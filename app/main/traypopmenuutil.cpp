@@ -1,7 +1,7 @@
 #include "traypopmenuutil.h"
 
-#include "appmainutil.h"
 #include "application.h"
+#include "appmainutil.h"
 #include "clmainpagelist.h"
 #include "frmmain.h"
 #include "menus.h"
@@ -83,7 +83,7 @@ void TrayPopMenu_Popup()
 {
     if (!Tray.Menu)
         return;
-    POINT cursor = {0, 0};
+    POINT cursor = { 0, 0 };
     GetCursorPos(&cursor);
     // Foreground first, or the menu stays open when the user clicks elsewhere.
     TForm* active = Screen->GetActiveForm();

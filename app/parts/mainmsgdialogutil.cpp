@@ -17,7 +17,7 @@ TControl* NewTitleBar(TWinControl* form)
     return MainComponent_NewDialogTitleBar(form);
 }
 
-const MsgFormMakers kMakers = {NewTitleBar, MainComponent_NewBoxButton};
+const MsgFormMakers kMakers = { NewTitleBar, MainComponent_NewBoxButton };
 
 bool IsComplete()
 {
@@ -35,8 +35,13 @@ bool IsClosing()
 }
 
 const TclMsgDialogForm kFormUnit = {
-    MainMsgDialog_CreateForm, IsComplete, MainMsgDialog_SetErrorText, Center, MainMsgDialog_ShowModal,
-    MainMsgDialog_Close, IsClosing,
+    MainMsgDialog_CreateForm,
+    IsComplete,
+    MainMsgDialog_SetErrorText,
+    Center,
+    MainMsgDialog_ShowModal,
+    MainMsgDialog_Close,
+    IsClosing,
 };
 
 } // namespace

@@ -8,7 +8,10 @@ class clLedStripController;
 // list (not owned), or for none while it is free.
 class TclTerminalButton : public TclMenuButton {
 public:
-    explicit TclTerminalButton(TComponent* owner) : TclMenuButton(owner) {}
+    explicit TclTerminalButton(TComponent* owner)
+        : TclMenuButton(owner)
+    {
+    }
 
     bool ShowNormal() override;
     // The chosen tab is drawn disabled.

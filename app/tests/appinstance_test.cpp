@@ -18,7 +18,7 @@ namespace {
 
 constexpr wchar_t kLockName[] = L"Local\\AppInstanceTest.Lock";
 constexpr wchar_t kWindowClass[] = L"AppInstanceTestCopy";
-constexpr AppInstanceKey kKey = {kLockName, kWindowClass, AppMain_Title};
+constexpr AppInstanceKey kKey = { kLockName, kWindowClass, AppMain_Title };
 // What the other copy does some time after the new one has begun to look.
 constexpr DWORD kLaterMs = 300;
 // How long a dead copy's window outlives its thread when it lives on another.
@@ -94,7 +94,7 @@ private:
     std::deque<std::function<void()>> Steps;
     HANDLE Wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool Ending = false;
-    std::thread Thread{[this] { Serve(); }};
+    std::thread Thread { [this] { Serve(); } };
 };
 
 // What the other copy does when it is asked to restore its window.
@@ -125,7 +125,7 @@ public:
             return;
         WindowSide().Do([=] {
             Window = CreateWindowExW(0, kWindowClass, AppMain_Title, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+                GetModuleHandleW(nullptr), nullptr);
             SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             AppInstance_MarkState(Window, state);
         });
@@ -165,7 +165,7 @@ public:
     }
     HWND Window = nullptr;
     WhenAsked Asked = WhenAsked::Answers;
-    std::atomic<bool> GotRequest{false};
+    std::atomic<bool> GotRequest { false };
 
 private:
     Worker& WindowSide() { return Apart ? *Apart : Main; }
@@ -223,31 +223,32 @@ constexpr DWORD kShort = 500;
 using S = AppInstanceState;
 
 const InstanceCase kCases[] = {
-    {"no other copy", Holds::Nothing, false, S::Starting, Later::Nothing, kLong, Verdict::RunsWithLock},
-    {"a copy that runs", Holds::Mutex, true, S::Started, Later::Nothing, kLong, Verdict::RestoresCopy},
-    {"a copy still starting finishes", Holds::Mutex, true, S::Starting, Later::FinishesStart, kLong,
-     Verdict::RestoresCopy},
-    {"the lock held by a program with no window", Holds::Mutex, false, S::Starting, Later::Nothing, kShort,
-     Verdict::RunsWithoutLock},
-    {"a copy dies in its start", Holds::Mutex, true, S::Starting, Later::Dies, kLong, Verdict::RunsWithLock},
-    {"a copy closing ends", Holds::Mutex, true, S::Closing, Later::Dies, kLong, Verdict::RunsWithLock},
-    {"a copy whose start never finishes", Holds::Mutex, true, S::Starting, Later::Nothing, kShort,
-     Verdict::RestoresCopy},
-    {"an event squats on the name", Holds::Event, false, S::Starting, Later::Nothing, kLong,
-     Verdict::RunsWithoutLock},
-    {"an event squats on the name, a copy runs", Holds::Event, true, S::Started, Later::Nothing, kLong,
-     Verdict::RestoresCopy},
-    {"a copy that takes no lock runs", Holds::Nothing, true, S::Started, Later::Nothing, kLong,
-     Verdict::RestoresCopy},
+    { "no other copy", Holds::Nothing, false, S::Starting, Later::Nothing, kLong, Verdict::RunsWithLock },
+    { "a copy that runs", Holds::Mutex, true, S::Started, Later::Nothing, kLong, Verdict::RestoresCopy },
+    { "a copy still starting finishes", Holds::Mutex, true, S::Starting, Later::FinishesStart, kLong,
+        Verdict::RestoresCopy },
+    { "the lock held by a program with no window", Holds::Mutex, false, S::Starting, Later::Nothing, kShort,
+        Verdict::RunsWithoutLock },
+    { "a copy dies in its start", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
+        Verdict::RunsWithLock },
+    { "a copy closing ends", Holds::Mutex, true, S::Closing, Later::Dies, kLong, Verdict::RunsWithLock },
+    { "a copy whose start never finishes", Holds::Mutex, true, S::Starting, Later::Nothing, kShort,
+        Verdict::RestoresCopy },
+    { "an event squats on the name", Holds::Event, false, S::Starting, Later::Nothing, kLong,
+        Verdict::RunsWithoutLock },
+    { "an event squats on the name, a copy runs", Holds::Event, true, S::Started, Later::Nothing, kLong,
+        Verdict::RestoresCopy },
+    { "a copy that takes no lock runs", Holds::Nothing, true, S::Started, Later::Nothing, kLong,
+        Verdict::RestoresCopy },
     // A crash: the claim is abandoned while the dead copy's window is still found.
-    {"a copy dies at once, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
-     Verdict::RunsWithLock, 0, true},
-    {"a copy dies 100 ms into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
-     Verdict::RunsWithLock, 100, true},
-    {"a copy dies 700 ms into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
-     Verdict::RunsWithLock, 700, true},
-    {"a copy dies 2 s into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
-     Verdict::RunsWithLock, 2000, true},
+    { "a copy dies at once, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
+        Verdict::RunsWithLock, 0, true },
+    { "a copy dies 100 ms into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies,
+        kLong, Verdict::RunsWithLock, 100, true },
+    { "a copy dies 700 ms into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies,
+        kLong, Verdict::RunsWithLock, 700, true },
+    { "a copy dies 2 s into the wait, its window left", Holds::Mutex, true, S::Starting, Later::Dies, kLong,
+        Verdict::RunsWithLock, 2000, true },
 };
 
 TEST(AppInstance, ANewCopyRunsOnlyWhenNoOtherCopyRunsOrStarts)
@@ -270,7 +271,8 @@ TEST(AppInstance, ANewCopyRunsOnlyWhenNoOtherCopyRunsOrStarts)
             break;
         case Verdict::RestoresCopy:
             EXPECT_EQ(found, window) << "the other copy's window is restored";
-            EXPECT_FALSE(AppInstance_OwnsLock() && c.OtherHolds == Holds::Mutex) << "the lock stays the other's";
+            EXPECT_FALSE(AppInstance_OwnsLock() && c.OtherHolds == Holds::Mutex)
+                << "the lock stays the other's";
             if (c.OtherLater == Later::FinishesStart) {
                 EXPECT_EQ(AppInstance_State(found), S::Started) << "only once its start has finished";
             }
@@ -290,9 +292,9 @@ TEST(AppInstance, ACopyThatIsGoneWhenAskedLeavesTheNewOneRunning)
         WhenAsked Asked;
         bool NewOneEnds;
     } cases[] = {
-        {"it answers", WhenAsked::Answers, true},
-        {"it dies as it is asked", WhenAsked::Dies, false},
-        {"it begins to close as it is asked", WhenAsked::BeginsToClose, false},
+        { "it answers", WhenAsked::Answers, true },
+        { "it dies as it is asked", WhenAsked::Dies, false },
+        { "it begins to close as it is asked", WhenAsked::BeginsToClose, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -18,9 +18,17 @@ TEST(AppMain, BootSwitchIsTheWholeCommandLineInAnyLetterCase)
         const char* CommandLine;
         bool Hidden;
     } cases[] = {
-        {"/boot", true},    {"/BOOT", true},     {"/Boot", true},       {"/boot ", false},
-        {"/boot x", false}, {"\"/boot\"", false}, {"-boot", false},     {" /boot", false},
-        {"", false},        {"/boo", false},      {"/boot/boot", false},
+        { "/boot", true },
+        { "/BOOT", true },
+        { "/Boot", true },
+        { "/boot ", false },
+        { "/boot x", false },
+        { "\"/boot\"", false },
+        { "-boot", false },
+        { " /boot", false },
+        { "", false },
+        { "/boo", false },
+        { "/boot/boot", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppMain_IsBootSwitch(c.CommandLine), c.Hidden) << "command line [" << c.CommandLine << "]";
@@ -48,8 +56,8 @@ public:
         wc.lpszClassName = L"AppMainHungCopy";
         RegisterClassW(&wc);
         Thread = std::thread([this] {
-            Window = CreateWindowExW(0, L"AppMainHungCopy", AppMain_Title, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+            Window = CreateWindowExW(0, L"AppMainHungCopy", AppMain_Title, WS_POPUP, 0, 0, 0, 0, nullptr,
+                nullptr, GetModuleHandleW(nullptr), nullptr);
             SetEvent(Made);
             WaitForSingleObject(Release, INFINITE);
             DestroyWindow(Window);

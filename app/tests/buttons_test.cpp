@@ -60,7 +60,8 @@ TEST_F(PartMakers, GroupSelectionDisablesTheChosenMemberOnly)
         int32_t Select;
         const char* States;
         bool HasSelected;
-    } cases[] = {{1, "EdE", true}, {0, "dEE", true}, {2, "EEd", true}, {-1, "EEE", false}, {3, "EEE", false}};
+    } cases[] = { { 1, "EdE", true }, { 0, "dEE", true }, { 2, "EEd", true }, { -1, "EEE", false },
+        { 3, "EEE", false } };
     for (const auto& c : cases) {
         Buttons_Select(group, c.Select);
         EXPECT_EQ(EnabledStates(group), c.States) << "select " << c.Select;
@@ -201,7 +202,7 @@ TEST_F(PartMakers, HiddenImageIsSizedToItsPicture)
 // shows its own of the four, stretched to the size the caller gives.
 TEST_F(PartMakers, ImageButtonShowsItsFourPicturesByStateStretched)
 {
-    for (int first : {21510, 21564, 21410}) {
+    for (int first : { 21510, 21564, 21410 }) {
         SCOPED_TRACE("first picture " + std::to_string(first));
         std::unique_ptr<TclImageButton> button(MainComponent_NewImageButton(Form, first));
         ASSERT_NE(button, nullptr);

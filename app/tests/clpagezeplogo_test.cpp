@@ -16,10 +16,10 @@
 #include "labelcontrol.h"
 #include "ledstripcontroller.h"
 #include "logoswatchtable.h"
-#include "terminalmenuutil.h"
 #include "msglangcreateutil.h"
 #include "resetsaveutil.h"
 #include "sysfileutil.h"
+#include "terminalmenuutil.h"
 #include "terminalprotocolsim.h"
 #include "terminalsim.h"
 #include "winmsglistutil.h"
@@ -34,7 +34,7 @@ namespace {
 constexpr int kPreviewLeft = 482;
 constexpr int kPreviewTop = 204;
 // A point on the preview's logo ring: its left edge at mid height.
-constexpr POINT kRing = {kPreviewLeft + 92, kPreviewTop + 54};
+constexpr POINT kRing = { kPreviewLeft + 92, kPreviewTop + 54 };
 
 // A terminal without a device: only its settings record matters.
 class QuietTerminal : public clLedStripController {
@@ -60,8 +60,8 @@ protected:
         Form = NewShownForm(0, 0, 920, 743);
         Form->SetColor(0x0E0E0E);
         Form->GetFont()->SetName(L"Tahoma");
-        ASSERT_TRUE(FormMain_CreateResetSave(Form, MakeEvent<&SaveHandler::OnReset>(&Handler),
-                                             MakeEvent<&SaveHandler::OnSave>(&Handler)));
+        ASSERT_TRUE(FormMain_CreateResetSave(
+            Form, MakeEvent<&SaveHandler::OnReset>(&Handler), MakeEvent<&SaveHandler::OnSave>(&Handler)));
         ASSERT_TRUE(PageZepLogo_CreateOnce(&Page, Form));
         PageZepLogo = &Page;
         Page.UpdateTexts();
@@ -93,7 +93,10 @@ protected:
     {
         return static_cast<TclCaptionCheckButton*>(S().EffectButtons.Controls[i]);
     }
-    static TclLogoColorButton* Swatch(int k) { return static_cast<TclLogoColorButton*>(S().ColorButtons.Controls[k]); }
+    static TclLogoColorButton* Swatch(int k)
+    {
+        return static_cast<TclLogoColorButton*>(S().ColorButtons.Controls[k]);
+    }
     clLedStripController* AddTerminal(const std::string& name, int effect, int color)
     {
         auto* t = new QuietTerminal(name);
@@ -194,7 +197,7 @@ TEST_F(LogoPage, PlacesItsControlsWithTheirTextsInTheFormsFont)
     EXPECT_EQ(S().LogoPreview->GetTop(), kPreviewTop);
     EXPECT_EQ(S().LogoPreview->GetWidth(), 210);
     EXPECT_EQ(S().LogoPreview->GetHeight(), 112);
-    const wchar_t* captions[] = {L"Static", L"Breathing", L"Color Cycle", L"Off"};
+    const wchar_t* captions[] = { L"Static", L"Breathing", L"Color Cycle", L"Off" };
     for (int i = 0; i < PageZepLogo_EffectCount; ++i) {
         EXPECT_EQ(Effect(i)->GetLeft(), 116) << "effect " << i;
         EXPECT_EQ(Effect(i)->GetTop(), 215 + 65 * i) << "effect " << i;
@@ -243,12 +246,12 @@ TEST_F(LogoPage, ShowsTheTerminalsEffectAndColour)
         const char* Checks;
         int Swatch; // -1: every swatch dimmed
     } cases[] = {
-        {LogoEffect_Static, 7, "1000", 7},
-        {LogoEffect_Breathing, 6, "0100", 6},
-        {LogoEffect_ColorCycle, 5, "0010", -1},
-        {LogoEffect_Off, 2, "0001", -1},
+        { LogoEffect_Static, 7, "1000", 7 },
+        { LogoEffect_Breathing, 6, "0100", 6 },
+        { LogoEffect_ColorCycle, 5, "0010", -1 },
+        { LogoEffect_Off, 2, "0001", -1 },
         // Outside the four: no effect checked, previewed as Static.
-        {4, 9, "0000", 9},
+        { 4, 9, "0000", 9 },
     };
     for (const auto& c : cases) {
         const std::string what = "effect " + std::to_string(c.Effect) + ", colour " + std::to_string(c.Color);
@@ -301,7 +304,7 @@ TEST_F(LogoPage, ColorCycleDimsTheSwatchesAndStaticBringsTheColourBack)
     ExpectDimSwatches(look, "Color Cycle");
     ExpectCyclePreview("Color Cycle");
     // The pixels on the screen, as the user sees them.
-    for (int k : {0, 6, 11}) {
+    for (int k : { 0, 6, 11 }) {
         const POINT p = PageZepLogo_SwatchPos(k);
         EXPECT_EQ(ClientPixel(Form->GetHandle(), p.x + 13, p.y + 13), kSwatches[k].Shade) << "swatch " << k;
     }
@@ -418,7 +421,8 @@ protected:
     {
         EXPECT_EQ(LogoReports(), before) << what << ": nothing sent before SAVE";
         ClickSave();
-        ASSERT_TRUE(PumpUntil([&] { return LogoReports() == before + 1; }, 5000)) << what << ": one packet at SAVE";
+        ASSERT_TRUE(PumpUntil([&] { return LogoReports() == before + 1; }, 5000))
+            << what << ": one packet at SAVE";
         const TerminalProtocolState::Logo logo = LastLogo();
         EXPECT_EQ(logo.Mode, mode) << what;
         EXPECT_EQ(logo.Red, color & 0xFF) << what;

@@ -9,8 +9,8 @@ namespace {
 
 // The header editor's Reverse button, and the check's OK in the frame centred
 // on the 920 x 743 client area (the frame at 281, 245).
-constexpr POINT kReverse = {773 + 10, 495 + 10};
-constexpr POINT kCheckOk = {281 + 203 + 65, 245 + 201 + 15};
+constexpr POINT kReverse = { 773 + 10, 495 + 10 };
+constexpr POINT kCheckOk = { 281 + 203 + 65, 245 + 201 + 15 };
 
 // The top edge feeds header index 1 with 15 LEDs: 7 of them red under the check.
 const std::string kAllLit(15, '#');
@@ -18,26 +18,31 @@ const std::string kHalfRed = std::string(7, '#') + std::string(8, '.');
 
 class DirectionCheckE2e : public RimoEditing {
 protected:
-    bool OpenCheckOnTopEdge() {
-        return ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == kAllLit; }) &&
-               ClickUntil(kReverse, [&] { return ShowsHalfRed(); });
+    bool OpenCheckOnTopEdge()
+    {
+        return ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == kAllLit; })
+            && ClickUntil(kReverse, [&] { return ShowsHalfRed(); });
     }
     // The first half of header index 1 red, every other header dark.
-    bool ShowsHalfRed() const {
-        return LitPattern(1, 15) == kHalfRed && Shown().Led(1, 0) == 0xFF0000 &&
-               LitPattern(0, 15) + LitPattern(2, 15) + LitPattern(3, 15) == std::string(45, '.');
+    bool ShowsHalfRed() const
+    {
+        return LitPattern(1, 15) == kHalfRed && Shown().Led(1, 0) == 0xFF0000
+            && LitPattern(0, 15) + LitPattern(2, 15) + LitPattern(3, 15) == std::string(45, '.');
     }
     // The half red shown by colours sent from report index from on.
     bool ShowsHalfRedSentSince(size_t from) const { return SentSince(from).Runs[1] > 0 && ShowsHalfRed(); }
     // OK ends the check: the header under it, half red until then, lights white.
-    void ExpectOkLightsTheHeaderWhite() {
+    void ExpectOkLightsTheHeaderWhite()
+    {
         ASSERT_TRUE(Click(kCheckOk));
-        EXPECT_TRUE(WaitFor([&] { return LitPattern(1, 15) == kAllLit && Shown().Led(1, 0) == 0xFFFFFF; }, 10000))
+        EXPECT_TRUE(
+            WaitFor([&] { return LitPattern(1, 15) == kAllLit && Shown().Led(1, 0) == 0xFFFFFF; }, 10000))
             << "OK lights the checked header white: " << Shown().Describe();
     }
 };
 
-TEST_F(DirectionCheckE2e, AReleaseByTheServiceShowsTheHalfRedAgain) {
+TEST_F(DirectionCheckE2e, AReleaseByTheServiceShowsTheHalfRedAgain)
+{
     ServiceStandinClient service;
     ASSERT_TRUE(service.Connect()) << "the service stand-in is not registered in the prefix";
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
@@ -48,16 +53,19 @@ TEST_F(DirectionCheckE2e, AReleaseByTheServiceShowsTheHalfRedAgain) {
     const size_t releasedAt = ReportCount(Device);
     ASSERT_TRUE(service.Raise(ServiceTerminalReleased));
     // The release opens the terminal again, which resets its headers.
-    ASSERT_TRUE(WaitFor([&] { return ReopenedSince(releasedAt); })) << "the release opened the terminal again";
+    ASSERT_TRUE(WaitFor([&] { return ReopenedSince(releasedAt); }))
+        << "the release opened the terminal again";
     EXPECT_TRUE(WaitFor([&] { return ShowsHalfRedSentSince(releasedAt); }, 10000))
         << "the check still asks, so its half is red again: " << Shown().Describe();
     ExpectOkLightsTheHeaderWhite();
 }
 
-TEST_F(DirectionCheckE2e, ADisplayChangeShowsTheHalfRedAndTheEditorAgain) {
+TEST_F(DirectionCheckE2e, ADisplayChangeShowsTheHalfRedAndTheEditorAgain)
+{
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
     ASSERT_TRUE(OpenCheckOnTopEdge()) << Shown().Describe();
-    ASSERT_NE(VisibleChild(Form(), L"Edit"), nullptr) << "the header editor's LED count shows under the check";
+    ASSERT_NE(VisibleChild(Form(), L"Edit"), nullptr)
+        << "the header editor's LED count shows under the check";
 
     const size_t changedAt = ReportCount(Device);
     SendMessageW(Form(), WM_DISPLAYCHANGE, 32, 0);

@@ -62,7 +62,7 @@ protected:
         EngineLists::SetUp();
         if (!FormMain_ResetButton()) {
             ASSERT_TRUE(FormMain_CreateResetSave(Form, MakeEvent<&ClickCounter::OnClick>(&ResetClicks),
-                                                 MakeEvent<&ClickCounter::OnClick>(&SaveClicks)));
+                MakeEvent<&ClickCounter::OnClick>(&SaveClicks)));
         }
         FormMain_DisableSave();
         ResetClicks.Count = SaveClicks.Count = 0;
@@ -88,7 +88,10 @@ EditMode::ClickCounter EditMode::SaveClicks;
 // Answers the next message box of this process and keeps its text.
 class BoxAnswerer {
 public:
-    BoxAnswerer() : thread_([this] { Run(); }) {}
+    BoxAnswerer()
+        : thread_([this] { Run(); })
+    {
+    }
     ~BoxAnswerer()
     {
         stop_ = true;
@@ -128,7 +131,7 @@ private:
         *reinterpret_cast<HWND*>(data) = window;
         return FALSE;
     }
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_ { false };
     std::wstring text_;
     std::thread thread_;
 };
@@ -142,7 +145,7 @@ TEST_F(EditMode, ResetAndSaveStandAtTheBottomAndSaveFollowsTheEdit)
     struct {
         TclImageCaptionButton* button;
         int left;
-    } places[] = {{reset, 597}, {save, 749}};
+    } places[] = { { reset, 597 }, { save, 749 } };
     for (const auto& p : places) {
         EXPECT_EQ(p.button->GetLeft(), p.left);
         EXPECT_EQ(p.button->GetTop(), 678);

@@ -39,9 +39,9 @@ TEST_F(FailedWrite, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain)
         DWORD FailingMs; // further, once the new picture's writes failed
         const EdgePicture& Next;
     } rounds[] = {
-        {"the handle cut off once, the device working again at once", false, 0, EdgePictureB},
-        {"the writes failing until the new picture's writes failed", true, 0, EdgePictureA},
-        {"the writes failing 1.5 s", true, 1500, EdgePictureC},
+        { "the handle cut off once, the device working again at once", false, 0, EdgePictureB },
+        { "the writes failing until the new picture's writes failed", true, 0, EdgePictureA },
+        { "the writes failing 1.5 s", true, 1500, EdgePictureC },
     };
     for (const auto& r : rounds) {
         SCOPED_TRACE(r.What);

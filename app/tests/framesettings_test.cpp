@@ -51,7 +51,8 @@ std::string CurrentCode()
 std::string SavedLang()
 {
     char value[16] = {};
-    GetPrivateProfileStringA("General", "Lang", "", value, sizeof value, AppSetupIni_GetMainIniPath().c_str());
+    GetPrivateProfileStringA(
+        "General", "Lang", "", value, sizeof value, AppSetupIni_GetMainIniPath().c_str());
     return value;
 }
 
@@ -110,7 +111,7 @@ protected:
     static void ClickRow(int row)
     {
         // Where the row is now: the list scrolls to the chosen row when it opens.
-        ClickAt(List()->GetItem(row)->HitLabel->ClientToScreen(POINT{30, 15}));
+        ClickAt(List()->GetItem(row)->HitLabel->ClientToScreen(POINT { 30, 15 }));
         Pump(100);
     }
     static int RowOf(const char* code)
@@ -139,16 +140,16 @@ TEST_F(SettingsFrame, MadeHiddenAndCentredWithItsControlsInPlace)
         const TControl* Control;
         int Left, Top, Width, Height; // 0: not checked
     } placed[] = {
-        {"title", p.Title, 16, 5, 0, 0},
-        {"close", p.CloseButton, 320, 4, 32, 18},
-        {"language list", p.LanguageCombo, 28, 50, 130, 30},
-        {"MANUAL", p.ManualButton, 28, 92, 130, 30},
-        {"version caption", p.Rows[0].Caption, 197, 50, 0, 0},
-        {"version", p.Rows[0].Value, 205, 70, 145, 80},
-        {"site caption", p.Rows[1].Caption, 197, 90, 0, 0},
-        {"site", p.Rows[1].Value, 205, 110, 145, 80},
-        {"page caption", p.Rows[2].Caption, 197, 130, 0, 0},
-        {"page", p.Rows[2].Value, 205, 150, 145, 80},
+        { "title", p.Title, 16, 5, 0, 0 },
+        { "close", p.CloseButton, 320, 4, 32, 18 },
+        { "language list", p.LanguageCombo, 28, 50, 130, 30 },
+        { "MANUAL", p.ManualButton, 28, 92, 130, 30 },
+        { "version caption", p.Rows[0].Caption, 197, 50, 0, 0 },
+        { "version", p.Rows[0].Value, 205, 70, 145, 80 },
+        { "site caption", p.Rows[1].Caption, 197, 90, 0, 0 },
+        { "site", p.Rows[1].Value, 205, 110, 145, 80 },
+        { "page caption", p.Rows[2].Caption, 197, 130, 0, 0 },
+        { "page", p.Rows[2].Value, 205, 150, 145, 80 },
     };
     for (const auto& c : placed) {
         ASSERT_NE(c.Control, nullptr) << c.Name;
@@ -174,7 +175,7 @@ TEST_F(SettingsFrame, ListNamesEveryLanguageInItsOwnLanguageAndFont)
     const struct {
         const char* Code;
         const char* Name;
-    } expected[] = {{"ENG", "English"}, {"FRA", "Français"}, {"DEU", "Deutsch"}};
+    } expected[] = { { "ENG", "English" }, { "FRA", "Français" }, { "DEU", "Deutsch" } };
     for (const auto& e : expected) {
         const int row = RowOf(e.Code);
         ASSERT_GE(row, 0) << e.Code << " has a row";
@@ -192,7 +193,7 @@ TEST_F(SettingsFrame, ListNamesEveryLanguageInItsOwnLanguageAndFont)
     const int chinese = RowOf("CHS");
     ASSERT_GE(chinese, 0);
     EXPECT_NE(List()->GetItem(chinese)->TextLabel->GetFont()->GetName(),
-              List()->GetItem(RowOf("ENG"))->TextLabel->GetFont()->GetName())
+        List()->GetItem(RowOf("ENG"))->TextLabel->GetFont()->GetName())
         << "a script of its own gets a font of its own";
     EXPECT_EQ(List()->GetItemIndex(), RowOf("ENG")) << "the current language is chosen";
     EXPECT_EQ(Narrow(Parts().LanguageCombo->TextLabel->GetText()), "English");
@@ -201,7 +202,7 @@ TEST_F(SettingsFrame, ListNamesEveryLanguageInItsOwnLanguageAndFont)
 TEST_F(SettingsFrame, EachScriptsRowDrawsLettersNotBoxes)
 {
     // Read back from the screen, the open list scrolled to the row.
-    for (const char* code : {"KOR", "CHT", "CHS", "JPN", "RUS"}) {
+    for (const char* code : { "KOR", "CHT", "CHS", "JPN", "RUS" }) {
         const int row = RowOf(code);
         ASSERT_GE(row, 0) << code << " has a row";
         List()->SetItemIndex(row);
@@ -253,8 +254,8 @@ TEST_F(SettingsFrame, ChoosingFrenchReTextsTheWindowAndIsSaved)
     // Nine languages in five rows: the thumb dragged to the end brings French up.
     TLabel* thumb = List()->ThumbLabel;
     ASSERT_TRUE(thumb->GetVisible());
-    const POINT from = thumb->ClientToScreen(POINT{1, thumb->GetHeight() / 2});
-    DragBetween(from, POINT{from.x, from.y + 150});
+    const POINT from = thumb->ClientToScreen(POINT { 1, thumb->GetHeight() / 2 });
+    DragBetween(from, POINT { from.x, from.y + 150 });
     Pump(100);
     ClickRow(french);
     EXPECT_FALSE(Parts().LanguageCombo->Dropped);
@@ -262,9 +263,11 @@ TEST_F(SettingsFrame, ChoosingFrenchReTextsTheWindowAndIsSaved)
     EXPECT_EQ(Narrow(Parts().Title->GetText()), "PARAMÈTRES");
     EXPECT_EQ(Narrow(Parts().ManualButton->Caption->GetText()), "MANUEL");
     EXPECT_EQ(Narrow(Parts().Rows[0].Caption->GetText()), "Version du logiciel :");
-    EXPECT_EQ(FormMain_ResetButton()->Caption->GetText(), WinMsgList_GetText(20040)) << "the window's own buttons too";
+    EXPECT_EQ(FormMain_ResetButton()->Caption->GetText(), WinMsgList_GetText(20040))
+        << "the window's own buttons too";
     EXPECT_NE(Narrow(FormMain_ResetButton()->Caption->GetText()), "RESET");
-    EXPECT_EQ(Narrow(List()->GetItem(RowOf("ENG"))->TextLabel->GetText()), "English") << "rows keep their names";
+    EXPECT_EQ(Narrow(List()->GetItem(RowOf("ENG"))->TextLabel->GetText()), "English")
+        << "rows keep their names";
     EXPECT_EQ(Narrow(Parts().LanguageCombo->TextLabel->GetText()), "Français");
     EXPECT_EQ(SavedLang(), "FRA");
 

@@ -108,15 +108,12 @@ protected:
     {
         const TclFrameVerifyDirection* frame = Parts().Frame;
         ClickClient(Form->GetHandle(), frame->GetLeft() + control->GetLeft() + dx,
-                    frame->GetTop() + control->GetTop() + dy);
+            frame->GetTop() + control->GetTop() + dy);
         Pump(80);
     }
     static void ClickOption(const TclCaptionCheckButton* option) { ClickOn(option, 10, 10); }
     static void ClickOk() { ClickOn(Parts().OkButton, 65, 15); }
-    static int CheckedCount()
-    {
-        return Parts().FirstOption->IsChecked() + Parts().SecondOption->IsChecked();
-    }
+    static int CheckedCount() { return Parts().FirstOption->IsChecked() + Parts().SecondOption->IsChecked(); }
 
     static TForm* Form;
 };
@@ -128,14 +125,15 @@ TEST(PopupFrameLayout, CentredOnTheWindowTruncatedTowardZero)
     const struct {
         int WindowWidth, WindowHeight, FrameWidth, FrameHeight, Left, Top;
     } cases[] = {
-        {920, 743, 358, 252, 281, 245}, // the main window
-        {921, 744, 358, 252, 281, 246},
-        {358, 252, 358, 252, 0, 0},
-        {357, 251, 358, 252, 0, 0}, // -1 / 2 is 0, not -1
-        {300, 200, 358, 252, -29, -26},
+        { 920, 743, 358, 252, 281, 245 }, // the main window
+        { 921, 744, 358, 252, 281, 246 },
+        { 358, 252, 358, 252, 0, 0 },
+        { 357, 251, 358, 252, 0, 0 }, // -1 / 2 is 0, not -1
+        { 300, 200, 358, 252, -29, -26 },
     };
     for (const auto& c : cases) {
-        PopupFrameOrigin origin = PopupFrame_CenteredOrigin(c.WindowWidth, c.WindowHeight, c.FrameWidth, c.FrameHeight);
+        PopupFrameOrigin origin
+            = PopupFrame_CenteredOrigin(c.WindowWidth, c.WindowHeight, c.FrameWidth, c.FrameHeight);
         EXPECT_EQ(origin.Left, c.Left) << c.WindowWidth << " x " << c.WindowHeight;
         EXPECT_EQ(origin.Top, c.Top) << c.WindowWidth << " x " << c.WindowHeight;
     }
@@ -155,9 +153,11 @@ TEST_F(DirectionCheck, MadeHiddenAndCentredWithItsControlsInPlace)
         const TControl* Control;
         int Left, Top;
     } placed[] = {
-        {"title", p.Title, 16, 5},          {"prompt", p.Prompt, 28, 42},
-        {"first option", p.FirstOption, 37, 77}, {"second option", p.SecondOption, 37, 117},
-        {"OK", p.OkButton, 203, 201},
+        { "title", p.Title, 16, 5 },
+        { "prompt", p.Prompt, 28, 42 },
+        { "first option", p.FirstOption, 37, 77 },
+        { "second option", p.SecondOption, 37, 117 },
+        { "OK", p.OkButton, 203, 201 },
     };
     for (const auto& c : placed) {
         ASSERT_NE(c.Control, nullptr) << c.Name;
@@ -194,11 +194,14 @@ TEST_F(DirectionCheck, LeftStripAnsweredBottomHalfStoresReverse)
     EXPECT_EQ(Narrow(Parts().OkButton->Caption->GetText()), "OK");
     EXPECT_TRUE(Parts().FirstOption->IsChecked()) << "Reverse 0 preselects the first option";
     for (int led = 0; led < IrelTerminal_MaxLedCount; ++led)
-        ASSERT_EQ(t->Shown[0][led], led < 7 ? 0xFF0000u : 0u) << "LED " << led << " (wiring order, map ignored)";
+        ASSERT_EQ(t->Shown[0][led], led < 7 ? 0xFF0000u : 0u)
+            << "LED " << led << " (wiring order, map ignored)";
     for (int h = 1; h < IrelTerminal_HeaderCount; ++h)
-        EXPECT_EQ(t->Shown[h], std::vector<LedColor>(IrelTerminal_MaxLedCount, 0)) << "header " << h << " dark";
+        EXPECT_EQ(t->Shown[h], std::vector<LedColor>(IrelTerminal_MaxLedCount, 0))
+            << "header " << h << " dark";
     for (int h = 0; h < IrelTerminal_HeaderCount; ++h)
-        EXPECT_EQ(other->Shown[h], std::vector<LedColor>(IrelTerminal_MaxLedCount, 0)) << "other terminal's header " << h;
+        EXPECT_EQ(other->Shown[h], std::vector<LedColor>(IrelTerminal_MaxLedCount, 0))
+            << "other terminal's header " << h;
 
     ClickOption(Parts().SecondOption);
     EXPECT_TRUE(Parts().SecondOption->IsChecked());
@@ -210,7 +213,8 @@ TEST_F(DirectionCheck, LeftStripAnsweredBottomHalfStoresReverse)
     EXPECT_EQ(MainPageList->ModalDepth, 0);
     EXPECT_FALSE(MainPopupMask_Visible());
     for (int led = 0; led < IrelTerminal_MaxLedCount; ++led)
-        ASSERT_EQ(t->Shown[0][led], led < 15 && led != 3 ? 0xFFFFFFu : 0u) << "the active LEDs white, LED " << led;
+        ASSERT_EQ(t->Shown[0][led], led < 15 && led != 3 ? 0xFFFFFFu : 0u)
+            << "the active LEDs white, LED " << led;
 
     const std::string file = AppSetupIni_GetTerminalIniPath();
     EXPECT_EQ(IrelTerminal_SaveAll(), 0u);
@@ -226,9 +230,9 @@ TEST_F(DirectionCheck, PresetReverseChoosesTheOptionAndOkKeepsIt)
         const char* First;
         const char* Second;
     } cases[] = {
-        {true, true, "Top Half", "Bottom Half"},
-        {false, true, "Left Half", "Right Half"},
-        {false, false, "Left Half", "Right Half"},
+        { true, true, "Top Half", "Bottom Half" },
+        { false, true, "Left Half", "Right Half" },
+        { false, false, "Left Half", "Right Half" },
     };
     ShownTerminal* t = AddTerminal("direction-check-preset");
     for (const auto& c : cases) {
@@ -257,7 +261,7 @@ TEST_F(DirectionCheck, ExactlyOneOptionIsCheckedAfterEveryClick)
     FrameVerifyDirection_OpenHorizontal(&header);
     // Clicks on the option already checked too: the click toggles it off and
     // the handler sets the pair again.
-    const bool clickSecond[] = {false, true, true, false, false, true};
+    const bool clickSecond[] = { false, true, true, false, false, true };
     for (bool second : clickSecond) {
         ClickOption(second ? Parts().SecondOption : Parts().FirstOption);
         EXPECT_EQ(CheckedCount(), 1) << "after a click on the " << (second ? "second" : "first") << " option";
@@ -270,7 +274,7 @@ TEST_F(DirectionCheck, HalfRoundsDownSoOneLedLightsNothing)
     const struct {
         int Count;
         int Red;
-    } cases[] = {{1, 0}, {2, 1}, {15, 7}, {90, 45}};
+    } cases[] = { { 1, 0 }, { 2, 1 }, { 15, 7 }, { 90, 45 } };
     ShownTerminal* t = AddTerminal("direction-check-counts");
     for (const auto& c : cases) {
         HeaderSettings& header = t->Settings.Headers[3];
@@ -317,7 +321,7 @@ TEST_F(DirectionCheck, ALanguageChangeWhileOpenReTextsIt)
     EXPECT_EQ(Parts().Prompt->GetText(), Text(20062));
     EXPECT_EQ(Parts().FirstOption->Caption->GetText(), Text(20063));
     EXPECT_EQ(Parts().SecondOption->Caption->GetText(), Text(20064));
-    const TControl* const followers[] = {Parts().Title, Parts().Prompt};
+    const TControl* const followers[] = { Parts().Title, Parts().Prompt };
     for (const TControl* c : followers)
         EXPECT_EQ(Narrow(c->GetFont()->GetName()), "Tahoma") << "the form font's name";
     EXPECT_EQ(Narrow(Parts().OkButton->Caption->GetFont()->GetName()), "Tahoma");

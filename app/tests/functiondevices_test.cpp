@@ -16,7 +16,7 @@ struct ListedDevice {
         List.Append(Device);
         Device->Owner = &List;
     }
-    clDeviceList List{DeviceKindDisk};
+    clDeviceList List { DeviceKindDisk };
     clDevice* Device;
 };
 
@@ -27,12 +27,12 @@ TEST(FunctionDevices, EachStateIsHandledOnce)
         uint8_t State;
         uint8_t After;
     } cases[] = {
-        {DeviceKindDisk, DeviceStateArrived, DeviceStateHandled},
-        {DeviceKindDisk, DeviceStateChanged, DeviceStateHandled},
-        {DeviceKindDisk, DeviceStateHandled, DeviceStateHandled},
-        {DeviceKindDisk, DeviceStateNone, DeviceStateNone},
+        { DeviceKindDisk, DeviceStateArrived, DeviceStateHandled },
+        { DeviceKindDisk, DeviceStateChanged, DeviceStateHandled },
+        { DeviceKindDisk, DeviceStateHandled, DeviceStateHandled },
+        { DeviceKindDisk, DeviceStateNone, DeviceStateNone },
         // No terminal list yet: the engine keeps no terminal, the device is handled all the same.
-        {DeviceKindHid, DeviceStateArrived, DeviceStateHandled},
+        { DeviceKindHid, DeviceStateArrived, DeviceStateHandled },
     };
     for (const auto& c : cases) {
         ListedDevice d(c.Kind, c.State);

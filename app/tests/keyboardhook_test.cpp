@@ -34,16 +34,24 @@ TEST(KeyboardHook, CtrlWithPrintScreenRequestsAutoOncePerRelease)
         std::vector<Key> Keys;
         int Requests;
     } cases[] = {
-        {"left Ctrl held", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 1},
-        {"right Ctrl held", {{VK_RCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_RCONTROL, Up}}, 1},
-        {"two presses", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_SNAPSHOT, Down},
-                         {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 2},
-        {"auto-repeat gives one release", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Down},
-                                           {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 1},
-        {"PrintScreen alone", {{VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}}, 0},
-        {"Ctrl released first", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_LCONTROL, Up}, {VK_SNAPSHOT, Up}}, 0},
-        {"a release without press", {{VK_LCONTROL, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}}, 0},
-        {"Shift is no Ctrl", {{VK_LSHIFT, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LSHIFT, Up}}, 0},
+        { "left Ctrl held",
+            { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up }, { VK_LCONTROL, Up } }, 1 },
+        { "right Ctrl held",
+            { { VK_RCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up }, { VK_RCONTROL, Up } }, 1 },
+        { "two presses",
+            { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up }, { VK_SNAPSHOT, Down },
+                { VK_SNAPSHOT, Up }, { VK_LCONTROL, Up } },
+            2 },
+        { "auto-repeat gives one release",
+            { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up },
+                { VK_LCONTROL, Up } },
+            1 },
+        { "PrintScreen alone", { { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up } }, 0 },
+        { "Ctrl released first",
+            { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_LCONTROL, Up }, { VK_SNAPSHOT, Up } }, 0 },
+        { "a release without press", { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Up }, { VK_LCONTROL, Up } }, 0 },
+        { "Shift is no Ctrl",
+            { { VK_LSHIFT, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up }, { VK_LSHIFT, Up } }, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Requests(c.Keys), c.Requests) << c.Name;
@@ -74,8 +82,8 @@ void SendChord()
 UINT TypeChord()
 {
     INPUT inputs[4] = {};
-    const std::pair<WORD, bool> keys[] = {
-        {VK_LCONTROL, Down}, {VK_SNAPSHOT, Down}, {VK_SNAPSHOT, Up}, {VK_LCONTROL, Up}};
+    const std::pair<WORD, bool> keys[]
+        = { { VK_LCONTROL, Down }, { VK_SNAPSHOT, Down }, { VK_SNAPSHOT, Up }, { VK_LCONTROL, Up } };
     for (int i = 0; i < 4; ++i) {
         inputs[i].type = INPUT_KEYBOARD;
         inputs[i].ki.wVk = keys[i].first;
@@ -89,10 +97,12 @@ UINT TypeChord()
 // loaded machine delays.
 bool ServedBy(unsigned count, DWORD ms = 10000)
 {
-    return PumpUntil([count] {
-        PageDisplay_PollAutoRequest();
-        return PageDisplay_AutoRequestsServed() >= count;
-    }, ms);
+    return PumpUntil(
+        [count] {
+            PageDisplay_PollAutoRequest();
+            return PageDisplay_AutoRequestsServed() >= count;
+        },
+        ms);
 }
 
 // Keys typed the moment the install returns reach the hook: the system passes

@@ -21,19 +21,39 @@ TEST(KovaSliderArithmetic, ScaleIsComputedInSinglePrecision)
 TEST(KovaSliderArithmetic, PositionToThumb)
 {
     const float scale = KovaSlider_Scale(kMin, kMax, kUsable);
-    struct Case { int position; int x; } cases[] = {
-        {55, 98}, {100, 197}, {10, 0}, {5, 0}, {250, 197}, {11, 2}, {99, 194},
+    struct Case {
+        int position;
+        int x;
+    } cases[] = {
+        { 55, 98 },
+        { 100, 197 },
+        { 10, 0 },
+        { 5, 0 },
+        { 250, 197 },
+        { 11, 2 },
+        { 99, 194 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.x, KovaSlider_ThumbX(c.position, kMin, kMax, scale, kUsable)) << "position " << c.position;
+        EXPECT_EQ(c.x, KovaSlider_ThumbX(c.position, kMin, kMax, scale, kUsable))
+            << "position " << c.position;
     EXPECT_EQ(0, KovaSlider_ThumbX(55, kMin, kMax, 0.0f, 0)) << "no room for the thumb";
 }
 
 TEST(KovaSliderArithmetic, DragToPosition)
 {
     const float scale = KovaSlider_Scale(kMin, kMax, kUsable);
-    struct Case { int x; int placed; int position; } cases[] = {
-        {98, 98, 54}, {1, 1, 10}, {196, 196, 99}, {197, 197, 100}, {240, 197, 100}, {0, 0, 10}, {-7, 0, 10},
+    struct Case {
+        int x;
+        int placed;
+        int position;
+    } cases[] = {
+        { 98, 98, 54 },
+        { 1, 1, 10 },
+        { 196, 196, 99 },
+        { 197, 197, 100 },
+        { 240, 197, 100 },
+        { 0, 0, 10 },
+        { -7, 0, 10 },
     };
     for (const auto& c : cases) {
         const KovaSliderDrag drag = KovaSlider_DragTo(c.x, kUsable, kMin, kMax, scale);
@@ -44,7 +64,10 @@ TEST(KovaSliderArithmetic, DragToPosition)
 
 TEST(KovaSliderArithmetic, LimitKeepsTheRange)
 {
-    struct Case { int value; int limited; } cases[] = {{5, 10}, {10, 10}, {57, 57}, {100, 100}, {250, 100}};
+    struct Case {
+        int value;
+        int limited;
+    } cases[] = { { 5, 10 }, { 10, 10 }, { 57, 57 }, { 100, 100 }, { 250, 100 } };
     for (const auto& c : cases)
         EXPECT_EQ(c.limited, KovaSlider_Limit(c.value, kMin, kMax)) << c.value;
 }
@@ -52,7 +75,8 @@ TEST(KovaSliderArithmetic, LimitKeepsTheRange)
 struct ChangeCounter {
     int Count = 0;
     int Last = -1;
-    void OnChange(TObject* sender) {
+    void OnChange(TObject* sender)
+    {
         ++Count;
         Last = static_cast<TclKovaSlider*>(sender)->Position;
     }
@@ -81,10 +105,7 @@ protected:
     }
     void TearDown() override { FreeFormContents(Form); }
 
-    POINT ThumbCentre()
-    {
-        return ClientToScreenPoint(Slider->GetHandle(), Slider->Thumb->GetLeft() + 2, 6);
-    }
+    POINT ThumbCentre() { return ClientToScreenPoint(Slider->GetHandle(), Slider->Thumb->GetLeft() + 2, 6); }
     POINT SliderPoint(int x) { return ClientToScreenPoint(Slider->GetHandle(), x, 6); }
 
     TForm* Form = nullptr;

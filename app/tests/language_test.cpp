@@ -26,8 +26,16 @@ TEST(SavedLanguage, OnlyThreeLettersOfATableSelectIt)
         const char* Saved;
         const char* Current;
     } cases[] = {
-        {"FRA", "FRA"}, {"DEU", "DEU"}, {"", "ENG"},    {"fra", "ENG"},  {"xyz", "ENG"},
-        {"XYZ", "ENG"}, {"FRAN", "ENG"}, {"FR", "ENG"}, {"F A", "ENG"}, {"FR\xC4", "ENG"},
+        { "FRA", "FRA" },
+        { "DEU", "DEU" },
+        { "", "ENG" },
+        { "fra", "ENG" },
+        { "xyz", "ENG" },
+        { "XYZ", "ENG" },
+        { "FRAN", "ENG" },
+        { "FR", "ENG" },
+        { "F A", "ENG" },
+        { "FR\xC4", "ENG" },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));

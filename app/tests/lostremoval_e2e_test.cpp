@@ -13,20 +13,20 @@
 namespace {
 
 // The dimming mask over the pages while no terminal can be used (client coordinates).
-constexpr RECT kMaskArea = {7, 55, 912, 737};
+constexpr RECT kMaskArea = { 7, 55, 912, 737 };
 
 class LostRemoval : public RimoProcessTest {
 protected:
     // The top strip's 15 LEDs follow a full-width band of the colour along the top.
     bool TopStripShows(PaintedScreen& desktop, COLORREF colour, uint32_t led)
     {
-        desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, colour}});
+        desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+            { { 0, 0, desktop.Width, 20 }, colour } });
         desktop.Show(false);
         return WaitFor(
             [&] {
                 const std::vector<uint32_t> leds = Shown().Leds(1, 15);
-                return leds.size() == 15 && leds[7] == led &&
-                       std::count(leds.begin(), leds.end(), 0u) == 0;
+                return leds.size() == 15 && leds[7] == led && std::count(leds.begin(), leds.end(), 0u) == 0;
             },
             15000);
     }

@@ -52,14 +52,14 @@ TEST(MainHelpUrl, EscapesEveryByteThatIsNotPlainPathText)
         std::string path;
         std::string url;
     } cases[] = {
-        {"C:\\Program Files\\RIMO\\guide.pdf", "file:///C:/Program%20Files/RIMO/guide.pdf"},
-        {"C:\\a%20b\\c#d.pdf", "file:///C:/a%2520b/c%23d.pdf"},
-        {"C:\\x?y&z+(1);[2].pdf", "file:///C:/x%3Fy%26z%2B%281%29%3B%5B2%5D.pdf"},
-        {"C:\\a:b", "file:///C:/a%3Ab"},  // only the drive's colon stays
-        {"\\\\server\\share\\g.pdf", "file://///server/share/g.pdf"},
+        { "C:\\Program Files\\RIMO\\guide.pdf", "file:///C:/Program%20Files/RIMO/guide.pdf" },
+        { "C:\\a%20b\\c#d.pdf", "file:///C:/a%2520b/c%23d.pdf" },
+        { "C:\\x?y&z+(1);[2].pdf", "file:///C:/x%3Fy%26z%2B%281%29%3B%5B2%5D.pdf" },
+        { "C:\\a:b", "file:///C:/a%3Ab" }, // only the drive's colon stays
+        { "\\\\server\\share\\g.pdf", "file://///server/share/g.pdf" },
         // The shell reads escapes as ANSI bytes: non-ASCII text stays as it is.
-        {Ansi(L"C:\\D\u00e9j\u00e0 vu\\g.pdf"), Ansi(L"file:///C:/D\u00e9j\u00e0%20vu/g.pdf")},
-        {"", ""},
+        { Ansi(L"C:\\D\u00e9j\u00e0 vu\\g.pdf"), Ansi(L"file:///C:/D\u00e9j\u00e0%20vu/g.pdf") },
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainHelp_PathToFileUrl(c.path), c.url) << c.path;
@@ -130,8 +130,7 @@ public:
         SetEnvironmentVariableA("RIMO_OPEN_RECORD", record_.c_str());
         saved_ = QueryDefault(".pdf");
         SetDefault(".pdf", "RimoTestPdf");
-        SetDefault("RimoTestPdf\\shell\\open\\command",
-                   "\"" + folder + "app_open_recorder.exe\" \"%1\"");
+        SetDefault("RimoTestPdf\\shell\\open\\command", "\"" + folder + "app_open_recorder.exe\" \"%1\"");
     }
     ~PdfHandler()
     {
@@ -142,10 +141,12 @@ public:
     std::string OpenedFile() const
     {
         std::string line;
-        PumpUntil([&] {
-            line = ReadAll(record_);
-            return !line.empty();
-        }, 10000);
+        PumpUntil(
+            [&] {
+                line = ReadAll(record_);
+                return !line.empty();
+            },
+            10000);
         size_t last = line.rfind("\" \"");
         if (last == std::string::npos)
             return line;
@@ -171,14 +172,13 @@ private:
 std::string Utf8(const std::string& ansi)
 {
     std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<size_t>(
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
-                            static_cast<int>(wide.size()))));
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                    0, nullptr, nullptr);
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(
+        CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], static_cast<int>(wide.size()))));
+    int bytes = WideCharToMultiByte(
+        CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes,
-                        nullptr, nullptr);
+    WideCharToMultiByte(
+        CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes, nullptr, nullptr);
     return utf8;
 }
 

@@ -7,7 +7,6 @@
 #include "clpagezeplogo.h"
 #include "editmodefun.h"
 #include "framesettingsutil.h"
-#include "tclframesettings.h"
 #include "frmmain.h"
 #include "mainpopupmaskutil.h"
 #include "mainuifun.h"
@@ -17,6 +16,7 @@
 #include "panelwaitingutil.h"
 #include "resetsaveutil.h"
 #include "tclframemessage.h"
+#include "tclframesettings.h"
 #include "tclstripbutton.h"
 #include "tclterminalbutton.h"
 #include "terminalmenuutil.h"
@@ -25,11 +25,11 @@
 #include "appsetupiniutil.h"
 #include "devicemanager.h"
 #include "imagebuttons.h"
-#include "listbox.h"
 #include "irelcomclient.h"
 #include "irelservice.h"
 #include "irelterminallist.h"
 #include "ledstriputil.h"
+#include "listbox.h"
 #include "shapecontrol.h"
 #include "strutil.h"
 #include "terminalprotocolsim.h"
@@ -54,13 +54,13 @@ using Microsoft::WRL::ComPtr;
 
 constexpr DWORD Long = 30000;
 // Below the centred window, on no control: no hover look.
-constexpr POINT OffTheWindow = {5, 1000};
+constexpr POINT OffTheWindow = { 5, 1000 };
 
 // Groups of the lighting service: one that holds the terminal, one that does not.
-const wchar_t HoldingGroup[] =
-    L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist></device>";
-const wchar_t OtherGroup[] =
-    L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname></ledlist></device>";
+const wchar_t HoldingGroup[]
+    = L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist></device>";
+const wchar_t OtherGroup[]
+    = L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname></ledlist></device>";
 // Events of the service about the terminal: taken into a group, let go.
 const wchar_t TerminalHeld[] = L"<device key=\"Terminal\"><ingroup>1</ingroup></device>";
 const wchar_t TerminalReleased[] = L"<device key=\"Terminal\"><ingroup>0</ingroup></device>";
@@ -145,7 +145,7 @@ protected:
         if (LedStrip_Editing)
             MainUi_EndEdit();
         if (IrelCom_Linked || IrelCom_Release.Running) {
-            IrelCom_Release = {false, 0};
+            IrelCom_Release = { false, 0 };
             IrelCom_SetLinked(false);
         }
         if (Plugged[1]) {
@@ -162,12 +162,14 @@ protected:
             MainPageList->UpdateTexts();
         }
         MenuButtons_Select(0);
-        ASSERT_FALSE(FrameMessage->GetVisible()) << "the session's start: " << Narrow(FrameMessage->TextLabel->GetCaption());
+        ASSERT_FALSE(FrameMessage->GetVisible())
+            << "the session's start: " << Narrow(FrameMessage->TextLabel->GetCaption());
     }
 
     static bool ReachService()
     {
-        HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
+        HRESULT hr = CoCreateInstance(
+            CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
         EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
         return SUCCEEDED(hr);
     }
@@ -200,7 +202,8 @@ protected:
     {
         AppSetupIni_CreateFolders();
         std::string section = DeviceManager_StripPathPrefix(Sim->InterfacePath(device).c_str());
-        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
+        std::transform(
+            section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
         WritePrivateProfileStringA(section.c_str(), "IsStart", "TRUE", AppSetupIni_GetMainIniPath().c_str());
     }
     // Plugged in, and powered up with every header off; the arrival comes at a later device tick.
@@ -212,14 +215,14 @@ protected:
     }
     static bool Plug(int device, int32_t terminals)
     {
-        return PlugOnly(device) &&
-               PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
+        return PlugOnly(device)
+            && PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
     static bool Unplug(int device, int32_t terminals)
     {
         Plugged[device] = false;
-        return Sim->Unplug(Devices[device]) &&
-               PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
+        return Sim->Unplug(Devices[device])
+            && PumpUntil([&] { return TerminalMenu_CountTerminals() == terminals; }, Long);
     }
 
     // What a terminal shows now, decoded from its power-up.
@@ -249,8 +252,8 @@ protected:
 
     static bool MessageShows(int32_t id)
     {
-        return FrameMessage && FrameMessage->GetVisible() && FrameMessage->TextLabel->GetVisible() &&
-               FrameMessage->TextLabel->GetCaption() == WinMsgList_GetText(id);
+        return FrameMessage && FrameMessage->GetVisible() && FrameMessage->TextLabel->GetVisible()
+            && FrameMessage->TextLabel->GetCaption() == WinMsgList_GetText(id);
     }
     static bool NoTabShown()
     {
@@ -262,7 +265,7 @@ protected:
     static void ClickOn(TclCustomControl* control)
     {
         ClickClient(Form->GetHandle(), control->GetLeft() + control->GetWidth() / 2,
-                    control->GetTop() + control->GetHeight() / 2);
+            control->GetTop() + control->GetHeight() / 2);
         Pump(100);
     }
     static RECT WindowRect()
@@ -282,9 +285,9 @@ protected:
 
 TFormMain* MainWindow::Form = nullptr;
 TerminalSimulator* MainWindow::Sim = nullptr;
-int MainWindow::Devices[2] = {-1, -1};
-bool MainWindow::Plugged[2] = {false, false};
-size_t MainWindow::PoweredUpAt[2] = {0, 0};
+int MainWindow::Devices[2] = { -1, -1 };
+bool MainWindow::Plugged[2] = { false, false };
+size_t MainWindow::PoweredUpAt[2] = { 0, 0 };
 ComPtr<IServiceStandinControl> MainWindow::Service;
 
 TEST_F(MainWindow, WithoutATerminalTheMessageCoversThePageAndNoTabShows)
@@ -354,7 +357,8 @@ TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
 {
     ShowTheTerminalOnMonitorOne();
     const HWND form = Form->GetHandle();
-    ASSERT_TRUE(PumpUntil([&] { return !MessageOnScreen(form); }, Long)) << "the page shown before the removal";
+    ASSERT_TRUE(PumpUntil([&] { return !MessageOnScreen(form); }, Long))
+        << "the page shown before the removal";
     std::mutex lock;
     std::vector<bool> shownAtReport;
     const int device = Devices[0];
@@ -369,7 +373,8 @@ TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
     const bool removed = PumpUntil([] { return TerminalMenu_CountTerminals() == 0; }, Long);
     Pump(300);
     Sim->SetReportSink(nullptr);
-    // The session's device is still plugged: gone from the simulator too, and plugged again by the next SetUp.
+    // The session's device is still plugged: gone from the simulator too, and plugged again by the next
+    // SetUp.
     Plugged[0] = false;
     ASSERT_TRUE(Sim->Unplug(device));
     ASSERT_TRUE(removed) << "the removal handled at the device tick";
@@ -379,7 +384,8 @@ TEST_F(MainWindow, TheRemovalShowsTheMessageBeforeTheStripsGoDark)
     // The last reports are the dark ones of the removal, written from the main
     // thread, which waits in the next write while the simulator takes one.
     EXPECT_TRUE(shownAtReport[shownAtReport.size() - 2])
-        << "the message on the screen while the strips were sent dark (" << shownAtReport.size() << " reports)";
+        << "the message on the screen while the strips were sent dark (" << shownAtReport.size()
+        << " reports)";
 }
 
 // Two terminals plugged in together arrive at one device tick: the second
@@ -411,7 +417,7 @@ TEST_F(MainWindow, AnArrivalShowsThePageBeforeTheNextTerminalIsOpened)
     // first written to arrived first, and the other's reports all follow.
     const int first = shownAtReport.front().first;
     const auto second = std::find_if(shownAtReport.begin(), shownAtReport.end(),
-                                     [&](const std::pair<int, bool>& r) { return r.first != first; });
+        [&](const std::pair<int, bool>& r) { return r.first != first; });
     ASSERT_NE(second, shownAtReport.end()) << "the second terminal opened";
     EXPECT_TRUE(shownAtReport.front().second)
         << "the message still on the screen while the first terminal opened";
@@ -440,11 +446,11 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
         int left, top, width, height;
     };
     const Place places[] = {
-        {"Settings", FormMain_SettingsButton(), 804, 6, 32, 18},
-        {"Minimize", FormMain_MinimizeButton(), 840, 6, 32, 18},
-        {"Close", FormMain_CloseButton(), 876, 6, 32, 18},
-        {"RESET", FormMain_ResetButton(), 597, 678, 140, 32},
-        {"SAVE", FormMain_SaveButton(), 749, 678, 140, 32},
+        { "Settings", FormMain_SettingsButton(), 804, 6, 32, 18 },
+        { "Minimize", FormMain_MinimizeButton(), 840, 6, 32, 18 },
+        { "Close", FormMain_CloseButton(), 876, 6, 32, 18 },
+        { "RESET", FormMain_ResetButton(), 597, 678, 140, 32 },
+        { "SAVE", FormMain_SaveButton(), 749, 678, 140, 32 },
     };
     for (const Place& p : places) {
         ASSERT_NE(p.control, nullptr) << p.name;
@@ -454,9 +460,10 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
         EXPECT_EQ(p.control->GetHeight(), p.height) << p.name;
         EXPECT_TRUE(p.control->GetVisible()) << p.name;
     }
-    const std::pair<TclCustomControl*, std::wstring> tips[] = {{FormMain_SettingsButton(), WinMsgList_GetText(20022)},
-                                                              {FormMain_MinimizeButton(), WinMsgList_GetText(20024)},
-                                                              {FormMain_CloseButton(), WinMsgList_GetText(20006)}};
+    const std::pair<TclCustomControl*, std::wstring> tips[]
+        = { { FormMain_SettingsButton(), WinMsgList_GetText(20022) },
+              { FormMain_MinimizeButton(), WinMsgList_GetText(20024) },
+              { FormMain_CloseButton(), WinMsgList_GetText(20006) } };
     for (const auto& [button, tip] : tips)
         EXPECT_EQ(button->GetHint(), tip) << "the title button's text is its tooltip";
 
@@ -479,13 +486,13 @@ TEST_F(MainWindow, FrameStandsAtItsPlaces)
     ASSERT_EQ(shot.Width, 920);
     ASSERT_EQ(shot.Height, 743);
     // The grey rule, one pixel high from 24 to 895 at 92.
-    for (int x : {24, 300, 895})
+    for (int x : { 24, 300, 895 })
         EXPECT_EQ(shot.Pixel(x, 92), TColor(0x808080)) << "rule at " << x;
     EXPECT_NE(shot.Pixel(23, 92), TColor(0x808080));
     EXPECT_NE(shot.Pixel(896, 92), TColor(0x808080));
     // The underline, 4 pixels from 93, under the Display tab only.
     const int right = display->GetLeft() + display->GetWidth() - 1;
-    for (int y : {93, 96}) {
+    for (int y : { 93, 96 }) {
         EXPECT_EQ(shot.Pixel(24, y), TColor(0x808080)) << y;
         EXPECT_EQ(shot.Pixel(right, y), TColor(0x808080)) << y;
         EXPECT_NE(shot.Pixel(logo->GetLeft() + 4, y), TColor(0x808080)) << y;
@@ -521,7 +528,8 @@ TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
     ASSERT_FALSE(normal.empty());
 
     ClickOn(settings);
-    ASSERT_TRUE(PumpUntil([] { return FrameSettings_IsOpen() && FrameSettings_Parts().Frame->GetVisible(); }, Long))
+    ASSERT_TRUE(
+        PumpUntil([] { return FrameSettings_IsOpen() && FrameSettings_Parts().Frame->GetVisible(); }, Long))
         << "a click on Settings opens the frame";
     MoveCursor(OffTheWindow);
     Pump(100);
@@ -533,7 +541,8 @@ TEST_F(MainWindow, TheSettingsButtonShowsPressedWhileTheSettingsAreOpen)
     // The frame's Close button, as a user closes it.
     const TclFrameSettings* frame = FrameSettings_Parts().Frame;
     ClickClient(Form->GetHandle(), frame->GetLeft() + 320 + 16, frame->GetTop() + 4 + 9);
-    ASSERT_TRUE(PumpUntil([] { return !FrameSettings_Parts().Frame->GetVisible(); }, Long)) << "Close closes the frame";
+    ASSERT_TRUE(PumpUntil([] { return !FrameSettings_Parts().Frame->GetVisible(); }, Long))
+        << "Close closes the frame";
     MoveCursor(OffTheWindow);
     Pump(100);
     EXPECT_TRUE(settings->GetEnabled());
@@ -656,7 +665,8 @@ TEST_F(MainWindow, ServiceTextsForTheSameTerminalKeepTheStripSelection)
     // The release's countdown ends in a refresh; the terminal and its tab stay the same.
     Raise(TerminalReleased);
     ASSERT_TRUE(PumpUntil([] { return !IrelCom_Release.Running; }, Long));
-    EXPECT_EQ(PageDisplay_SelectedStrip(), 1) << "the page was drawn again and the user's selection on it lost";
+    EXPECT_EQ(PageDisplay_SelectedStrip(), 1)
+        << "the page was drawn again and the user's selection on it lost";
     // Another terminal chosen does draw the page again.
     ASSERT_TRUE(Plug(1, 2));
     ClickOn(TerminalMenu_Tab(1));
@@ -757,7 +767,6 @@ TEST_F(MainWindow, UnpluggingTheLastTerminalDuringAnEditEndsTheEdit)
     EXPECT_EQ(CurrentTerminal, nullptr);
 }
 
-
 TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
 {
     ASSERT_TRUE(Unplug(0, 0));
@@ -771,7 +780,8 @@ TEST_F(MainWindow, ALanguageChangeReTextsTheShownMessageAndTheTabs)
     TclMenuButton* display = MenuButtons_Tab(0);
     TclMenuButton* logo = MenuButtons_Tab(1);
     EXPECT_EQ(display->Caption->GetCaption(), WinMsgList_GetText(20030));
-    EXPECT_EQ(logo->GetLeft(), display->GetLeft() + display->GetWidth() + 8) << "the logo tab moves with the first";
+    EXPECT_EQ(logo->GetLeft(), display->GetLeft() + display->GetWidth() + 8)
+        << "the logo tab moves with the first";
     EXPECT_EQ(MenuButtons_Underline()->GetWidth(), display->GetWidth()) << "the underline keeps to its tab";
     EXPECT_EQ(TerminalMenu_Tab(1)->Caption->GetCaption(), SysUtil_FormatTextW(WinMsgList_GetText(20041), 2));
     ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));

@@ -111,7 +111,10 @@ protected:
         ClickClient(Form->GetHandle(), c->GetLeft() + c->GetWidth() / 2, c->GetTop() + c->GetHeight() / 2);
         Pump(50);
     }
-    static TclRatioButton* Ratio(int i) { return static_cast<TclRatioButton*>(S->RatioButtons.Controls[size_t(i)]); }
+    static TclRatioButton* Ratio(int i)
+    {
+        return static_cast<TclRatioButton*>(S->RatioButtons.Controls[size_t(i)]);
+    }
 
     static TForm* Form;
     static clPageDisplay* Page;
@@ -124,7 +127,7 @@ DisplayPageState* DisplayPage::S = nullptr;
 
 TEST_F(DisplayPage, ShowBindsOneViewPerMonitorCentredOnTheDivider)
 {
-    for (const char* layout : {"a", "aa", "aaa", "aaaa"}) {
+    for (const char* layout : { "a", "aa", "aaa", "aaaa" }) {
         SCOPED_TRACE(layout);
         UseOutputs(layout);
         ShowPage();
@@ -138,7 +141,8 @@ TEST_F(DisplayPage, ShowBindsOneViewPerMonitorCentredOnTheDivider)
                 continue;
             const clLedMonitor* m = LedStripKernel_FindMonitor(i + 1);
             EXPECT_EQ(v.Preview->BoundMonitor, m);
-            EXPECT_EQ(v.SizeLabel->GetCaption(), std::to_wstring(m->Width) + L" x " + std::to_wstring(m->Height));
+            EXPECT_EQ(
+                v.SizeLabel->GetCaption(), std::to_wstring(m->Width) + L" x " + std::to_wstring(m->Height));
             EXPECT_EQ(v.Preview->GetWidth(), m->PreviewWidth);
             EXPECT_EQ(v.SelectionFrame->GetTop(), 190);
             EXPECT_EQ(v.Check->GetTop(), 325);
@@ -148,7 +152,8 @@ TEST_F(DisplayPage, ShowBindsOneViewPerMonitorCentredOnTheDivider)
             }
         }
         // The row's width over the frames; the first preview (not its frame) stands at the centring offset.
-        const int total = S->Views[bound - 1].SelectionFrame->BoundsRect().right - S->Views[0].SelectionFrame->GetLeft();
+        const int total
+            = S->Views[bound - 1].SelectionFrame->BoundsRect().right - S->Views[0].SelectionFrame->GetLeft();
         EXPECT_EQ(S->Views[0].Preview->GetLeft(), kDividerLeft + (kDividerWidth - total) / 2);
         EXPECT_TRUE(S->Divider->GetVisible());
         Page->Hide();
@@ -168,10 +173,15 @@ TEST_F(DisplayPage, CheckClicksStoreTheSelectionCode)
         int32_t code;
         unsigned checkedAfter; // bit per view
     } cases[] = {
-        {"1", {0}, 1, 1},           {"2", {1}, 2, 2},         {"3", {2}, 3, 4},
-        {"1 and 2", {0, 1}, 4, 3},  {"2 and 3", {1, 2}, 5, 6},
+        { "1", { 0 }, 1, 1 },
+        { "2", { 1 }, 2, 2 },
+        { "3", { 2 }, 3, 4 },
+        { "1 and 2", { 0, 1 }, 4, 3 },
+        { "2 and 3", { 1, 2 }, 5, 6 },
         // Monitor 2 was free: arrangement 6 gives it to the terminal as well.
-        {"1 and 3", {0, 2}, 6, 7},  {"all", {0, 1, 2}, 6, 7}, {"1 cleared again", {0, 0}, 0, 0},
+        { "1 and 3", { 0, 2 }, 6, 7 },
+        { "all", { 0, 1, 2 }, 6, 7 },
+        { "1 cleared again", { 0, 0 }, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,13 +267,15 @@ TEST_F(DisplayPage, SwitchStartsAndStopsTheTerminalAndIsLockedInEditMode)
     EXPECT_TRUE(S->OnButton->GetVisible());
     EXPECT_FALSE(S->OffButton->GetVisible());
     char stored[16] = {};
-    GetPrivateProfileStringA("SWITCHTEST", "IsStart", "", stored, sizeof stored, AppSetupIni_GetMainIniPath().c_str());
+    GetPrivateProfileStringA(
+        "SWITCHTEST", "IsStart", "", stored, sizeof stored, AppSetupIni_GetMainIniPath().c_str());
     EXPECT_STRCASEEQ(stored, "TRUE");
 
     ClickControl(S->OnButton);
     EXPECT_FALSE(t->Settings.IsStart);
     EXPECT_TRUE(S->OffButton->GetVisible());
-    GetPrivateProfileStringA("SWITCHTEST", "IsStart", "", stored, sizeof stored, AppSetupIni_GetMainIniPath().c_str());
+    GetPrivateProfileStringA(
+        "SWITCHTEST", "IsStart", "", stored, sizeof stored, AppSetupIni_GetMainIniPath().c_str());
     EXPECT_STRCASEEQ(stored, "FALSE");
 
     MainUi_BeginEdit();
@@ -311,10 +323,10 @@ TEST_F(DisplayPage, RatioButtonsSetTheInsetsAndTheOutline)
         int32_t top, bottom, left, right;
         int outlineTop, outlineLeft; // inside the preview
     } cases[] = {
-        {"1920x1080", 4, 135, 135, 0, 0, 12, 0},
-        {"2560x1440", 4, 180, 180, 0, 0, 12, 0},
-        {"3440x1440", 4, 0, 0, 13, 13, 0, 0},
-        {"1920x1080", kRatioFullScreen, 0, 0, 0, 0, 0, 0},
+        { "1920x1080", 4, 135, 135, 0, 0, 12, 0 },
+        { "2560x1440", 4, 180, 180, 0, 0, 12, 0 },
+        { "3440x1440", 4, 0, 0, 13, 13, 0, 0 },
+        { "1920x1080", kRatioFullScreen, 0, 0, 0, 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -381,8 +393,8 @@ TEST_F(DisplayPage, BrightnessDragDimsAndIsSaved)
     ASSERT_TRUE(slider->GetVisible());
     EXPECT_EQ(slider->GetPosition(), 55);
     EXPECT_EQ(slider->Thumb->GetLeft(), 98);
-    const POINT from = slider->ThumbHit->ClientToScreen({2, 6});
-    DragBetween(from, {from.x - 150, from.y});
+    const POINT from = slider->ThumbHit->ClientToScreen({ 2, 6 });
+    DragBetween(from, { from.x - 150, from.y });
     Pump(50);
     EXPECT_EQ(slider->GetPosition(), 10);
     EXPECT_EQ(LedMonitor_Brightness.load(), 10);

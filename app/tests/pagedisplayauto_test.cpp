@@ -40,8 +40,8 @@ protected:
         ASSERT_TRUE(StandinDxgi().Ok()) << "the DXGI stand-in is not loaded";
         ASSERT_TRUE(LedStripKernel_CreateMonitorList());
         const RECT area = StandinDxgi_OutputsArea();
-        Screen->Paint({{{0, 0, Screen->Width, Screen->Height}, RGB(0, 0, 0)},
-                       {{0, kBar, area.right, area.bottom - kBar}, kPicture}});
+        Screen->Paint({ { { 0, 0, Screen->Width, Screen->Height }, RGB(0, 0, 0) },
+            { { 0, kBar, area.right, area.bottom - kBar }, kPicture } });
         if (IsIconic(Form->GetHandle()))
             ShowWindow(Form->GetHandle(), SW_RESTORE);
         Form->SetLeft(0);
@@ -71,7 +71,7 @@ TForm* AutoDetection::Form = nullptr;
 TEST_F(AutoDetection, FindsTheBarsOfEveryMonitorBehindTheHiddenWindow)
 {
     // Monitors 1 to 3 of one, two and three outputs.
-    for (const char* layout : {"a", "aa", "aaa"}) {
+    for (const char* layout : { "a", "aa", "aaa" }) {
         ASSERT_NO_FATAL_FAILURE(UseOutputs(layout));
         const int count = static_cast<int>(strlen(layout));
         PageDisplay_AutoDetectAll(Form);
@@ -103,7 +103,7 @@ TEST_F(AutoDetection, AMonitorWithoutSnapshotLosesItsInsets)
 {
     ASSERT_NO_FATAL_FAILURE(UseOutputs("a"));
     clLedMonitor* monitor = LedStripKernel_FindMonitor(1);
-    LedMonitor_SetInsets(monitor, {30, 30, 7, 7});
+    LedMonitor_SetInsets(monitor, { 30, 30, 7, 7 });
     clDxgiOutput* output = monitor->Output;
     monitor->Output = nullptr; // a monitor whose picture cannot be had
     PageDisplay_AutoDetectAll(nullptr);
@@ -120,9 +120,9 @@ TEST_F(AutoDetection, PreviewShowsTheColourBandsOfItsMonitorOnly)
     const RECT area = StandinDxgi_OutputsArea();
     const int half = area.right / 2;
     // Monitor 1 (the left half of the outputs): red left, green right.
-    Screen->Paint({{{0, 0, half / 2, area.bottom}, RGB(255, 0, 0)},
-                   {{half / 2, 0, half, area.bottom}, RGB(0, 255, 0)},
-                   {{half, 0, area.right, area.bottom}, RGB(0, 0, 255)}});
+    Screen->Paint({ { { 0, 0, half / 2, area.bottom }, RGB(255, 0, 0) },
+        { { half / 2, 0, half, area.bottom }, RGB(0, 255, 0) },
+        { { half, 0, area.right, area.bottom }, RGB(0, 0, 255) } });
     Pump(50);
     TForm* form = NewShownForm(area.right + 40, 300, 400, 200);
     form->SetColor(clGray);

@@ -8,7 +8,10 @@
 
 namespace {
 
-uint32_t Channel(uint32_t color, int shift) { return color >> shift & 0xFF; }
+uint32_t Channel(uint32_t color, int shift)
+{
+    return color >> shift & 0xFF;
+}
 
 class ColorPath : public ::testing::Test {
 protected:
@@ -48,7 +51,8 @@ TEST_F(ColorPath, StartReadsTheSavedBrightnessAndSetsTheCorrection)
 struct BrightnessHandler {
     int Stored = 0;
     int Failed = 0;
-    void OnChange(TObject* sender) {
+    void OnChange(TObject* sender)
+    {
         if (PageDisplay_StoreBrightness(static_cast<TclKovaSlider*>(sender)))
             ++Stored;
         else

@@ -27,14 +27,15 @@ namespace {
 
 constexpr LedColor kWhite = 0xFFFFFF;
 // Monitors 1 and 2 chosen (code 4): the rectangle round both selection frames.
-constexpr RECT kTwoMonitors = {200, 190, 640, 298};
+constexpr RECT kTwoMonitors = { 200, 190, 640, 298 };
 
 // The Display page's lower half on a form the size of the main window, with
 // one terminal whose record it edits. The controls live for the whole
 // program; each test starts from the defaults with nothing selected.
 class StripEditor : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(MsgLangCreate_LoadTables());
         ASSERT_TRUE(WinMsgList_SelectByCode("ENG"));
         Form = NewShownForm(0, 0, 920, 743);
@@ -58,7 +59,8 @@ protected:
         ASSERT_TRUE(FrameVerifyDirection_Create(Form));
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         MoveAway();
         LedStrip_Editing = false;
         IrelTerminal_SettingsDefaults(Device->Settings);
@@ -70,7 +72,8 @@ protected:
         Log.clear();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (FrameVerifyDirection_IsOpen())
             FrameVerifyDirection_Confirm();
         MoveAway();
@@ -83,23 +86,24 @@ protected:
     void ClickStrip(int strip, int x) { ClickAt(ScreenPointOf(Button(strip)->Face, x, 15)); }
     void ClickLed(int led) { ClickAt(ScreenPointOf(Editor.LedChecks[led]->Face, 10, 10)); }
     void ClickFace(TclImageButton* button) { ClickAt(ScreenPointOf(button->Face, 10, 10)); }
-    void ClickListRow(int row) {
-        ClickAt(ScreenPointOf(Strips.HeaderList->GetItem(row)->HitLabel, 20, 15));
-    }
-    void TypeCount(const std::wstring& text) {
+    void ClickListRow(int row) { ClickAt(ScreenPointOf(Strips.HeaderList->GetItem(row)->HitLabel, 20, 15)); }
+    void TypeCount(const std::wstring& text)
+    {
         ClickAt(ScreenPointOf(Editor.LedCountEdit, 10, 8));
         SendMessageW(Editor.LedCountEdit->GetHandle(), EM_SETSEL, 0, -1);
         TypeChars(text);
         Pump(50);
     }
 
-    int VisibleChecks() const {
+    int VisibleChecks() const
+    {
         int shown = 0;
         for (TclCheckButton* check : Editor.LedChecks)
             shown += check->GetVisible() ? 1 : 0;
         return shown;
     }
-    int LitLeds(int header) const {
+    int LitLeds(int header) const
+    {
         int lit = 0;
         for (LedColor c : Device->Shown[header])
             lit += c == kWhite ? 1 : 0;
@@ -123,21 +127,22 @@ TerminalEventLog StripEditor::Log;
 DisplayStripButtons StripEditor::Strips;
 DisplayHeaderEditor StripEditor::Editor;
 
-TEST_F(StripEditor, ControlsStandAtTheirPlaces) {
+TEST_F(StripEditor, ControlsStandAtTheirPlaces)
+{
     const struct {
         const char* Name;
         TControl* Control;
         int Left, Top;
     } cases[] = {
-        {"header label", Editor.HeaderLabel, 32, 476},
-        {"LED count label", Editor.LedNumLabel, 154, 476},
-        {"Select all", Editor.SelectAllButton->Face, 732, 495},
-        {"Reverse", Editor.ReverseButton->Face, 773, 495},
-        {"map frame", Editor.LedMapFrame, 104, 524},
-        {"LED 0", Editor.LedChecks[0]->Face, 114, 546},
-        {"LED 5, second group", Editor.LedChecks[5]->Face, 229, 546},
-        {"LED 29, row end", Editor.LedChecks[29]->Face, 114 + 115 * 5 + 80, 546},
-        {"LED 89, last", Editor.LedChecks[89]->Face, 114 + 115 * 5 + 80, 608},
+        { "header label", Editor.HeaderLabel, 32, 476 },
+        { "LED count label", Editor.LedNumLabel, 154, 476 },
+        { "Select all", Editor.SelectAllButton->Face, 732, 495 },
+        { "Reverse", Editor.ReverseButton->Face, 773, 495 },
+        { "map frame", Editor.LedMapFrame, 104, 524 },
+        { "LED 0", Editor.LedChecks[0]->Face, 114, 546 },
+        { "LED 5, second group", Editor.LedChecks[5]->Face, 229, 546 },
+        { "LED 29, row end", Editor.LedChecks[29]->Face, 114 + 115 * 5 + 80, 546 },
+        { "LED 89, last", Editor.LedChecks[89]->Face, 114 + 115 * 5 + 80, 608 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.Control->GetLeft(), c.Left) << c.Name;
@@ -155,18 +160,20 @@ TEST_F(StripEditor, ControlsStandAtTheirPlaces) {
     EXPECT_EQ(Editor.SelectAllButton->Face->GetHint(), L"Select all");
     EXPECT_EQ(Editor.ReverseButton->Face->GetHint(), L"Reverse");
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(Strips.HeaderList->GetItem(row)->TextLabel->GetCaption(), L"Header" + std::to_wstring(row + 1));
+        EXPECT_EQ(
+            Strips.HeaderList->GetItem(row)->TextLabel->GetCaption(), L"Header" + std::to_wstring(row + 1));
 }
 
-TEST_F(StripEditor, StripsStandOnTheChosenMonitorsWithTheRecordsHeaders) {
+TEST_F(StripEditor, StripsStandOnTheChosenMonitorsWithTheRecordsHeaders)
+{
     Record().StripTop = 2;
     Record().StripLeft = 1;
     Record().StripRight = 0;
     PageDisplay_PlaceStripsOn(&kTwoMonitors);
     int lefts[PageDisplay_StripCount] = {};
     PageDisplay_StripLefts(kTwoMonitors, PageDisplay_StripWidth, lefts);
-    const wchar_t* captions[] = {L"Header2", L"Header3", L"Header1", L"Header4"};
-    const int tops[] = {229, 170, 229, 288};
+    const wchar_t* captions[] = { L"Header2", L"Header3", L"Header1", L"Header4" };
+    const int tops[] = { 229, 170, 229, 288 };
     for (int strip = 0; strip < 4; ++strip) {
         EXPECT_TRUE(Button(strip)->GetVisible()) << strip;
         EXPECT_EQ(Button(strip)->GetLeft(), lefts[strip]) << strip;
@@ -187,7 +194,8 @@ TEST_F(StripEditor, StripsStandOnTheChosenMonitorsWithTheRecordsHeaders) {
         EXPECT_FALSE(Button(strip)->GetVisible()) << "no terminal, strip " << strip;
 }
 
-TEST_F(StripEditor, ClickSelectsTheEdgeAndShowsItsHeader) {
+TEST_F(StripEditor, ClickSelectsTheEdgeAndShowsItsHeader)
+{
     Record().StripRight = 3;
     Record().StripBottom = 2;
     Record().Headers[3].LedCount = 20;
@@ -224,7 +232,8 @@ TEST_F(StripEditor, ClickSelectsTheEdgeAndShowsItsHeader) {
         EXPECT_EQ(LitLeds(header), 0) << "header " << header << " dark";
 }
 
-TEST_F(StripEditor, ClickOnTheMarkOpensTheListUnderTheButtonAndKeepsItOpen) {
+TEST_F(StripEditor, ClickOnTheMarkOpensTheListUnderTheButtonAndKeepsItOpen)
+{
     Record().StripTop = 2;
     Record().StripLeft = 0;
     Record().StripRight = 1;
@@ -247,7 +256,8 @@ TEST_F(StripEditor, ClickOnTheMarkOpensTheListUnderTheButtonAndKeepsItOpen) {
     EXPECT_TRUE(Button(1)->Highlighted) << "closing the list keeps the edge selected";
 }
 
-TEST_F(StripEditor, ChoosingARowSwapsHeadersBetweenEdges) {
+TEST_F(StripEditor, ChoosingARowSwapsHeadersBetweenEdges)
+{
     Record().StripLeft = 0;
     Record().StripTop = 2;
     Record().StripRight = 1;
@@ -275,7 +285,8 @@ TEST_F(StripEditor, ChoosingARowSwapsHeadersBetweenEdges) {
     EXPECT_EQ(Record().StripLeft, 2);
 }
 
-TEST_F(StripEditor, TypedCountResetsTheHeader) {
+TEST_F(StripEditor, TypedCountResetsTheHeader)
+{
     HeaderSettings& header = Record().Headers[1];
     header.Reverse = true;
     header.LedCount = 60;
@@ -300,16 +311,17 @@ TEST_F(StripEditor, TypedCountResetsTheHeader) {
     EXPECT_EQ(LitLeds(1), 40);
 }
 
-TEST_F(StripEditor, SelectAllAlternatesAllAndNone) {
+TEST_F(StripEditor, SelectAllAlternatesAllAndNone)
+{
     const struct {
         const char* Name;
         int Count;
         int Off; // one LED cleared first, -1 for a full map
         bool AllAfterFirst, AllAfterSecond;
     } cases[] = {
-        {"full map clears, then sets", 15, -1, false, true},
-        {"a gap sets all, then clears", 15, 3, true, false},
-        {"count 0 always clears", 0, -1, false, false},
+        { "full map clears, then sets", 15, -1, false, true },
+        { "a gap sets all, then clears", 15, 3, true, false },
+        { "count 0 always clears", 0, -1, false, false },
     };
     for (const auto& c : cases) {
         HeaderSettings& header = Record().Headers[0];
@@ -321,7 +333,8 @@ TEST_F(StripEditor, SelectAllAlternatesAllAndNone) {
 
         ClickFace(Editor.SelectAllButton);
         EXPECT_EQ(IrelTerminal_LedMapTest(header, 0), c.AllAfterFirst) << c.Name;
-        EXPECT_EQ(IrelTerminal_LedMapTest(header, 95), c.AllAfterFirst) << c.Name << ": every one of the 96 bits";
+        EXPECT_EQ(IrelTerminal_LedMapTest(header, 95), c.AllAfterFirst)
+            << c.Name << ": every one of the 96 bits";
         EXPECT_EQ(Editor.LedChecks[0]->IsChecked(), c.AllAfterFirst) << c.Name;
         ClickFace(Editor.SelectAllButton);
         EXPECT_EQ(IrelTerminal_LedMapTest(header, 0), c.AllAfterSecond) << c.Name << ", second press";
@@ -330,7 +343,8 @@ TEST_F(StripEditor, SelectAllAlternatesAllAndNone) {
     }
 }
 
-TEST_F(StripEditor, OneLedCheckSetsItsBitAndLightsThePattern) {
+TEST_F(StripEditor, OneLedCheckSetsItsBitAndLightsThePattern)
+{
     Record().StripBottom = 2;
     Record().StripRight = 3;
     PageDisplay_PlaceStripsOn(&kTwoMonitors);
@@ -353,7 +367,8 @@ TEST_F(StripEditor, OneLedCheckSetsItsBitAndLightsThePattern) {
     EXPECT_EQ(LitLeds(2), 15);
 }
 
-TEST_F(StripEditor, StoppedTerminalChangesTheRecordButLightsNothing) {
+TEST_F(StripEditor, StoppedTerminalChangesTheRecordButLightsNothing)
+{
     Device->Settings.IsStart = false;
     const int sendsBefore = Device->Sends;
     ClickStrip(0, 30);
@@ -365,7 +380,8 @@ TEST_F(StripEditor, StoppedTerminalChangesTheRecordButLightsNothing) {
     EXPECT_EQ(CountEvents(Log, "T send"), 0);
 }
 
-TEST_F(StripEditor, WithoutATerminalTheEditorChangesNothing) {
+TEST_F(StripEditor, WithoutATerminalTheEditorChangesNothing)
+{
     ClickStrip(0, 30);
     const TerminalSettings before = Record();
     Current = nullptr;
@@ -383,7 +399,8 @@ TEST_F(StripEditor, WithoutATerminalTheEditorChangesNothing) {
     EXPECT_EQ(Record().StripLeft, before.StripLeft);
 }
 
-TEST_F(StripEditor, HidingThePageTakesStripsListAndEditorAway) {
+TEST_F(StripEditor, HidingThePageTakesStripsListAndEditorAway)
+{
     ClickStrip(1, 90);
     ASSERT_TRUE(Strips.HeaderList->GetVisible());
     ASSERT_TRUE(Editor.LedMapFrame->GetVisible());
@@ -400,16 +417,17 @@ TEST_F(StripEditor, HidingThePageTakesStripsListAndEditorAway) {
     EXPECT_EQ(VisibleChecks(), 0);
 }
 
-TEST_F(StripEditor, ReverseAsksTheQuestionOfTheEdge) {
+TEST_F(StripEditor, ReverseAsksTheQuestionOfTheEdge)
+{
     const struct {
         const char* Name;
         int Strip;
         bool Vertical;
     } cases[] = {
-        {"left: top or bottom", 0, true},
-        {"top: left or right", 1, false},
-        {"right: top or bottom", 2, true},
-        {"bottom: left or right", 3, false},
+        { "left: top or bottom", 0, true },
+        { "top: left or right", 1, false },
+        { "right: top or bottom", 2, true },
+        { "bottom: left or right", 3, false },
     };
     for (const auto& c : cases) {
         LedStrip_Editing = false;

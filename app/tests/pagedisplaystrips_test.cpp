@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(PageDisplayStrips, ButtonsStandOnTheSelectionRectangle) {
+TEST(PageDisplayStrips, ButtonsStandOnTheSelectionRectangle)
+{
     // Rectangles as the Display page builds them for one monitor (code 1),
     // the first two (code 4) and all three (code 6).
     const struct {
@@ -12,12 +13,12 @@ TEST(PageDisplayStrips, ButtonsStandOnTheSelectionRectangle) {
         RECT Selection;
         int Lefts[PageDisplay_StripCount];
     } cases[] = {
-        {"code 1", {100, 150, 300, 320}, {22, 152, 282, 152}},
-        {"code 4", {100, 150, 520, 320}, {22, 262, 502, 262}},
-        {"code 6", {40, 150, 760, 320}, {-38, 352, 742, 352}},
+        { "code 1", { 100, 150, 300, 320 }, { 22, 152, 282, 152 } },
+        { "code 4", { 100, 150, 520, 320 }, { 22, 262, 502, 262 } },
+        { "code 6", { 40, 150, 760, 320 }, { -38, 352, 742, 352 } },
         // An odd span halves towards zero, also when the button is wider than the span.
-        {"odd span", {100, 150, 301, 320}, {22, 152, 283, 152}},
-        {"narrow", {100, 150, 151, 320}, {22, 78, 133, 78}},
+        { "odd span", { 100, 150, 301, 320 }, { 22, 152, 283, 152 } },
+        { "narrow", { 100, 150, 151, 320 }, { 22, 78, 133, 78 } },
     };
     for (const auto& c : cases) {
         int lefts[PageDisplay_StripCount] = {};
@@ -27,7 +28,8 @@ TEST(PageDisplayStrips, ButtonsStandOnTheSelectionRectangle) {
     }
 }
 
-TerminalSettings EdgesOf(int left, int top, int right, int bottom) {
+TerminalSettings EdgesOf(int left, int top, int right, int bottom)
+{
     TerminalSettings settings;
     IrelTerminal_SettingsDefaults(settings);
     settings.StripLeft = left;
@@ -37,18 +39,19 @@ TerminalSettings EdgesOf(int left, int top, int right, int bottom) {
     return settings;
 }
 
-TEST(PageDisplayStrips, HeaderSwapExchangesTwoEdges) {
+TEST(PageDisplayStrips, HeaderSwapExchangesTwoEdges)
+{
     const struct {
         const char* Name;
         int Strip, Header;
         int Partner;
         int After[PageDisplay_StripCount];
     } cases[] = {
-        {"top takes left's header", 1, 0, 0, {2, 0, 1, 3}},
-        {"bottom takes right's header", 3, 1, 2, {0, 2, 3, 1}},
-        {"own header", 1, 2, -1, {0, 2, 1, 3}},
-        {"no row chosen", 1, -1, -1, {0, 2, 1, 3}},
-        {"no strip selected", -1, 0, -1, {0, 2, 1, 3}},
+        { "top takes left's header", 1, 0, 0, { 2, 0, 1, 3 } },
+        { "bottom takes right's header", 3, 1, 2, { 0, 2, 3, 1 } },
+        { "own header", 1, 2, -1, { 0, 2, 1, 3 } },
+        { "no row chosen", 1, -1, -1, { 0, 2, 1, 3 } },
+        { "no strip selected", -1, 0, -1, { 0, 2, 1, 3 } },
     };
     for (const auto& c : cases) {
         TerminalSettings settings = EdgesOf(0, 2, 1, 3);
@@ -61,19 +64,26 @@ TEST(PageDisplayStrips, HeaderSwapExchangesTwoEdges) {
     }
 }
 
-TEST(PageDisplayStrips, HeaderNoEdgeHoldsChangesNothing) {
+TEST(PageDisplayStrips, HeaderNoEdgeHoldsChangesNothing)
+{
     // Two edges on one header (a record the reader would not produce) leave header 3 unheld.
     TerminalSettings settings = EdgesOf(0, 0, 1, 2);
     EXPECT_EQ(PageDisplay_SwapPartner(settings, 0, 3), -1);
 }
 
-TEST(PageDisplayStrips, LedChecksStandInGroupsOfFive) {
+TEST(PageDisplayStrips, LedChecksStandInGroupsOfFive)
+{
     const struct {
         int Led;
         POINT Pos;
     } cases[] = {
-        {0, {114, 546}}, {4, {194, 546}}, {5, {229, 546}}, {29, {769, 546}},
-        {30, {114, 577}}, {37, {269, 577}}, {89, {769, 608}},
+        { 0, { 114, 546 } },
+        { 4, { 194, 546 } },
+        { 5, { 229, 546 } },
+        { 29, { 769, 546 } },
+        { 30, { 114, 577 } },
+        { 37, { 269, 577 } },
+        { 89, { 769, 608 } },
     };
     for (const auto& c : cases) {
         const POINT pos = PageDisplay_LedCheckPos(c.Led);
@@ -82,7 +92,8 @@ TEST(PageDisplayStrips, LedChecksStandInGroupsOfFive) {
     }
 }
 
-TEST(PageDisplayStrips, NewCountClearsReverseAndLightsEveryLed) {
+TEST(PageDisplayStrips, NewCountClearsReverseAndLightsEveryLed)
+{
     HeaderSettings header;
     IrelTerminal_HeaderDefaults(header);
     header.Reverse = true;
@@ -95,14 +106,16 @@ TEST(PageDisplayStrips, NewCountClearsReverseAndLightsEveryLed) {
         EXPECT_TRUE(IrelTerminal_LedMapTest(header, led)) << "LED " << led;
 }
 
-int LitLeds(const HeaderSettings& header) {
+int LitLeds(const HeaderSettings& header)
+{
     int lit = 0;
     for (int led = 0; led < IrelTerminal_LedMapBits; ++led)
         lit += IrelTerminal_LedMapTest(header, led) ? 1 : 0;
     return lit;
 }
 
-TEST(PageDisplayStrips, SelectAllAlternatesAndClearsAtCountZero) {
+TEST(PageDisplayStrips, SelectAllAlternatesAndClearsAtCountZero)
+{
     HeaderSettings header;
     IrelTerminal_HeaderDefaults(header);
     header.LedCount = 20;

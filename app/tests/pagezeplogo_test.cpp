@@ -11,7 +11,8 @@ namespace {
 // The twelve swatches where the logo page puts them, on a form as large as the main window.
 class LogoSwatchesTest : public KitFormTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         KitFormTest::SetUp();
         Form->SetBounds(100, 100, 800, 600);
         ASSERT_TRUE(Buttons_InitGroup(Group, IrelTerminal_LogoColorCount));
@@ -23,11 +24,13 @@ protected:
         }
     }
     void Render() { ASSERT_TRUE(RenderControlTree(Form, Image)); }
-    TColor Centre(int k) const {
+    TColor Centre(int k) const
+    {
         const POINT p = PageZepLogo_SwatchPos(k);
         return Image.Pixel(p.x + 13, p.y + 13);
     }
-    TColor Edge(int k) const {
+    TColor Edge(int k) const
+    {
         const POINT p = PageZepLogo_SwatchPos(k);
         return Image.Pixel(p.x, p.y + 13);
     }
@@ -37,12 +40,13 @@ protected:
     ButtonEvents Events;
 };
 
-TEST_F(LogoSwatchesTest, TwoRowsOfSixInThePaletteColours) {
+TEST_F(LogoSwatchesTest, TwoRowsOfSixInThePaletteColours)
+{
     Render();
     const struct {
         int Color;
         POINT Pos;
-    } places[] = {{0, {474, 360}}, {5, {689, 360}}, {6, {474, 410}}, {11, {689, 410}}};
+    } places[] = { { 0, { 474, 360 } }, { 5, { 689, 360 } }, { 6, { 474, 410 } }, { 11, { 689, 410 } } };
     for (const auto& p : places) {
         EXPECT_EQ(Swatches[p.Color]->GetLeft(), p.Pos.x) << "colour " << p.Color;
         EXPECT_EQ(Swatches[p.Color]->GetTop(), p.Pos.y) << "colour " << p.Color;
@@ -53,7 +57,8 @@ TEST_F(LogoSwatchesTest, TwoRowsOfSixInThePaletteColours) {
     }
 }
 
-TEST_F(LogoSwatchesTest, DimmedSwatchesShowTheirShadeAndTakeNoClick) {
+TEST_F(LogoSwatchesTest, DimmedSwatchesShowTheirShadeAndTakeNoClick)
+{
     PageZepLogo_ShowColor(Group, 3, PageZepLogo_PreviewOff);
     PageZepLogo_DimSwatches(Group);
     EXPECT_EQ(Group.Selected, -1);
@@ -66,12 +71,13 @@ TEST_F(LogoSwatchesTest, DimmedSwatchesShowTheirShadeAndTakeNoClick) {
     EXPECT_EQ(Events.Clicks, 0);
 }
 
-TEST_F(LogoSwatchesTest, ChosenColourIsOutlinedAndTheOthersStayClickable) {
+TEST_F(LogoSwatchesTest, ChosenColourIsOutlinedAndTheOthersStayClickable)
+{
     PageZepLogo_DimSwatches(Group);
     const struct {
         int Color;
         int Picture;
-    } cases[] = {{7, 21488}, {6, 21487}, {0, 21481}};
+    } cases[] = { { 7, 21488 }, { 6, 21487 }, { 0, 21481 } };
     for (const auto& c : cases) {
         EXPECT_EQ(PageZepLogo_ShowColor(Group, c.Color, PageZepLogo_PreviewCycle), c.Picture);
         EXPECT_EQ(Group.Selected, c.Color);
@@ -89,7 +95,8 @@ TEST_F(LogoSwatchesTest, ChosenColourIsOutlinedAndTheOthersStayClickable) {
     EXPECT_EQ(Events.LastSender, Swatches[1]);
 }
 
-TEST_F(LogoSwatchesTest, ColourOutsideThePaletteSelectsNoneAndKeepsThePicture) {
+TEST_F(LogoSwatchesTest, ColourOutsideThePaletteSelectsNoneAndKeepsThePicture)
+{
     PageZepLogo_ShowColor(Group, 4, PageZepLogo_PreviewCycle);
     EXPECT_EQ(PageZepLogo_ShowColor(Group, 12, 21485), 21485);
     for (int k = 0; k < IrelTerminal_LogoColorCount; ++k) {

@@ -11,7 +11,8 @@ TEST(PanelWaiting, SpinnerRunsThroughTwelvePictures)
     const struct {
         uint32_t Ticks;
         int Picture;
-    } cases[] = {{1, 21441}, {2, 21442}, {11, 21451}, {12, 21452}, {13, 21441}, {24, 21452}, {0, 21452}};
+    } cases[] = { { 1, 21441 }, { 2, 21442 }, { 11, 21451 }, { 12, 21452 }, { 13, 21441 }, { 24, 21452 },
+        { 0, 21452 } };
     for (const auto& c : cases)
         EXPECT_EQ(PanelWaiting_SpinnerPicture(c.Ticks), c.Picture) << c.Ticks << " ticks";
 }
@@ -29,7 +30,7 @@ TEST(PanelWaiting, EveryTickShowsTheNextPicture)
 {
     TForm* form = NewShownForm(0, 0, 920, 743);
     ASSERT_TRUE(PanelWaiting_Create(form));
-    for (int picture : {21441, 21442, 21443}) {
+    for (int picture : { 21441, 21442, 21443 }) {
         PanelWaiting_OnTimer();
         EXPECT_TRUE(ImageShowsPng(PanelWaiting_Spinner(), picture)) << picture;
     }

@@ -18,7 +18,8 @@ protected:
     // The top strip follows a full-width band of the colour along the top.
     bool TopStripShows(PaintedScreen& desktop, COLORREF colour, uint32_t led)
     {
-        desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, colour}});
+        desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+            { { 0, 0, desktop.Width, 20 }, colour } });
         desktop.Show(false);
         return WaitFor([&] { return LitLeds(1) == 15 && Shown().Led(1, 7) == led; }, 15000);
     }
@@ -29,7 +30,7 @@ TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)
     PaintedScreen desktop(StandinDxgi_OutputsArea());
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
     ASSERT_TRUE(TopStripShows(desktop, RGB(255, 0, 0), 0xFF0000)) << Shown().Describe();
-    const DWORD gaps[] = {0, 80, 160, 240, 320, 400, 480, 560, 640, 700};
+    const DWORD gaps[] = { 0, 80, 160, 240, 320, 400, 480, 560, 640, 700 };
     int round = 0;
     for (DWORD gap : gaps) {
         SCOPED_TRACE("second suspend " + std::to_string(gap) + " ms after the first");
@@ -44,7 +45,8 @@ TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)
         // Each round a new colour: an unchanged desktop sends no frame. The
         // terminal shows full blue as 0x000059.
         const bool blue = ++round % 2 != 0;
-        EXPECT_TRUE(TopStripShows(desktop, blue ? RGB(0, 0, 255) : RGB(255, 0, 0), blue ? 0x000059 : 0xFF0000))
+        EXPECT_TRUE(
+            TopStripShows(desktop, blue ? RGB(0, 0, 255) : RGB(255, 0, 0), blue ? 0x000059 : 0xFF0000))
             << "lit again after the resume: " << Shown().Describe();
         ASSERT_TRUE(Rimo.Running()) << "RIMO.exe still runs";
     }
@@ -57,7 +59,7 @@ TEST_F(PowerAndStart, TwoSuspendsInARowThenAResumeLightTheTerminalAgain)
 // end of the start (measured: the form shows within 0.3 s of the window).
 TEST_F(PowerAndStart, CloseAtAnyMomentOfTheStartEndsTheProgramDark)
 {
-    for (DWORD delay : {0u, 100u, 300u, 800u, 1500u, 2500u}) {
+    for (DWORD delay : { 0u, 100u, 300u, 800u, 1500u, 2500u }) {
         SCOPED_TRACE("close " + std::to_string(delay) + " ms after the application window appeared");
         // Each round judged by its own reports: a round that failed left its LEDs lit.
         ClearReports();
@@ -110,16 +112,16 @@ protected:
     // Suspended, every strip dark as the whole report stream tells it.
     bool SuspendedDark()
     {
-        return WaitFor([&] { return LitLeds(0) == 0 && LitLeds(1) == 0 && LitLeds(2) == 0 && LitLeds(3) == 0; },
-                       20000);
+        return WaitFor(
+            [&] { return LitLeds(0) == 0 && LitLeds(1) == 0 && LitLeds(2) == 0 && LitLeds(3) == 0; }, 20000);
     }
     // Each wake a new colour: an unchanged desktop sends no frame. The
     // terminal shows full blue as 0x000059.
     bool LitAgain(PaintedScreen& desktop, DWORD ms = 15000)
     {
         Blue = !Blue;
-        desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)},
-                       {{0, 0, desktop.Width, 20}, Blue ? RGB(0, 0, 255) : RGB(255, 0, 0)}});
+        desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+            { { 0, 0, desktop.Width, 20 }, Blue ? RGB(0, 0, 255) : RGB(255, 0, 0) } });
         desktop.Show(false);
         const uint32_t led = Blue ? 0x000059 : 0xFF0000;
         return WaitFor([&] { return LitLeds(1) == 15 && Shown().Led(1, 7) == led; }, ms);
@@ -155,13 +157,27 @@ TEST_F(Wakes, EveryWakeLightsTheTerminalAgainWhateverTheOrderGapAndNumberOfResum
     const WPARAM A = PBT_APMRESUMEAUTOMATIC;
     const WPARAM S = PBT_APMRESUMESUSPEND;
     const WakeRound rounds[] = {
-        {{A, S}, true, 0, false},     {{A, S}, true, 300, false},   {{A, S}, true, 300, false},
-        {{A, S}, true, 1500, false},  {{A, S}, true, 1500, false},  {{A, S}, true, 6000, false},
-        {{S, A}, true, 0, false},     {{S, A}, true, 300, false},   {{S, A}, true, 1500, false},
-        {{S, A}, true, 6000, false},  {{A, S}, false, 300, false},  {{A, S}, false, 1500, false},
-        {{S, A}, false, 300, false},  {{S, A}, false, 1500, false}, {{A}, false, 300, false},
-        {{A}, true, 1500, false},     {{S}, false, 300, false},     {{S}, true, 1500, false},
-        {{A, S}, false, 1500, true},  {{S, A}, false, 300, true},   {{S}, false, 300, true},
+        { { A, S }, true, 0, false },
+        { { A, S }, true, 300, false },
+        { { A, S }, true, 300, false },
+        { { A, S }, true, 1500, false },
+        { { A, S }, true, 1500, false },
+        { { A, S }, true, 6000, false },
+        { { S, A }, true, 0, false },
+        { { S, A }, true, 300, false },
+        { { S, A }, true, 1500, false },
+        { { S, A }, true, 6000, false },
+        { { A, S }, false, 300, false },
+        { { A, S }, false, 1500, false },
+        { { S, A }, false, 300, false },
+        { { S, A }, false, 1500, false },
+        { { A }, false, 300, false },
+        { { A }, true, 1500, false },
+        { { S }, false, 300, false },
+        { { S }, true, 1500, false },
+        { { A, S }, false, 1500, true },
+        { { S, A }, false, 300, true },
+        { { S }, false, 300, true },
     };
     PaintedScreen desktop(StandinDxgi_OutputsArea());
     ASSERT_TRUE(StartRimo()) << Shown().Describe();

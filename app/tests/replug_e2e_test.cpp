@@ -82,7 +82,7 @@ protected:
             auto c = std::find_if(connections.begin(), connections.end(),
                 [&](const Connection& k) { return k.Number == reports[i].Connection; });
             if (c == connections.end())
-                c = connections.insert(connections.end(), Connection{reports[i].Connection, {}});
+                c = connections.insert(connections.end(), Connection { reports[i].Connection, {} });
             c->Reports.push_back(reports[i].Bytes);
         }
         return connections;
@@ -128,7 +128,8 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
 {
     PaintedScreen desktop(StandinDxgi_OutputsArea());
     // A still desktop with a band along the top: only a strip built anew sends it.
-    desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, kBand}});
+    desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+        { { 0, 0, desktop.Width, 20 }, kBand } });
     desktop.Show(false);
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
     // Beside the outputs, so that the clicks on the form leave the picture as it is.
@@ -138,11 +139,11 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
     const struct {
         DWORD GapMs;
         bool UnsavedEdit;
-    } rounds[] = {{0, false}, {0, true}, {100, false}, {100, true}, {250, false}, {250, true}, {500, false},
-                  {500, true}};
+    } rounds[] = { { 0, false }, { 0, true }, { 100, false }, { 100, true }, { 250, false }, { 250, true },
+        { 500, false }, { 500, true } };
     for (const auto& round : rounds) {
         SCOPED_TRACE("plugged in again " + std::to_string(round.GapMs) + " ms after the unplug"
-                     + (round.UnsavedEdit ? ", with an unsaved edit" : ""));
+            + (round.UnsavedEdit ? ", with an unsaved edit" : ""));
         if (round.UnsavedEdit) {
             EditTheTopStrip();
             if (HasFatalFailure())
@@ -182,7 +183,8 @@ TEST_F(Replug, TheLeavingTerminalSendsNothingAfterItsRemoval)
             logoOnly += logo;
             drivers += !logo;
         }
-        EXPECT_EQ(drivers, 1) << "reports from an open other than the new terminal's:" << Describe(connections);
+        EXPECT_EQ(drivers, 1) << "reports from an open other than the new terminal's:"
+                              << Describe(connections);
         EXPECT_EQ(logoOnly, 1) << "the new terminal's logo packet:" << Describe(connections);
         // A dark run landing after the first colours would leave the still desktop's band dark.
         EXPECT_TRUE(TopStripLit(Shown())) << "still lit: " << Shown().Describe();

@@ -22,7 +22,8 @@ constexpr UINT kBroadcastTimeoutMs = 1000;
 
 class RightAfterSave : public RimoEditing {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RimoEditing::SetUp();
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -30,13 +31,15 @@ protected:
         ASSERT_TRUE(SetLayout("a"));
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, LayoutFile.c_str());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         RimoEditing::TearDown();
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_FILE_VAR, nullptr);
         DeleteFileA(LayoutFile.c_str());
     }
     // The stand-in's outputs, read at the program's next scan.
-    bool SetLayout(const char* layout) const {
+    bool SetLayout(const char* layout) const
+    {
         FILE* f = std::fopen(LayoutFile.c_str(), "w");
         if (!f)
             return false;
@@ -46,10 +49,12 @@ protected:
     // A program of its own per round, started lit on one output with the
     // terminal's first settings; LED 0 of the top edge (header 1) taken out,
     // then SAVE clicked.
-    void StartEditAndSave() {
+    void StartEditAndSave()
+    {
         ASSERT_TRUE(SetLayout("a"));
         DeleteFileA(AppSetupIni_GetTerminalIniPath().c_str());
-        WritePrivateProfileStringA(SectionOf(Device).c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
+        WritePrivateProfileStringA(
+            SectionOf(Device).c_str(), "Monitor", "1", AppSetupIni_GetTerminalIniPath().c_str());
         ClearReports();
         ASSERT_TRUE(StartRimo()) << Shown().Describe();
         const std::string all(15, '#');
@@ -62,7 +67,8 @@ protected:
     }
     // A round per gap: edited and saved, then after the gap what the system does.
     template <typename AfterGap>
-    void RoundsAfterSave(std::initializer_list<DWORD> gaps, const char* what, AfterGap afterGap) {
+    void RoundsAfterSave(std::initializer_list<DWORD> gaps, const char* what, AfterGap afterGap)
+    {
         for (DWORD gap : gaps) {
             SCOPED_TRACE(std::string(what) + " " + std::to_string(gap) + " ms after SAVE");
             StartEditAndSave();
@@ -76,13 +82,15 @@ protected:
                 return;
         }
     }
-    static void BroadcastDisplayChange() {
+    static void BroadcastDisplayChange()
+    {
         DWORD_PTR result = 0;
         SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32,
-                            MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
-                            SMTO_ABORTIFHUNG, kBroadcastTimeoutMs, &result);
+            MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), SMTO_ABORTIFHUNG,
+            kBroadcastTimeoutMs, &result);
     }
-    bool AllDark() const {
+    bool AllDark() const
+    {
         for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
             if (LitLeds(header) != 0)
                 return false;
@@ -91,11 +99,13 @@ protected:
     std::string LayoutFile;
 };
 
-TEST_F(RightAfterSave, ADisplayChangeToNoOutputsDarkensEveryLedWhateverTheGap) {
-    RoundsAfterSave({0, 100, 200}, "display change", [&] {
+TEST_F(RightAfterSave, ADisplayChangeToNoOutputsDarkensEveryLedWhateverTheGap)
+{
+    RoundsAfterSave({ 0, 100, 200 }, "display change", [&] {
         ASSERT_TRUE(SetLayout("d"));
         BroadcastDisplayChange();
-        EXPECT_TRUE(WaitFor([&] { return AllDark(); }, 15000)) << "no output: every LED dark: " << Shown().Describe();
+        EXPECT_TRUE(WaitFor([&] { return AllDark(); }, 15000))
+            << "no output: every LED dark: " << Shown().Describe();
         // The rebuild comes with the next device tick: past it, nothing is lit.
         Pump(1500);
         EXPECT_TRUE(AllDark()) << Shown().Describe();
@@ -105,21 +115,22 @@ TEST_F(RightAfterSave, ADisplayChangeToNoOutputsDarkensEveryLedWhateverTheGap) {
         const size_t darkAt = ReportCount(Device);
         {
             PaintedScreen desktop(StandinDxgi_OutputsArea());
-            for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
-                desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, colour}});
+            for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 0, 255) }) {
+                desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, colour } });
                 desktop.Show(false);
                 Pump(1000);
             }
         }
-        EXPECT_EQ(SentSince(darkAt).ColourReports, 0) << "colour reports after the LEDs went dark: "
-                                                      << Shown().Describe();
+        EXPECT_EQ(SentSince(darkAt).ColourReports, 0)
+            << "colour reports after the LEDs went dark: " << Shown().Describe();
     });
 }
 
 // A removal RIMO.exe missed leaves the terminal listed, and plugging it in
 // again then opens nothing.
-TEST_F(RightAfterSave, AnUnplugIsSeenSoPluggingInAgainOpensTheTerminal) {
-    RoundsAfterSave({0, 150, 300}, "unplugged", [&] {
+TEST_F(RightAfterSave, AnUnplugIsSeenSoPluggingInAgainOpensTheTerminal)
+{
+    RoundsAfterSave({ 0, 150, 300 }, "unplugged", [&] {
         ASSERT_TRUE(Sim.Unplug(Device));
         // Plugged in again once the removal has long been handled.
         Pump(3000);

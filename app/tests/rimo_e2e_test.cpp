@@ -25,8 +25,7 @@ const std::wstring BinDir = L"" RIMO_BIN_DIR;
 
 constexpr UINT TrayIconMessage = WM_USER + 1;
 
-template <typename Pred>
-bool WaitFor(Pred pred, DWORD ms = 20000)
+template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 20000)
 {
     return PumpUntil(pred, ms);
 }
@@ -116,22 +115,22 @@ protected:
     static void PaintEdges()
     {
         const int cx = ScreenW / 15;
-        Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)},
-               {{cx, 0, 14 * cx, 20}, RGB(255, 255, 255)},
-               {{cx, ScreenH - 20, 14 * cx, ScreenH}, RGB(0, 0, 255)}});
+        Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) }, { { cx, 0, 14 * cx, 20 }, RGB(255, 255, 255) },
+            { { cx, ScreenH - 20, 14 * cx, ScreenH }, RGB(0, 0, 255) } });
     }
 
     static std::string StoredIsStart()
     {
         char value[16] = {};
-        GetPrivateProfileStringA(Section().c_str(), "IsStart", "", value, sizeof value,
-                                 AppSetupIni_GetMainIniPath().c_str());
+        GetPrivateProfileStringA(
+            Section().c_str(), "IsStart", "", value, sizeof value, AppSetupIni_GetMainIniPath().c_str());
         return value;
     }
     static std::string Section()
     {
         std::string section = DeviceManager_StripPathPrefix(Sim->InterfacePath(Device).c_str());
-        std::transform(section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
+        std::transform(
+            section.begin(), section.end(), section.begin(), [](char c) { return char(toupper(c)); });
         return section;
     }
     static TerminalSimulator* Sim;
@@ -196,12 +195,16 @@ TEST_F(RimoRunning, PaintedEdgesReachTheTerminal)
     ASSERT_TRUE(Started(*First));
     PaintEdges();
     // Top header 1, bottom header 3; LEDs 0 and 14 see the black corners.
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
-        << Shown().Describe();
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(3, Runs({{1, 0}, {13, 0x000059}, {1, 0}})); }))
-        << Shown().Describe();
-    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 0, ScreenW, 20}, RGB(255, 0, 0)}});
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0xFF0000}})); })) << "the LEDs follow the picture";
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } }));
+    })) << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(3, Runs({ { 1, 0 }, { 13, 0x000059 }, { 1, 0 } }));
+    })) << Shown().Describe();
+    Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) }, { { 0, 0, ScreenW, 20 }, RGB(255, 0, 0) } });
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 15, 0xFF0000 } }));
+    })) << "the LEDs follow the picture";
 }
 
 TEST_F(RimoRunning, SuspendDarkensTheTerminalAndTheResumeLightsItAgain)
@@ -209,11 +212,13 @@ TEST_F(RimoRunning, SuspendDarkensTheTerminalAndTheResumeLightsItAgain)
     ASSERT_TRUE(Started(*First));
     HWND form = MainForm(*First);
     PaintEdges();
-    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }));
+    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } })); }));
 
     SendMessageW(form, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && HeaderShows(3, Runs({{15, 0}})); }))
-        << "suspended, every strip is dark: " << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 15, 0 } })) && HeaderShows(3, Runs({ { 15, 0 } }));
+    })) << "suspended, every strip is dark: "
+        << Shown().Describe();
     const size_t suspendedAt = ReportCount();
     Pump(1500);
     EXPECT_EQ(DirectResets(suspendedAt), 0) << "nothing opens the terminal while suspended";
@@ -221,8 +226,10 @@ TEST_F(RimoRunning, SuspendDarkensTheTerminalAndTheResumeLightsItAgain)
     const size_t resumedAt = ReportCount();
     SendMessageW(form, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
     PaintEdges();
-    EXPECT_TRUE(WaitFor([&] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
-        << "lit again after the resume: " << Shown().Describe();
+    EXPECT_TRUE(WaitFor([&] {
+        return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } }));
+    })) << "lit again after the resume: "
+        << Shown().Describe();
     Pump(1500);
     const int resets = DirectResets(resumedAt);
     EXPECT_GE(resets, 4) << "the resume opened the terminal again";
@@ -230,27 +237,28 @@ TEST_F(RimoRunning, SuspendDarkensTheTerminalAndTheResumeLightsItAgain)
     SendMessageW(form, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     Pump(500);
     // A new picture: an unchanged desktop sends no frame.
-    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 0, ScreenW, 20}, RGB(255, 0, 0)}});
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0xFF0000}})); })) << Shown().Describe();
+    Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) }, { { 0, 0, ScreenW, 20 }, RGB(255, 0, 0) } });
+    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({ { 15, 0xFF0000 } })); })) << Shown().Describe();
 }
 
 TEST_F(RimoRunning, DisplayChangeRebuildsTheMonitorsWithinADeviceTick)
 {
     ASSERT_TRUE(Started(*First));
     const int half = ScreenW / 2;
-    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)},
-           {{0, 0, half, 20}, RGB(255, 0, 0)},
-           {{half, 0, ScreenW, 20}, RGB(0, 0, 255)}});
+    Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) }, { { 0, 0, half, 20 }, RGB(255, 0, 0) },
+        { { half, 0, ScreenW, 20 }, RGB(0, 0, 255) } });
     // One output: the top strip runs over the whole width.
-    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{7, 0xFF0000}})) && Shown().Led(1, 14) == 0x000059; }))
-        << Shown().Describe();
+    ASSERT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 7, 0xFF0000 } })) && Shown().Led(1, 14) == 0x000059;
+    })) << Shown().Describe();
     SetLayout("aa");
     SendMessageW(MainForm(*First), WM_DISPLAYCHANGE, 32, MAKELPARAM(ScreenW, ScreenH));
     // Two outputs: the terminal lights monitor 1, the left half, only.
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0xFF0000}})); })) << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({ { 15, 0xFF0000 } })); })) << Shown().Describe();
     SetLayout("a");
     SendMessageW(MainForm(*First), WM_DISPLAYCHANGE, 32, MAKELPARAM(ScreenW, ScreenH));
-    EXPECT_TRUE(WaitFor([] { return Shown().Led(1, 14) == 0x000059; })) << "one output again: " << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] { return Shown().Led(1, 14) == 0x000059; }))
+        << "one output again: " << Shown().Describe();
 }
 
 // The Display page's LED sync switch: its ON picture at client 788, 108 (103 x 26).
@@ -259,19 +267,23 @@ TEST_F(RimoRunning, SwitchTurnsTheTerminalDarkAndLightsItAgain)
     ASSERT_TRUE(Started(*First));
     HWND form = MainForm(*First);
     PaintEdges();
-    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }));
+    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } })); }));
 
     PostClickClient(form, 788 + 51, 108 + 13);
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && HeaderShows(3, Runs({{15, 0}})); }))
-        << "OFF: the terminal is dark: " << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 15, 0 } })) && HeaderShows(3, Runs({ { 15, 0 } }));
+    })) << "OFF: the terminal is dark: "
+        << Shown().Describe();
     EXPECT_TRUE(WaitFor([] { return _stricmp(StoredIsStart().c_str(), "FALSE") == 0; })) << StoredIsStart();
 
     const size_t onAt = ReportCount();
     PostClickClient(form, 788 + 51, 108 + 13);
     EXPECT_TRUE(WaitFor([&] { return DirectResets(onAt) >= 4; })) << "ON opens the terminal again";
     PaintEdges();
-    EXPECT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }))
-        << "ON: lit again: " << Shown().Describe();
+    EXPECT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } }));
+    })) << "ON: lit again: "
+        << Shown().Describe();
     EXPECT_TRUE(WaitFor([] { return _stricmp(StoredIsStart().c_str(), "TRUE") == 0; })) << StoredIsStart();
 }
 
@@ -295,21 +307,21 @@ TEST_F(RimoRunning, CloseToTheApplicationWindowEndsTheProgramDark)
 {
     ASSERT_TRUE(Started(*First));
     PaintEdges();
-    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{1, 0}, {13, 0xFFB259}, {1, 0}})); }));
+    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } })); }));
     std::vector<HWND> app = First->Windows(L"TApplication", L"RIMO ");
     ASSERT_EQ(app.size(), 1u);
     // As Install and Uninstall close the program.
     PostMessageW(app.front(), WM_CLOSE, 0, 0);
     EXPECT_EQ(First->WaitForExit(20000), 0u) << "ended with exit code 0";
-    for (int header : {0, 1, 2, 3})
-        EXPECT_TRUE(HeaderShows(header, Runs({{15, 0}}))) << "every strip dark: " << Shown().Describe();
+    for (int header : { 0, 1, 2, 3 })
+        EXPECT_TRUE(HeaderShows(header, Runs({ { 15, 0 } }))) << "every strip dark: " << Shown().Describe();
     EXPECT_TRUE(TopLevelWindows(L"TApplication", L"RIMO ").empty());
 }
 
 // Ctrl+PrintScreen while a letterboxed picture shows, the program's window
 // over the top bar: the snapshot is taken behind the hidden window, and the
 // top strip then samples the picture's top rows instead of the bar.
-class RimoAuto : public RimoRun {};
+class RimoAuto : public RimoRun { };
 
 TEST_F(RimoAuto, CtrlPrintScreenMovesTheTopStripBelowTheLetterboxBar)
 {
@@ -319,9 +331,12 @@ TEST_F(RimoAuto, CtrlPrintScreenMovesTheTopStripBelowTheLetterboxBar)
     ASSERT_TRUE(Started(rimo));
     HWND form = MainForm(rimo);
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; }));
-    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, bar, ScreenW, ScreenH - bar}, RGB(255, 255, 255)}});
-    ASSERT_TRUE(WaitFor([] { return HeaderShows(1, Runs({{15, 0}})) && Shown().Led(3, 7) == 0; }))
-        << "before Auto the strips sample the bars: " << Shown().Describe();
+    Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) },
+        { { 0, bar, ScreenW, ScreenH - bar }, RGB(255, 255, 255) } });
+    ASSERT_TRUE(WaitFor([] {
+        return HeaderShows(1, Runs({ { 15, 0 } })) && Shown().Led(3, 7) == 0;
+    })) << "before Auto the strips sample the bars: "
+        << Shown().Describe();
     // Over the top bar where the bars are measured, as a user's window may be.
     SetForegroundWindow(form);
     SetWindowPos(form, HWND_TOP, 200, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -338,7 +353,8 @@ TEST_F(RimoAuto, CtrlPrintScreenMovesTheTopStripBelowTheLetterboxBar)
             if (s.Led(1, led) != 0xFFB259)
                 return false;
         return true;
-    })) << "the top strip samples below the bar: " << Shown().Describe();
+    })) << "the top strip samples below the bar: "
+        << Shown().Describe();
 
     std::vector<HWND> app = rimo.Windows(L"TApplication", L"RIMO ");
     ASSERT_EQ(app.size(), 1u);
@@ -347,7 +363,7 @@ TEST_F(RimoAuto, CtrlPrintScreenMovesTheTopStripBelowTheLetterboxBar)
 }
 
 // Started by the startup shortcut with "/boot".
-class RimoBoot : public RimoRun {};
+class RimoBoot : public RimoRun { };
 
 TEST_F(RimoBoot, GoesToTheTrayAtTheEndOfTheStartAndTheTrayIconBringsItBack)
 {
@@ -363,7 +379,8 @@ TEST_F(RimoBoot, GoesToTheTrayAtTheEndOfTheStartAndTheTrayIconBringsItBack)
 
     PostMessageW(form, TrayIconMessage, TrayIconMessage, WM_LBUTTONDOWN);
     PostMessageW(form, TrayIconMessage, TrayIconMessage, WM_LBUTTONUP);
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; })) << "a left click on the icon shows it";
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(form) != FALSE; }))
+        << "a left click on the icon shows it";
 
     PostMessageW(app.front(), WM_CLOSE, 0, 0);
     EXPECT_EQ(rimo.WaitForExit(20000), 0u);

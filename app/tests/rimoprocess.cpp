@@ -34,7 +34,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
 
 std::vector<HWND> Query(const wchar_t* cls, const wchar_t* title, DWORD process)
 {
-    WindowQuery query = {cls, title, process, {}};
+    WindowQuery query = { cls, title, process, {} };
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&query));
     return query.Found;
 }
@@ -53,8 +53,9 @@ bool RimoProcess::Start(const std::wstring& folder, const std::wstring& argument
     std::wstring line = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                          &Info) != FALSE;
+    return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+               &startup, &Info)
+        != FALSE;
 }
 
 bool RimoProcess::Running() const

@@ -19,10 +19,9 @@ const std::wstring RimoBinDir = L"" RIMO_BIN_DIR;
 // What the program's tray icon sends its form.
 constexpr UINT TrayIconMessage = WM_USER + 1;
 // Where the tray menu opens: the program shows it at the cursor.
-constexpr POINT kTrayMenuAt = {400, 300};
+constexpr POINT kTrayMenuAt = { 400, 300 };
 
-template <typename Pred>
-bool WaitFor(Pred pred, DWORD ms = 20000)
+template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 20000)
 {
     return PumpUntil(pred, ms);
 }
@@ -41,8 +40,8 @@ protected:
     // Started, its window shown and the terminal opened.
     bool StartRimo()
     {
-        return Rimo.Start(RimoBinDir, L"") &&
-               WaitFor([&] { return Form() && IsWindowVisible(Form()) && AllDirect(); }, 30000);
+        return Rimo.Start(RimoBinDir, L"")
+            && WaitFor([&] { return Form() && IsWindowVisible(Form()) && AllDirect(); }, 30000);
     }
     // As Install and Uninstall end it.
     void CloseAsSetupDoes()
@@ -72,7 +71,9 @@ protected:
             return false;
         screen = ClientToScreenPoint(form, client.x, client.y);
         SetForegroundWindow(form);
-        return WaitFor([&] { return GetForegroundWindow() == form && GetAncestor(WindowFromPoint(screen), GA_ROOT) == form; });
+        return WaitFor([&] {
+            return GetForegroundWindow() == form && GetAncestor(WindowFromPoint(screen), GA_ROOT) == form;
+        });
     }
     // A real click once the form is in front and is what the point shows;
     // false when it never got there.
@@ -87,8 +88,7 @@ protected:
     }
     // Clicks again while pred fails, for a click whose repeat changes
     // nothing: the strip buttons show some time after the terminal opens.
-    template <typename Pred>
-    bool ClickUntil(POINT client, Pred pred)
+    template <typename Pred> bool ClickUntil(POINT client, Pred pred)
     {
         for (int attempt = 0; attempt < 5; ++attempt)
             if (Click(client) && WaitFor(pred, 6000))

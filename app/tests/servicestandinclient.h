@@ -14,7 +14,10 @@ constexpr wchar_t ServiceTerminalReleased[] = L"<device key=\"Terminal\"><ingrou
 
 class ServiceStandinClient {
 public:
-    ServiceStandinClient() : FComReady(SUCCEEDED(CoInitialize(nullptr))) {}
+    ServiceStandinClient()
+        : FComReady(SUCCEEDED(CoInitialize(nullptr)))
+    {
+    }
     ~ServiceStandinClient()
     {
         FService.Reset();
@@ -27,17 +30,19 @@ public:
     // False when the stand-in is not registered in the prefix.
     bool Connect()
     {
-        return FComReady && CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER,
-                                             IID_PPV_ARGS(&FService)) == S_OK;
+        return FComReady
+            && CoCreateInstance(
+                   CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&FService))
+            == S_OK;
     }
     // True once some program's bridge subscribed to the events.
     bool WaitForListener()
     {
         return FService && WaitFor([&] {
-                   LONG sinks = 0;
-                   FService->SinkCount(&sinks);
-                   return sinks > 0;
-               });
+            LONG sinks = 0;
+            FService->SinkCount(&sinks);
+            return sinks > 0;
+        });
     }
     // True once the stand-in has delivered the event.
     bool Raise(const wchar_t* document)
@@ -50,10 +55,10 @@ public:
         const HRESULT hr = FService->RaiseText(text);
         SysFreeString(text);
         return hr == S_OK && WaitFor([&] {
-                   LONG done = 0;
-                   FService->EventsDone(&done);
-                   return done > before;
-               });
+            LONG done = 0;
+            FService->EventsDone(&done);
+            return done > before;
+        });
     }
 
     // The service takes the terminal into a group for a second.

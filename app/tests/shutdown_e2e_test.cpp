@@ -13,8 +13,8 @@ namespace {
 
 // Places on the main form: the Display page's top strip button (header 2)
 // and the editor's direction check button.
-constexpr POINT kTopStripCaption = {21 + 868 / 2 - 20, 185};
-constexpr POINT kDirectionCheck = {773 + 10, 495 + 10};
+constexpr POINT kTopStripCaption = { 21 + 868 / 2 - 20, 185 };
+constexpr POINT kDirectionCheck = { 773 + 10, 495 + 10 };
 
 // One simulated terminal switched on for monitor 1, and RIMO.exe lighting it.
 class ShutDown : public RimoProcessTest {
@@ -34,8 +34,8 @@ protected:
 TEST_F(ShutDown, QuitDuringAnEditLeavesEveryLedDark)
 {
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
-    ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitLeds(1) == 15; })) << "header 2 under edit lights white: "
-                                                                                 << Shown().Describe();
+    ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitLeds(1) == 15; }))
+        << "header 2 under edit lights white: " << Shown().Describe();
     QuitFromTrayMenu();
     ExpectAllDark();
 }
@@ -56,13 +56,14 @@ TEST_F(ShutDown, QuitWithTheDirectionCheckOpenLeavesEveryLedDark)
 TEST_F(ShutDown, CloseRightAfterADisplayChangeLeavesEveryLedDark)
 {
     PaintedScreen desktop(StandinDxgi_OutputsArea());
-    desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, RGB(255, 0, 0)}});
-    for (DWORD delay : {0u, 50u, 100u, 150u, 200u}) {
+    desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+        { { 0, 0, desktop.Width, 20 }, RGB(255, 0, 0) } });
+    for (DWORD delay : { 0u, 50u, 100u, 150u, 200u }) {
         SCOPED_TRACE("close " + std::to_string(delay) + " ms after the display change");
         ASSERT_TRUE(StartRimo()) << Shown().Describe();
         desktop.Show(false);
-        ASSERT_TRUE(WaitFor([&] { return LitLeds(1) == 15; })) << "the top strip follows the picture: "
-                                                               << Shown().Describe();
+        ASSERT_TRUE(WaitFor([&] { return LitLeds(1) == 15; }))
+            << "the top strip follows the picture: " << Shown().Describe();
         SendMessageW(Form(), WM_DISPLAYCHANGE, 32, 0);
         if (delay)
             Sleep(delay);

@@ -47,9 +47,7 @@ bool AnyCaptureThread()
 
 class RunningProgram : public SwitchedOnTerminal {
 protected:
-
     HWND ApplicationWindow() const { return Application->GetHandle(); }
-
 };
 
 // One start per process: the application's loop ends only once. The cases
@@ -61,8 +59,9 @@ TEST_F(RunningProgram, DisplayChangeSuspendAndCloseInsidePumps)
     form->Show();
     SetForegroundWindow(form->GetHandle());
     ASSERT_TRUE(PumpUntil([] { return MainUi_Started() && AllAttached(); }, 60000))
-        << "started, the terminal lights its monitor: started=" << MainUi_Started() << " monitors=" << Monitors()
-        << " terminal=" << (IrelTerminal_First() != nullptr) << " " << Shown().Describe();
+        << "started, the terminal lights its monitor: started=" << MainUi_Started()
+        << " monitors=" << Monitors() << " terminal=" << (IrelTerminal_First() != nullptr) << " "
+        << Shown().Describe();
     HWND window = form->GetHandle();
 
     // A display change handled by a device tick inside a walk that lets
@@ -74,7 +73,8 @@ TEST_F(RunningProgram, DisplayChangeSuspendAndCloseInsidePumps)
         Pump(400);
     }
     // Read at once: a later service release attaches every terminal again.
-    EXPECT_TRUE(AllAttached()) << "at the walk's end, monitors=" << Monitors() << ", every one with its terminal";
+    EXPECT_TRUE(AllAttached()) << "at the walk's end, monitors=" << Monitors()
+                               << ", every one with its terminal";
     Pump(400);
     EXPECT_TRUE(AllAttached()) << "rebuilt after the walk, monitors=" << Monitors();
 

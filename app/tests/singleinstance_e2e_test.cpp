@@ -23,8 +23,16 @@ struct StartPair {
 // A double click ("" twice) and the startup entry with the user ("/boot"
 // and "", in either order): whichever copy runs, its window ends shown.
 constexpr StartPair kPairs[] = {
-    {0, L"", L""},    {0, L"/boot", L""},   {0, L"", L"/boot"},   {50, L"", L""},    {50, L"/boot", L""},
-    {100, L"", L""},  {100, L"/boot", L""}, {200, L"", L""},      {200, L"/boot", L""}, {200, L"", L"/boot"},
+    { 0, L"", L"" },
+    { 0, L"/boot", L"" },
+    { 0, L"", L"/boot" },
+    { 50, L"", L"" },
+    { 50, L"/boot", L"" },
+    { 100, L"", L"" },
+    { 100, L"/boot", L"" },
+    { 200, L"", L"" },
+    { 200, L"/boot", L"" },
+    { 200, L"", L"/boot" },
 };
 
 // The second copy waits at most 15 s for the first one's start, then up to
@@ -33,8 +41,8 @@ constexpr DWORD kOneEndsMs = 45000;
 
 std::wstring Describe(const StartPair& pair)
 {
-    return L"\"" + std::wstring(pair.First) + L"\" then \"" + pair.Second + L"\" " + std::to_wstring(pair.GapMs) +
-           L" ms later";
+    return L"\"" + std::wstring(pair.First) + L"\" then \"" + pair.Second + L"\" "
+        + std::to_wstring(pair.GapMs) + L" ms later";
 }
 
 std::vector<HWND> ApplicationWindows()
@@ -91,7 +99,8 @@ void EndServiceStartedBy(DWORD process)
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != process || lstrcmpiW(entry.szExeFile, L"IrelServiceStandin.exe") != 0)
+        if (entry.th32ParentProcessID != process
+            || lstrcmpiW(entry.szExeFile, L"IrelServiceStandin.exe") != 0)
             continue;
         HANDLE service = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
         if (!service)
@@ -177,8 +186,8 @@ protected:
             [&] {
                 const std::vector<HWND> windows = ApplicationWindows();
                 HWND form = FormOf(copies[1]);
-                return windows.size() == 1 && windows[0] == ApplicationWindowOf(copies[1]) &&
-                       HasStarted(copies[1]) && form && IsWindowVisible(form);
+                return windows.size() == 1 && windows[0] == ApplicationWindowOf(copies[1])
+                    && HasStarted(copies[1]) && form && IsWindowVisible(form);
             },
             kOneEndsMs))
             << "application windows: " << ApplicationWindows().size() << ", the second copy "
@@ -207,7 +216,8 @@ protected:
         ASSERT_TRUE(copies[1].Start(RimoBinDir, pair.Second)) << GetLastError();
 
         const int ended = OneEnds(copies);
-        ASSERT_GE(ended, 0) << "one of the two copies ended; application windows: " << ApplicationWindows().size();
+        ASSERT_GE(ended, 0) << "one of the two copies ended; application windows: "
+                            << ApplicationWindows().size();
         EXPECT_EQ(copies[ended].WaitForExit(0), 0u) << "the copy that found the other ended with code 0";
         const RimoProcess& kept = copies[1 - ended];
         // Its start finished: nothing hides the window after this.
@@ -219,7 +229,8 @@ protected:
         HWND form = FormOf(kept);
         EXPECT_TRUE(form && IsWindowVisible(form)) << "the running copy's window is shown";
         EXPECT_EQ(ApplicationWindows().size(), 1u) << "one application window \"RIMO \"";
-        EXPECT_TRUE(WaitFor([&] { return DirectResets(reportsBefore) >= 4; })) << "the running copy drives the terminal";
+        EXPECT_TRUE(WaitFor([&] { return DirectResets(reportsBefore) >= 4; }))
+            << "the running copy drives the terminal";
         EXPECT_EQ(DirectResets(reportsBefore), 4) << "the terminal was opened by one copy alone";
 
         EXPECT_TRUE(CloseAllAsSetupDoes()) << "the setup programs' close leaves no copy running";
@@ -234,7 +245,7 @@ protected:
 TEST_F(TwoStarts, TheSecondCopyRunsWhenTheFirstDiesInItsStart)
 {
     int judged = 0;
-    for (DWORD killAtMs : {300u, 700u, 1100u, 1500u, 1900u}) {
+    for (DWORD killAtMs : { 300u, 700u, 1100u, 1500u, 1900u }) {
         SCOPED_TRACE("the first copy killed " + std::to_string(killAtMs) + " ms after its start");
         ServicesLeftEnded services;
         RimoProcess copies[2];

@@ -32,7 +32,8 @@ FailedStart RunStartUntilItFails()
     int openedAt = 0;
     script.Step = [&seen, &openedAt](int tick) {
         MsgForm* parts = MainMsgDialog_Parts();
-        if (!WinMsgDialog_Dialog() || !parts || !parts->Form || !parts->Form->GetVisible() || !seen.Progress.empty())
+        if (!WinMsgDialog_Dialog() || !parts || !parts->Form || !parts->Form->GetVisible()
+            || !seen.Progress.empty())
             return;
         if (!openedAt) {
             openedAt = tick;
@@ -82,8 +83,8 @@ FARPROC NoProc(HMODULE, const char*)
 {
     return nullptr;
 }
-void NoFree(HMODULE) {}
-constexpr IrelComLibraryOps MissingLibrary = {NoLibrary, NoProc, NoFree};
+void NoFree(HMODULE) { }
+constexpr IrelComLibraryOps MissingLibrary = { NoLibrary, NoProc, NoFree };
 
 TEST(StartWithoutTheBridge, StopsAtNinetyWithTheFailureMessage)
 {

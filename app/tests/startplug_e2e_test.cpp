@@ -39,14 +39,16 @@ protected:
     void SetUp() override
     {
         RimoProcessTest::SetUp();
-        Desktop.Paint({{{0, 0, Desktop.Width, Desktop.Height}, RGB(0, 0, 0)}, {{0, 0, Desktop.Width, 20}, kBand}});
+        Desktop.Paint({ { { 0, 0, Desktop.Width, Desktop.Height }, RGB(0, 0, 0) },
+            { { 0, 0, Desktop.Width, 20 }, kBand } });
         Desktop.Show(false);
     }
     // A still desktop with a band along the top: the top strip's 15 LEDs show it.
     bool TopStripLit() const
     {
         const std::vector<uint32_t> leds = Shown().Leds(1, 15);
-        return leds.size() == 15 && std::all_of(leds.begin(), leds.end(), [](uint32_t c) { return c == kBandLed; });
+        return leds.size() == 15
+            && std::all_of(leds.begin(), leds.end(), [](uint32_t c) { return c == kBandLed; });
     }
     // The terminal's opens (each a client handle of its own) that drove its
     // headers from report index from on; the logo packet has an open of its own.
@@ -76,7 +78,8 @@ protected:
         else
             ASSERT_TRUE(Sim.Unplug(Device));
         ASSERT_TRUE(Rimo.Start(RimoBinDir, round.Arguments));
-        ASSERT_TRUE(WaitFor([&] { return Form() && IsWindowVisible(Form()); }, 30000)) << "the window shows the start";
+        ASSERT_TRUE(WaitFor([&] { return Form() && IsWindowVisible(Form()); }, 30000))
+            << "the window shows the start";
         const ULONGLONG shown = GetTickCount64();
         if (round.UnplugAtMs) {
             PumpUntilMoment(shown + round.UnplugAtMs);
@@ -86,7 +89,8 @@ protected:
         const size_t from = ReportCount(Device);
         ASSERT_TRUE(PlugAgain(Device));
         EXPECT_TRUE(WaitFor([&] { return TopStripLit(); }, 20000))
-            << "lit; still dark " << (GetTickCount64() - shown) << " ms after the window showed: " << Shown().Describe();
+            << "lit; still dark " << (GetTickCount64() - shown)
+            << " ms after the window showed: " << Shown().Describe();
         // Judged once the program has ended: a second open at any moment of its run counts.
         CloseAsSetupDoes();
         Rimo.Kill();
@@ -94,7 +98,7 @@ protected:
         EXPECT_EQ(DrivingOpensSince(from), 1u) << "opened once: " << Shown().Describe();
     }
 
-    PaintedScreen Desktop{StandinDxgi_OutputsArea()};
+    PaintedScreen Desktop { StandinDxgi_OutputsArea() };
 };
 
 // Before the devices are listed, between their listing and the end of the
@@ -102,8 +106,15 @@ protected:
 TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
 {
     const StartRound rounds[] = {
-        {L"", 0, 200},  {L"", 0, 600},  {L"", 0, 1000},     {L"", 0, 1400},      {L"", 0, 1800},
-        {L"", 0, 2400}, {L"", 0, 3200}, {L"/boot", 0, 800}, {L"/boot", 0, 1600},
+        { L"", 0, 200 },
+        { L"", 0, 600 },
+        { L"", 0, 1000 },
+        { L"", 0, 1400 },
+        { L"", 0, 1800 },
+        { L"", 0, 2400 },
+        { L"", 0, 3200 },
+        { L"/boot", 0, 800 },
+        { L"/boot", 0, 1600 },
     };
     for (const StartRound& round : rounds) {
         Run(round);
@@ -116,9 +127,9 @@ TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
 TEST_F(DeviceDuringStart, ATerminalUnpluggedAndPluggedAgainDuringTheStartIsLit)
 {
     const StartRound rounds[] = {
-        {L"", 800, 1400},
-        {L"", 1000, 4000},
-        {L"/boot", 900, 4000},
+        { L"", 800, 1400 },
+        { L"", 1000, 4000 },
+        { L"/boot", 900, 4000 },
     };
     for (const StartRound& round : rounds) {
         Run(round);

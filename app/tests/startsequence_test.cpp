@@ -25,7 +25,7 @@ namespace {
 // The middle of a control, on the screen.
 POINT CentreOf(TControl* control)
 {
-    return control->ClientToScreen(POINT{control->GetWidth() / 2, control->GetHeight() / 2});
+    return control->ClientToScreen(POINT { control->GetWidth() / 2, control->GetHeight() / 2 });
 }
 
 // Notes every percentage the panel's label shows, as often as messages pass;
@@ -41,7 +41,7 @@ struct PanelRecorder {
     }
     void ClickUnderThePanel()
     {
-        TControl* targets[] = {FormMain_ResetButton(), FormMain_MinimizeButton()};
+        TControl* targets[] = { FormMain_ResetButton(), FormMain_MinimizeButton() };
         if (Clicks >= 2 * int(std::size(targets)) || !PanelWaiting_Visible() || MainUi_Started())
             return;
         TControl* target = targets[Clicks % std::size(targets)];
@@ -81,11 +81,13 @@ TEST(StartSequence, CountsUpThroughTheStepsAndEndsRunning)
     EXPECT_EQ(form->GetClientHeight(), 743);
     // Nothing clicked during the start did anything.
     EXPECT_GE(recorder.Clicks, 2) << "RESET and Minimize were clicked under the panel";
-    EXPECT_NE(GetFileAttributesA(terminalIni.c_str()), INVALID_FILE_ATTRIBUTES) << "RESET deleted Terminal.ini";
-    EXPECT_FALSE(IsIconic(Application->GetHandle()) || IsIconic(form->GetHandle())) << "Minimize minimised the window";
+    EXPECT_NE(GetFileAttributesA(terminalIni.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "RESET deleted Terminal.ini";
+    EXPECT_FALSE(IsIconic(Application->GetHandle()) || IsIconic(form->GetHandle()))
+        << "Minimize minimised the window";
 
-    const std::vector<std::wstring> steps = {L"10", L"15", L"20", L"25", L"35", L"40", L"50", L"60",
-                                             L"70", L"75", L"80", L"85", L"90", L"95", L"100"};
+    const std::vector<std::wstring> steps = { L"10", L"15", L"20", L"25", L"35", L"40", L"50", L"60", L"70",
+        L"75", L"80", L"85", L"90", L"95", L"100" };
     std::string seen;
     for (const std::wstring& shown : recorder.Seen)
         seen += std::string(shown.begin(), shown.end()) + " ";

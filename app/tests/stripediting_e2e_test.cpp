@@ -10,7 +10,8 @@ namespace {
 // its Display page.
 using StripEditing = RimoEditing;
 
-TEST_F(StripEditing, OneLedOffLightsThePatternAndSaveStoresTheMap) {
+TEST_F(StripEditing, OneLedOffLightsThePatternAndSaveStoresTheMap)
+{
     ASSERT_TRUE(StartRimo()) << Shown().Describe();
     // The top edge feeds header 2 (index 1): selecting it lights its LEDs white, the others dark.
     ASSERT_TRUE(ClickUntil(kTopStripCaption, [&] { return LitPattern(1, 15) == "###############"; }))
@@ -24,17 +25,20 @@ TEST_F(StripEditing, OneLedOffLightsThePatternAndSaveStoresTheMap) {
     EXPECT_EQ(Shown().Led(1, 4), white);
 
     ASSERT_TRUE(Click(kSave));
-    EXPECT_TRUE(WaitFor([&] { return Stored("LedMap2") == "F7FFFFFFFFFFFFFFFFFFFFFF"; })) << Stored("LedMap2");
+    EXPECT_TRUE(WaitFor([&] { return Stored("LedMap2") == "F7FFFFFFFFFFFFFFFFFFFFFF"; }))
+        << Stored("LedMap2");
     EXPECT_EQ(Stored("LedCount2"), "15");
     EXPECT_EQ(Stored("LedReverse2"), "FALSE");
     EXPECT_EQ(Stored("LedMap1"), "FFFFFFFFFFFFFFFFFFFFFFFF");
 
     // Out of edit mode the strips light from the picture again, past the LED taken out.
     PaintedScreen desktop(StandinDxgi_OutputsArea());
-    desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)}, {{0, 0, desktop.Width, 20}, RGB(255, 0, 0)}});
+    desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+        { { 0, 0, desktop.Width, 20 }, RGB(255, 0, 0) } });
     desktop.Show(false);
-    EXPECT_TRUE(WaitFor([&] { return LitPattern(1, 15) == "###.###########" && Shown().Led(1, 0) == 0xFF0000; }))
-        << Shown().Describe();
+    EXPECT_TRUE(WaitFor([&] {
+        return LitPattern(1, 15) == "###.###########" && Shown().Led(1, 0) == 0xFF0000;
+    })) << Shown().Describe();
 }
 
 } // namespace

@@ -34,8 +34,8 @@ bool PageShowsTheMonitor()
 {
     const DisplayPageState* s = PageDisplay_State();
     clLedMonitor* m = LedStripKernel_FirstMonitor();
-    return s && m && MainPageList && MainPageList->ActivePage == PageDisplay && s->ViewCount >= 1 &&
-           s->Views[0].Preview->BoundMonitor == m && s->Views[0].Preview->GetVisible();
+    return s && m && MainPageList && MainPageList->ActivePage == PageDisplay && s->ViewCount >= 1
+        && s->Views[0].Preview->BoundMonitor == m && s->Views[0].Preview->GetVisible();
 }
 
 // The stand-in's outputs, read at each of the program's scans: "!" makes the
@@ -79,8 +79,8 @@ protected:
     // stream tells it; the colours alternate so each wake shows a new one.
     bool TopStripShows(PaintedScreen& desktop, bool blue)
     {
-        desktop.Paint({{{0, 0, desktop.Width, desktop.Height}, RGB(0, 0, 0)},
-                       {{0, 0, desktop.Width, 20}, blue ? RGB(0, 0, 255) : RGB(255, 0, 0)}});
+        desktop.Paint({ { { 0, 0, desktop.Width, desktop.Height }, RGB(0, 0, 0) },
+            { { 0, 0, desktop.Width, 20 }, blue ? RGB(0, 0, 255) : RGB(255, 0, 0) } });
         desktop.Show(false);
         const uint32_t led = blue ? 0x000059 : 0xFF0000;
         return PumpUntil([&] { return LitLeds(1) == 15 && Shown().Led(1, 7) == led; }, 20000);
@@ -101,11 +101,11 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
     bool blue = false;
 
     const PowerRace races[] = {
-        {"a second suspend inside the first", {PBT_APMSUSPEND}, {PBT_APMRESUMESUSPEND, PBT_APMRESUMEAUTOMATIC}},
-        {"a second suspend and both resumes inside the first",
-         {PBT_APMSUSPEND, PBT_APMRESUMESUSPEND, PBT_APMRESUMEAUTOMATIC},
-         {}},
-        {"the resume inside the suspend", {PBT_APMRESUMESUSPEND}, {PBT_APMRESUMEAUTOMATIC}},
+        { "a second suspend inside the first", { PBT_APMSUSPEND },
+            { PBT_APMRESUMESUSPEND, PBT_APMRESUMEAUTOMATIC } },
+        { "a second suspend and both resumes inside the first",
+            { PBT_APMSUSPEND, PBT_APMRESUMESUSPEND, PBT_APMRESUMEAUTOMATIC }, {} },
+        { "the resume inside the suspend", { PBT_APMRESUMESUSPEND }, { PBT_APMRESUMEAUTOMATIC } },
     };
     for (const PowerRace& race : races) {
         SCOPED_TRACE(race.Name);
@@ -123,24 +123,25 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
 
     // Each wake after a suspend that darkened the terminal.
     const Wake wakes[] = {
-        {"the second resume event inside the first's pump", PBT_APMRESUMEAUTOMATIC, {PBT_APMRESUMESUSPEND},
-         ScanFails::Never},
-        {"the two resume events in the other order", PBT_APMRESUMESUSPEND, {PBT_APMRESUMEAUTOMATIC},
-         ScanFails::Never},
-        {"a suspend and a resume inside the resume's pump", PBT_APMRESUMEAUTOMATIC,
-         {PBT_APMSUSPEND, PBT_APMRESUMESUSPEND}, ScanFails::Never},
-        {"the outputs not back when the resume starts the engine", PBT_APMRESUMEAUTOMATIC, {PBT_APMRESUMESUSPEND},
-         ScanFails::AtTheResume},
-        {"the outputs gone again at the first rebuild", PBT_APMRESUMEAUTOMATIC, {PBT_APMRESUMESUSPEND},
-         ScanFails::AtTheFirstRebuild},
-        {"one resume event alone, the outputs not back", PBT_APMRESUMESUSPEND, {}, ScanFails::AtTheResume},
+        { "the second resume event inside the first's pump", PBT_APMRESUMEAUTOMATIC, { PBT_APMRESUMESUSPEND },
+            ScanFails::Never },
+        { "the two resume events in the other order", PBT_APMRESUMESUSPEND, { PBT_APMRESUMEAUTOMATIC },
+            ScanFails::Never },
+        { "a suspend and a resume inside the resume's pump", PBT_APMRESUMEAUTOMATIC,
+            { PBT_APMSUSPEND, PBT_APMRESUMESUSPEND }, ScanFails::Never },
+        { "the outputs not back when the resume starts the engine", PBT_APMRESUMEAUTOMATIC,
+            { PBT_APMRESUMESUSPEND }, ScanFails::AtTheResume },
+        { "the outputs gone again at the first rebuild", PBT_APMRESUMEAUTOMATIC, { PBT_APMRESUMESUSPEND },
+            ScanFails::AtTheFirstRebuild },
+        { "one resume event alone, the outputs not back", PBT_APMRESUMESUSPEND, {}, ScanFails::AtTheResume },
     };
     for (const Wake& wake : wakes) {
         SCOPED_TRACE(wake.Name);
         SendMessageW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
         ASSERT_TRUE(MainUi_Suspended());
         // The simulator records a report just after its write returns.
-        ASSERT_TRUE(PumpUntil([&] { return AllHeadersDark(); }, 10000)) << "suspended, dark: " << Shown().Describe();
+        ASSERT_TRUE(PumpUntil([&] { return AllHeadersDark(); }, 10000))
+            << "suspended, dark: " << Shown().Describe();
         const size_t before = Sim.ReportsOf(Device).size();
 
         if (wake.Scan == ScanFails::AtTheResume)
@@ -163,7 +164,8 @@ TEST_F(PowerInsidePumps, EventsInsideTheirPumpsAndLateOutputsEndWithTheTerminalL
             << "resumed: suspended=" << MainUi_Suspended() << " device timer=" << MainUi_DeviceTimerRunning();
         EXPECT_TRUE(PumpUntil([&] { return LitAgain() && DirectResets(before) >= 4; }, 20000))
             << "the terminal opened and its monitor captured again: monitors="
-            << (LedStripKernel_FirstMonitor() != nullptr) << " terminal=" << (IrelTerminal_First() != nullptr);
+            << (LedStripKernel_FirstMonitor() != nullptr)
+            << " terminal=" << (IrelTerminal_First() != nullptr);
         blue = !blue;
         EXPECT_TRUE(TopStripShows(desktop, blue)) << "lit again: " << Shown().Describe();
         EXPECT_TRUE(PumpUntil(PageShowsTheMonitor, 5000)) << "the Display page shows the monitor again";

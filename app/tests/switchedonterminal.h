@@ -98,7 +98,8 @@ protected:
     void ExpectAllDark() const
     {
         for (int header = 0; header < TerminalProtocolState::HeaderCount; ++header)
-            EXPECT_EQ(LitLeds(header), 0) << "header " << header << " dark at the end: " << Shown().Describe();
+            EXPECT_EQ(LitLeds(header), 0)
+                << "header " << header << " dark at the end: " << Shown().Describe();
     }
 
     TerminalSimulator Sim;

@@ -11,7 +11,8 @@ namespace {
 
 class LogoColorButtonTest : public KitFormTest {
 protected:
-    TclLogoColorButton* Make(int color, int left) {
+    TclLogoColorButton* Make(int color, int left)
+    {
         auto* b = new TclLogoColorButton(Form);
         b->FaceColor = IrelTerminal_LogoPalette[color];
         b->ShadeColor = IrelTerminal_LogoPaletteDim[color];
@@ -31,16 +32,18 @@ protected:
     struct Seen {
         TColor Centre, Outline;
     };
-    Seen Look(const TclLogoColorButton* b) {
+    Seen Look(const TclLogoColorButton* b)
+    {
         TRenderedImage image;
         EXPECT_TRUE(RenderControlTree(Form, image));
-        return {image.Pixel(b->GetLeft() + 13, kTop + 13), image.Pixel(b->GetLeft(), kTop + 13)};
+        return { image.Pixel(b->GetLeft() + 13, kTop + 13), image.Pixel(b->GetLeft(), kTop + 13) };
     }
     static constexpr int kTop = 40;
     ButtonEvents Events;
 };
 
-TEST_F(LogoColorButtonTest, EveryColourInEachLook) {
+TEST_F(LogoColorButtonTest, EveryColourInEachLook)
+{
     for (int color = 0; color < IrelTerminal_LogoColorCount; ++color) {
         TclLogoColorButton* b = Make(color, 10 + 30 * (color % 12));
         const auto& want = kSwatches[color];
@@ -61,7 +64,8 @@ TEST_F(LogoColorButtonTest, EveryColourInEachLook) {
     }
 }
 
-TEST_F(LogoColorButtonTest, HoverOutlinesInGreyAndClicks) {
+TEST_F(LogoColorButtonTest, HoverOutlinesInGreyAndClicks)
+{
     TclLogoColorButton* b = Make(7, 60);
     MoveCursor(ScreenPointOf(b->Face, 13, 13));
     Pump(30);
@@ -77,7 +81,8 @@ TEST_F(LogoColorButtonTest, HoverOutlinesInGreyAndClicks) {
     EXPECT_EQ(Look(b).Outline, kSwatches[7].Face);
 }
 
-TEST_F(LogoColorButtonTest, DisabledSwatchTakesNoClick) {
+TEST_F(LogoColorButtonTest, DisabledSwatchTakesNoClick)
+{
     TclLogoColorButton* b = Make(0, 60);
     b->Selected = true;
     b->SetEnabled(false);
@@ -86,7 +91,8 @@ TEST_F(LogoColorButtonTest, DisabledSwatchTakesNoClick) {
     EXPECT_EQ(Look(b).Outline, kSwatches[0].Outline) << "no hover outline on a disabled swatch";
 }
 
-TEST_F(LogoColorButtonTest, PartsFollowTheButton) {
+TEST_F(LogoColorButtonTest, PartsFollowTheButton)
+{
     TclLogoColorButton* b = Make(2, 60);
     b->SetLeft(100);
     b->SetTop(70);

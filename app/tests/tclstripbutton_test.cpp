@@ -17,19 +17,22 @@ struct StripPage {
     TclStripButton* Button = nullptr;
     int Clicks = 0;
     std::vector<bool> DropDowns; // DropDownOpen at each OnDropDown
-    void OnClick(TObject*) {
+    void OnClick(TObject*)
+    {
         ++Clicks;
         Button->SetHighlighted(false);
         Button->SetHighlighted(true);
     }
-    void OnDropDown(TObject* sender) {
+    void OnDropDown(TObject* sender)
+    {
         DropDowns.push_back(static_cast<TclStripButton*>(sender)->DropDownOpen);
     }
 };
 
 class StripButtonTest : public KitFormTest {
 protected:
-    TclStripButton* Make(int left = 60, int top = 80) {
+    TclStripButton* Make(int left = 60, int top = 80)
+    {
         auto* b = new TclStripButton(Form);
         b->ImageKind = 2;
         b->NormalImageId = kNormal;
@@ -54,7 +57,8 @@ protected:
     StripPage Page;
 };
 
-TEST_F(StripButtonTest, PartsStandAtTheirOffsets) {
+TEST_F(StripButtonTest, PartsStandAtTheirOffsets)
+{
     TclStripButton* b = Make(60, 80);
     ASSERT_NE(b->Mark, nullptr);
     EXPECT_EQ(b->Mark->GetLeft(), 60 + 86);
@@ -69,20 +73,21 @@ TEST_F(StripButtonTest, PartsStandAtTheirOffsets) {
     EXPECT_GT(ZIndex(b->Face), ZIndex(b->Mark));
 }
 
-TEST_F(StripButtonTest, EachLookShowsItsPictureAndMark) {
+TEST_F(StripButtonTest, EachLookShowsItsPictureAndMark)
+{
     TclStripButton* b = Make();
     const struct {
         const char* Name;
         bool Enabled, Highlighted, Hover, Pressed, Open;
         int Image, Mark;
     } cases[] = {
-        {"normal", true, false, false, false, false, kNormal, 21553},
-        {"highlighted", true, true, false, false, false, kPressed, 21554},
-        {"highlighted and open", true, true, false, false, true, kPressed, 21556},
-        {"hover", true, false, true, false, false, kHover, 21554},
-        {"pressed", true, false, true, true, false, kPressed, 21554},
-        {"pressed and open", true, true, true, true, true, kPressed, 21556},
-        {"disabled", false, true, false, false, false, kDisabled, 21555},
+        { "normal", true, false, false, false, false, kNormal, 21553 },
+        { "highlighted", true, true, false, false, false, kPressed, 21554 },
+        { "highlighted and open", true, true, false, false, true, kPressed, 21556 },
+        { "hover", true, false, true, false, false, kHover, 21554 },
+        { "pressed", true, false, true, true, false, kPressed, 21554 },
+        { "pressed and open", true, true, true, true, true, kPressed, 21556 },
+        { "disabled", false, true, false, false, false, kDisabled, 21555 },
     };
     for (const auto& c : cases) {
         b->Highlighted = c.Highlighted;
@@ -96,7 +101,8 @@ TEST_F(StripButtonTest, EachLookShowsItsPictureAndMark) {
     }
 }
 
-TEST_F(StripButtonTest, ClickOnTheMarkOpensAndKeepsTheDropDownOpen) {
+TEST_F(StripButtonTest, ClickOnTheMarkOpensAndKeepsTheDropDownOpen)
+{
     TclStripButton* b = Make();
     ClickAt(At(b, 90));
     EXPECT_EQ(Page.Clicks, 1);
@@ -109,10 +115,11 @@ TEST_F(StripButtonTest, ClickOnTheMarkOpensAndKeepsTheDropDownOpen) {
     ClickAt(At(b, 90));
     EXPECT_EQ(Page.Clicks, 2);
     EXPECT_TRUE(b->DropDownOpen);
-    EXPECT_EQ(Page.DropDowns, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(Page.DropDowns, (std::vector<bool> { true, false, true }));
 }
 
-TEST_F(StripButtonTest, ClickLeftOfTheMarkLeavesTheDropDownClosed) {
+TEST_F(StripButtonTest, ClickLeftOfTheMarkLeavesTheDropDownClosed)
+{
     TclStripButton* b = Make();
     ClickAt(At(b, 90));
     ASSERT_TRUE(b->DropDownOpen);
@@ -122,7 +129,8 @@ TEST_F(StripButtonTest, ClickLeftOfTheMarkLeavesTheDropDownClosed) {
     EXPECT_TRUE(b->Highlighted);
 }
 
-TEST_F(StripButtonTest, ArrowHitFollowsTheRealCursor) {
+TEST_F(StripButtonTest, ArrowHitFollowsTheRealCursor)
+{
     TclStripButton* b = Make();
     MoveCursor(At(b, 81));
     EXPECT_TRUE(b->IsArrowHit());
@@ -130,7 +138,8 @@ TEST_F(StripButtonTest, ArrowHitFollowsTheRealCursor) {
     EXPECT_FALSE(b->IsArrowHit());
 }
 
-TEST_F(StripButtonTest, HidingOrUnhighlightingClosesTheDropDown) {
+TEST_F(StripButtonTest, HidingOrUnhighlightingClosesTheDropDown)
+{
     TclStripButton* b = Make();
     b->SetHighlighted(true);
     b->OpenDropDown();

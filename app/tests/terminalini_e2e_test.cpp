@@ -9,7 +9,8 @@
 namespace {
 
 // The pattern a header of 15 LEDs shows for its stored map text.
-std::string PatternOfMap(const std::string& map) {
+std::string PatternOfMap(const std::string& map)
+{
     const unsigned bits = map.size() >= 4 ? unsigned(std::stoul(map.substr(0, 4), nullptr, 16)) : 0xFFFFu;
     const unsigned lowByteFirst = ((bits >> 8) & 0xFFu) | ((bits & 0xFFu) << 8);
     std::string pattern;
@@ -24,8 +25,9 @@ using SaveThenUnplug = RimoEditing;
 // out, clicks SAVE and unplugs the terminal after a gap. A program of its own
 // per round: a removal notice sent while RIMO.exe is busy may be dropped, and
 // the re-plug is not what this checks.
-TEST_F(SaveThenUnplug, TheClickedValuesReachTheFileWhateverTheGapToTheUnplug) {
-    const DWORD gaps[] = {0, 100, 200, 260, 290, 310, 400, 500};
+TEST_F(SaveThenUnplug, TheClickedValuesReachTheFileWhateverTheGapToTheUnplug)
+{
+    const DWORD gaps[] = { 0, 100, 200, 260, 290, 310, 400, 500 };
     int led = 0;
     for (DWORD gap : gaps) {
         SCOPED_TRACE("unplugged " + std::to_string(gap) + " ms after SAVE");
@@ -52,14 +54,16 @@ TEST_F(SaveThenUnplug, TheClickedValuesReachTheFileWhateverTheGapToTheUnplug) {
     }
 }
 
-std::string FileBytes(const std::string& path) {
+std::string FileBytes(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
 }
 
-std::string Utf16WithMark(const std::string& ascii) {
+std::string Utf16WithMark(const std::string& ascii)
+{
     std::string bytes = "\xFF\xFE";
     for (char c : ascii)
         bytes += std::string(1, c) + '\0';
@@ -67,12 +71,14 @@ std::string Utf16WithMark(const std::string& ascii) {
 }
 
 // A scratch copy as a SAVE killed before its rename leaves it, two minutes old.
-bool LeaveScratchCopy(const std::string& folder, const std::string& bytes) {
+bool LeaveScratchCopy(const std::string& folder, const std::string& bytes)
+{
     char name[MAX_PATH] = {};
     if (!GetTempFileNameA(folder.c_str(), "ini", 0, name))
         return false;
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-    HANDLE file = CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file
+        = CreateFileA(name, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     FILETIME now = {};
@@ -81,14 +87,15 @@ bool LeaveScratchCopy(const std::string& folder, const std::string& bytes) {
     ticks.LowPart = now.dwLowDateTime;
     ticks.HighPart = now.dwHighDateTime;
     ticks.QuadPart -= 120ull * 10000000ull;
-    const FILETIME then = {ticks.LowPart, ticks.HighPart};
+    const FILETIME then = { ticks.LowPart, ticks.HighPart };
     const bool aged = SetFileTime(file, &then, &then, &then) != FALSE;
     CloseHandle(file);
     return aged;
 }
 
 // The name of a scratch copy in the folder, empty when none is there.
-std::string ScratchCopy(const std::string& folder) {
+std::string ScratchCopy(const std::string& folder)
+{
     WIN32_FIND_DATAA found = {};
     HANDLE search = FindFirstFileA((folder + "\\ini*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -101,7 +108,8 @@ using SaveOverTheFile = RimoEditing;
 
 // The terminal lights from its stored settings, and SAVE stores the click
 // and keeps the other terminal's section.
-TEST_F(SaveOverTheFile, DamagedUnicodeOrHeldTerminalIniTakesTheSave) {
+TEST_F(SaveOverTheFile, DamagedUnicodeOrHeldTerminalIniTakesTheSave)
+{
     const std::string path = AppSetupIni_GetTerminalIniPath();
     const std::string folder = path.substr(0, path.find_last_of('\\'));
     const std::string other = "[\\\\?\\HID#VID_3A5C&PID_0E21#OTHER]\r\nLedCount1=7\r\n";
@@ -123,8 +131,8 @@ TEST_F(SaveOverTheFile, DamagedUnicodeOrHeldTerminalIniTakesTheSave) {
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.Held) {
             ASSERT_TRUE(LeaveScratchCopy(folder, c.Bytes));
-            held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               0, nullptr);
+            held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
         }
         Sim.ClearReports();
@@ -138,15 +146,15 @@ TEST_F(SaveOverTheFile, DamagedUnicodeOrHeldTerminalIniTakesTheSave) {
         ASSERT_TRUE(WaitFor([&] { return LitPattern(1, 15) == wanted; })) << Shown().Describe();
         ASSERT_TRUE(ClickSaveNow());
         // The SAVE done: the click stored and no scratch copy beside the file, the killed one's neither.
-        EXPECT_TRUE(WaitFor([&] { return PatternOfMap(Stored("LedMap2")) == wanted && ScratchCopy(folder).empty(); },
-                            10000))
-            << "stored " << Stored("LedMap2") << ", clicked " << wanted << "; a scratch copy left: "
-            << ScratchCopy(folder);
+        EXPECT_TRUE(WaitFor(
+            [&] { return PatternOfMap(Stored("LedMap2")) == wanted && ScratchCopy(folder).empty(); }, 10000))
+            << "stored " << Stored("LedMap2") << ", clicked " << wanted
+            << "; a scratch copy left: " << ScratchCopy(folder);
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
         char kept[16] = {};
-        GetPrivateProfileStringA("\\\\?\\HID#VID_3A5C&PID_0E21#OTHER", "LedCount1", "", kept, sizeof kept,
-                                 path.c_str());
+        GetPrivateProfileStringA(
+            "\\\\?\\HID#VID_3A5C&PID_0E21#OTHER", "LedCount1", "", kept, sizeof kept, path.c_str());
         EXPECT_STREQ(kept, "7") << "the other terminal's section";
         CloseAsSetupDoes();
         Rimo.Kill();

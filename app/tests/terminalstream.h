@@ -52,8 +52,8 @@ inline TerminalProtocolState TerminalStream_Shown(const TerminalReports& reports
 
 // What the reports from index from on sent, with the state before them
 // decoded from the power-up, so that a run counts when the terminal showed it.
-inline TerminalSent TerminalStream_SentSince(const TerminalReports& reports, size_t from,
-                                             size_t poweredUpAt = 0)
+inline TerminalSent TerminalStream_SentSince(
+    const TerminalReports& reports, size_t from, size_t poweredUpAt = 0)
 {
     constexpr int headers = TerminalProtocolState::HeaderCount;
     TerminalSent sent;

@@ -16,7 +16,7 @@ TerminalSimulator::Report Mode(int channel, uint8_t mode)
     b[1] = TerminalCmd_SetMode;
     b[2] = uint8_t(channel);
     b[4] = mode;
-    return {0, b, 0.0, 0};
+    return { 0, b, 0.0, 0 };
 }
 
 // One report of count LEDs of one colour from LED 0, the last of its run.
@@ -32,7 +32,7 @@ TerminalSimulator::Report Colours(int channel, int count, uint32_t colour)
         b[6 + 3 * i] = uint8_t(colour >> 8);
         b[7 + 3 * i] = uint8_t(colour);
     }
-    return {0, b, 0.0, 0};
+    return { 0, b, 0.0, 0 };
 }
 
 // An open (every header off, then direct) and a red run on header 1.
@@ -76,11 +76,11 @@ TEST(TerminalStream, WhatWasSentSinceAReport)
         int runs;
     };
     const Case cases[] = {
-        {"the whole stream", 0, 4, true, 1},
-        {"from the last header's direct mode", 7, 1, false, 1},
-        {"the run alone", 8, 0, false, 1},
-        {"past the end", 9, 0, false, 0},
-        {"far past the end", 100, 0, false, 0},
+        { "the whole stream", 0, 4, true, 1 },
+        { "from the last header's direct mode", 7, 1, false, 1 },
+        { "the run alone", 8, 0, false, 1 },
+        { "past the end", 9, 0, false, 0 },
+        { "far past the end", 100, 0, false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

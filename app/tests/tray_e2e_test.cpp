@@ -14,8 +14,8 @@
 namespace {
 
 // The title bar's buttons on the main form (32 x 18 at top 6).
-constexpr POINT kCloseButton = {876 + 16, 6 + 9};
-constexpr POINT kMinimizeButton = {840 + 16, 6 + 9};
+constexpr POINT kCloseButton = { 876 + 16, 6 + 9 };
+constexpr POINT kMinimizeButton = { 840 + 16, 6 + 9 };
 
 // One simulated terminal switched on for monitor 1, a painted desktop and
 // RIMO.exe showing its window.
@@ -36,7 +36,7 @@ protected:
     bool TopShows(COLORREF paint, uint32_t led)
     {
         const int w = Desktop->Width, h = Desktop->Height;
-        Desktop->Paint({{{0, 0, w, h}, RGB(0, 0, 0)}, {{0, 0, w, 20}, paint}});
+        Desktop->Paint({ { { 0, 0, w, h }, RGB(0, 0, 0) }, { { 0, 0, w, 20 }, paint } });
         // On top, shown without activation: a window placed lowest under Wine
         // is not what the screen shows (measured).
         Desktop->Show(false);
@@ -49,7 +49,7 @@ protected:
     {
         RECT r = {};
         GetWindowRect(menu, &r);
-        const POINT at = {(r.left + r.right) / 2, last ? r.bottom - 8 : r.top + 8};
+        const POINT at = { (r.left + r.right) / 2, last ? r.bottom - 8 : r.top + 8 };
         MoveCursor(at);
         Pump(200);
         ClickAt(at);
@@ -82,10 +82,11 @@ TEST_F(TrayRun, CloseHidesToTheTrayKeepsLightingAndTheTrayMenuBringsItBack)
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(form); })) << "the window is hidden";
     HWND app = ApplicationWindow();
     // Each change of a window's state takes Wine about 2 s here, without a window manager.
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(app); })) << "off the taskbar: only the notification area keeps it";
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(app); }))
+        << "off the taskbar: only the notification area keeps it";
     EXPECT_TRUE(Rimo.Running());
-    EXPECT_TRUE(TopShows(RGB(0, 0, 255), kBlueLed)) << "the LEDs go on following the picture: "
-                                                    << Shown().Describe();
+    EXPECT_TRUE(TopShows(RGB(0, 0, 255), kBlueLed))
+        << "the LEDs go on following the picture: " << Shown().Describe();
 
     HWND menu = OpenTrayMenu();
     ASSERT_NE(menu, nullptr) << "the tray menu opens while the window is hidden";
@@ -104,8 +105,8 @@ TEST_F(TrayRun, MinimizeKeepsTheTaskbarButtonAndLightingAndRestores)
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(form); })) << "the window is out of sight";
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(app) && IsIconic(app); })) << "minimised on the taskbar";
     EXPECT_TRUE(Rimo.Running());
-    EXPECT_TRUE(TopShows(RGB(0, 0, 255), kBlueLed)) << "the LEDs go on following the picture: "
-                                                    << Shown().Describe();
+    EXPECT_TRUE(TopShows(RGB(0, 0, 255), kBlueLed))
+        << "the LEDs go on following the picture: " << Shown().Describe();
 
     // As a click on the taskbar button restores it.
     PostMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);

@@ -1,8 +1,8 @@
 // A start whose window cannot be created tells why and ends with a non-zero
 // code instead of waiting in its message loop. Built twice: the application
 // window refused, or the main window refused (RIMO_TEST_REFUSED_CLASS).
-#include "appmainutil.h"
 #include "application.h"
+#include "appmainutil.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ bool IsRefusedClass(LPCWSTR cls)
 // answers the box that tells about it.
 LRESULT CALLBACK RefuseWindows(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_CREATEWND && IsRefusedClass(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass)) {
+    if (code == HCBT_CREATEWND
+        && IsRefusedClass(reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpszClass)) {
         ++Refused;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 1;
@@ -66,7 +67,8 @@ TEST(WindowFailure, TheStartShowsTheReasonAndEndsWithAnError)
     EXPECT_FALSE(BoxText.empty()) << "a box told why";
     // Wine's text for ERROR_NOT_ENOUGH_MEMORY names the storage; any text but
     // the fallback shows the system's reason reached the box.
-    EXPECT_EQ(BoxText.find(L"could not be created"), std::wstring::npos) << std::string(BoxText.begin(), BoxText.end());
+    EXPECT_EQ(BoxText.find(L"could not be created"), std::wstring::npos)
+        << std::string(BoxText.begin(), BoxText.end());
 }
 
 } // namespace

@@ -25,16 +25,16 @@ std::vector<Received> GotB;
 
 void IRELCOM_CALL RecordA(int kind, const wchar_t* text)
 {
-    GotA.push_back({kind, text ? text : L"(null)", GetCurrentThreadId()});
+    GotA.push_back({ kind, text ? text : L"(null)", GetCurrentThreadId() });
 }
 
 void IRELCOM_CALL RecordB(int kind, const wchar_t* text)
 {
-    GotB.push_back({kind, text ? text : L"(null)", GetCurrentThreadId()});
+    GotB.push_back({ kind, text ? text : L"(null)", GetCurrentThreadId() });
 }
 
-const wchar_t GroupDocument[] =
-    L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist></device>";
+const wchar_t GroupDocument[]
+    = L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist></device>";
 
 std::wstring ProgramFolder()
 {
@@ -51,8 +51,8 @@ DWORD RunStandin(const wchar_t* option)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(
+            nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return GetLastError();
     WaitForSingleObject(process.hProcess, 30000);
     DWORD code = 1;
@@ -89,15 +89,12 @@ bool WaitForNoStandin()
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     bool allGone = true;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more;
-         more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
         if (lstrcmpiW(entry.szExeFile, L"IrelServiceStandin.exe") != 0)
             continue;
         HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
         if (process) {
-            allGone = allGone && PumpUntil([&] {
-                return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-            });
+            allGone = allGone && PumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; });
             CloseHandle(process);
         }
     }
@@ -154,8 +151,8 @@ protected:
     bool Control()
     {
         if (!SharedControl) {
-            HRESULT hr = CoCreateInstance(CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER,
-                                          IID_PPV_ARGS(&SharedControl));
+            HRESULT hr = CoCreateInstance(
+                CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&SharedControl));
             EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
             if (FAILED(hr))
                 return false;
@@ -329,7 +326,7 @@ TEST_F(BridgeTest, EventsWithoutATextFirstArgumentAreNotForwarded)
 
 TEST_F(BridgeTest, AFailedQueryStillSubscribes)
 {
-    const HRESULT failures[] = {E_FAIL, S_FALSE};
+    const HRESULT failures[] = { E_FAIL, S_FALSE };
     for (HRESULT failure : failures) {
         ASSERT_EQ(control->SetQueryResult(failure), S_OK);
         setCallback(RecordA);

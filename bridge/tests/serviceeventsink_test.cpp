@@ -18,7 +18,7 @@ std::vector<Call> Calls;
 
 void IRELCOM_CALL Record(int kind, const wchar_t* text)
 {
-    Calls.push_back({kind, text});
+    Calls.push_back({ kind, text });
 }
 
 TEST(ServiceIds, TheBridgeAndTheServiceReadTheSameIds)
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(SinkTest, AnswersItsThreeInterfacesOnly)
 {
-    const IID* known[] = {&IID_IUnknown, &IID_IDispatch, &DIID_IrelServiceMediatorEvents};
+    const IID* known[] = { &IID_IUnknown, &IID_IDispatch, &DIID_IrelServiceMediatorEvents };
     for (const IID* iid : known) {
         void* object = nullptr;
         ASSERT_EQ(sink->QueryInterface(*iid, &object), S_OK);
@@ -69,7 +69,7 @@ TEST_F(SinkTest, ForwardsATextFirstArgumentToTheCurrentCallback)
     V_I4(&args[1]) = 9;
     V_VT(&args[0]) = VT_BSTR;
     V_BSTR(&args[0]) = text;
-    DISPPARAMS params = {args, nullptr, 2, 0};
+    DISPPARAMS params = { args, nullptr, 2, 0 };
     EXPECT_EQ(Send(&params), S_OK);
     ASSERT_EQ(Calls.size(), 1u);
     EXPECT_EQ(Calls[0].kind, ComText_Terminal);
@@ -91,11 +91,11 @@ TEST_F(SinkTest, IgnoresEventsWithoutAUsableText)
     VariantInit(&nullText);
     V_VT(&nullText) = VT_BSTR;
     V_BSTR(&nullText) = nullptr;
-    DISPPARAMS numberArg = {&number, nullptr, 1, 0};
-    DISPPARAMS nullTextArg = {&nullText, nullptr, 1, 0};
-    DISPPARAMS noArgs = {nullptr, nullptr, 0, 0};
-    DISPPARAMS countWithoutArray = {nullptr, nullptr, 1, 0};
-    DISPPARAMS* cases[] = {&numberArg, &nullTextArg, &noArgs, &countWithoutArray, nullptr};
+    DISPPARAMS numberArg = { &number, nullptr, 1, 0 };
+    DISPPARAMS nullTextArg = { &nullText, nullptr, 1, 0 };
+    DISPPARAMS noArgs = { nullptr, nullptr, 0, 0 };
+    DISPPARAMS countWithoutArray = { nullptr, nullptr, 1, 0 };
+    DISPPARAMS* cases[] = { &numberArg, &nullTextArg, &noArgs, &countWithoutArray, nullptr };
     for (DISPPARAMS* params : cases)
         EXPECT_EQ(Send(params), S_OK);
     EXPECT_TRUE(Calls.empty());

@@ -1,6 +1,7 @@
 // shadercompile SOURCE PROFILE NAME: compiles one HLSL file and prints its byte
 // code as a C++ array named NAME. Runs under wine64 with the system's compiler.
 #include <windows.h>
+
 #include <d3dcompiler.h>
 
 #include <cstdio>
@@ -23,15 +24,17 @@ int main(int argc, char** argv)
     fclose(f);
     ID3DBlob* code = nullptr;
     ID3DBlob* errors = nullptr;
-    HRESULT hr = D3DCompile(text.data(), text.size(), argv[1], nullptr, nullptr, "main", argv[2], 0, 0, &code, &errors);
+    HRESULT hr = D3DCompile(
+        text.data(), text.size(), argv[1], nullptr, nullptr, "main", argv[2], 0, 0, &code, &errors);
     if (FAILED(hr)) {
         fprintf(stderr, "shadercompile: %s: %08X %s\n", argv[1], unsigned(hr),
-                errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+            errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
         return 1;
     }
     const auto* bytes = static_cast<const unsigned char*>(code->GetBufferPointer());
     const size_t size = code->GetBufferSize();
-    printf("// %s, profile %s\nstatic const unsigned char %s[%u] = {", argv[1], argv[2], argv[3], unsigned(size));
+    printf("// %s, profile %s\nstatic const unsigned char %s[%u] = {", argv[1], argv[2], argv[3],
+        unsigned(size));
     for (size_t i = 0; i < size; ++i)
         printf("%s0x%02X,", i % 16 ? " " : "\n    ", bytes[i]);
     printf("\n};\n");

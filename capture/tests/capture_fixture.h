@@ -28,8 +28,8 @@ struct LogRecord {
     size_t Count(const std::string& message)
     {
         std::lock_guard<std::mutex> hold(lock);
-        return size_t(std::count_if(entries.begin(), entries.end(),
-                                    [&](const LogEntry& e) { return e.message == message; }));
+        return size_t(std::count_if(
+            entries.begin(), entries.end(), [&](const LogEntry& e) { return e.message == message; }));
     }
     std::vector<LogEntry> Copy()
     {
@@ -40,11 +40,14 @@ struct LogRecord {
 
 class RecordingLog : public clCustomDxgiLog {
 public:
-    explicit RecordingLog(std::shared_ptr<LogRecord> record) : record_(std::move(record)) {}
+    explicit RecordingLog(std::shared_ptr<LogRecord> record)
+        : record_(std::move(record))
+    {
+    }
     void Log(const char* message, HRESULT hr) override
     {
         std::lock_guard<std::mutex> hold(record_->lock);
-        record_->entries.push_back({message, hr});
+        record_->entries.push_back({ message, hr });
     }
 
 private:

@@ -22,13 +22,14 @@ public:
         SharedBuffer.Texture->GetDesc(&d);
         std::vector<uint32_t> px;
         ComPtr<IDXGISurface> surface;
-        if (Dxgi_CopySurfaceCreate(Device, Context, SharedBuffer.Texture, {0, 0, 0, d.Width, d.Height, 1},
-                                   &surface) == S_OK) {
+        if (Dxgi_CopySurfaceCreate(
+                Device, Context, SharedBuffer.Texture, { 0, 0, 0, d.Width, d.Height, 1 }, &surface)
+            == S_OK) {
             DXGI_MAPPED_RECT m;
             if (surface->Map(&m, DXGI_MAP_READ) == S_OK) {
                 for (UINT y = 0; y < d.Height; ++y)
                     px.insert(px.end(), reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch),
-                              reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch) + d.Width);
+                        reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch) + d.Width);
                 surface->Unmap();
             }
         }
@@ -53,7 +54,7 @@ public:
         return at < last.size() ? last[at] : 0;
     }
 
-    std::atomic<int> frames{0};
+    std::atomic<int> frames { 0 };
     HRESULT failWith = 0;
     DWORD holdMs = 0;
     ID3D11Device* observer = nullptr; // opens the shared texture on a device of the test
@@ -94,34 +95,46 @@ protected:
         standin.SetScripted(FALSE);
     }
 
-    std::vector<uint32_t> Solid(uint32_t colour) const { return std::vector<uint32_t>(size_t(W * H), colour); }
-    void Push(const std::vector<uint32_t>& pixels, std::vector<RECT> dirty, std::vector<DXGI_OUTDUPL_MOVE_RECT> moves = {},
-              UINT flags = 0)
+    std::vector<uint32_t> Solid(uint32_t colour) const
     {
-        StandinDxgiFrame f = {S_OK,         UINT(moves.size()), moves.data(), UINT(dirty.size()), dirty.data(),
-                              pixels.data(), UINT(pixels.size()), flags};
+        return std::vector<uint32_t>(size_t(W * H), colour);
+    }
+    void Push(const std::vector<uint32_t>& pixels, std::vector<RECT> dirty,
+        std::vector<DXGI_OUTDUPL_MOVE_RECT> moves = {}, UINT flags = 0)
+    {
+        StandinDxgiFrame f = { S_OK, UINT(moves.size()), moves.data(), UINT(dirty.size()), dirty.data(),
+            pixels.data(), UINT(pixels.size()), flags };
         ASSERT_EQ(standin.PushFrame(&f), S_OK);
     }
     void PushResult(HRESULT hr)
     {
-        StandinDxgiFrame f = {hr, 0, nullptr, 0, nullptr, nullptr, 0, 0};
+        StandinDxgiFrame f = { hr, 0, nullptr, 0, nullptr, nullptr, 0, 0 };
         ASSERT_EQ(standin.PushFrame(&f), S_OK);
     }
-    bool WaitFrames(int n) { return WaitFor([&] { return target->frames >= n; }, 10000); }
-    bool ScriptTaken() { return WaitFor([&] { return standin.PendingFrames() == 0; }, 10000); }
+    bool WaitFrames(int n)
+    {
+        return WaitFor([&] { return target->frames >= n; }, 10000);
+    }
+    bool ScriptTaken()
+    {
+        return WaitFor([&] { return standin.PendingFrames() == 0; }, 10000);
+    }
     // Holding the output's only duplication makes every source start fail.
     ComPtr<IDXGIOutputDuplication> HoldDuplication()
     {
         ComPtr<ID3D11Device> device;
         ComPtr<IDXGIOutput1> output1;
         ComPtr<IDXGIOutputDuplication> held;
-        if (Dxgi_D3D11CreateDevice(int32_t(0), &device, nullptr) == S_OK &&
-            output->Output->QueryInterface(__uuidof(IDXGIOutput1), &output1) == S_OK)
+        if (Dxgi_D3D11CreateDevice(int32_t(0), &device, nullptr) == S_OK
+            && output->Output->QueryInterface(__uuidof(IDXGIOutput1), &output1) == S_OK)
             output1->DuplicateOutput(device.Get(), &held);
         return held;
     }
-    bool Running(clDxgiCustomThread* t) { return t->Handle && WaitForSingleObject(t->Handle, 0) == WAIT_TIMEOUT; }
-    RECT Whole() const { return {0, 0, W, H}; }
+    bool Running(clDxgiCustomThread* t)
+    {
+        return t->Handle && WaitForSingleObject(t->Handle, 0) == WAIT_TIMEOUT;
+    }
+    RECT Whole() const { return { 0, 0, W, H }; }
 
     StandinDxgi standin;
     std::shared_ptr<LogRecord> log;
@@ -134,7 +147,7 @@ protected:
 TEST_F(DxgiCapturePair, ScriptedFramesReachProcessFrameInOrder)
 {
     ASSERT_EQ(target->Start(), 0u);
-    Push(Solid(0xFF204060), {Whole()});
+    Push(Solid(0xFF204060), { Whole() });
     ASSERT_TRUE(WaitFrames(1));
     EXPECT_EQ(target->Pixel(10, 10), 0xFF204060u);
     EXPECT_EQ(target->Pixel(W - 1, H - 1), 0xFF204060u);
@@ -142,7 +155,7 @@ TEST_F(DxgiCapturePair, ScriptedFramesReachProcessFrameInOrder)
     std::vector<uint32_t> next = Solid(0xFF00FF00);
     for (LONG x = 0; x < 100; ++x)
         next[size_t(x)] = 0xFFFF0000; // only the dirty rectangle's part of the new image counts
-    Push(next, {RECT{150, 0, 250, 50}}, {{{0, 0}, {100, 0, 200, 100}}});
+    Push(next, { RECT { 150, 0, 250, 50 } }, { { { 0, 0 }, { 100, 0, 200, 100 } } });
     ASSERT_TRUE(WaitFrames(2));
     EXPECT_EQ(target->Pixel(125, 25), 0xFF204060u) << "moved";
     EXPECT_EQ(target->Pixel(175, 25), 0xFF00FF00u) << "dirty drawn after the move";
@@ -174,11 +187,12 @@ TEST_F(DxgiCapturePair, ProcessFrameErrorReleasesKeyZeroAndEndsTheTarget)
     target->observer = observer.Get();
     target->failWith = E_ABORT;
     ASSERT_EQ(target->Start(), 0u);
-    Push(Solid(0xFF111111), {Whole()});
+    Push(Solid(0xFF111111), { Whole() });
     ASSERT_EQ(WaitForSingleObject(target->Handle, 10000), WAIT_OBJECT_0);
     EXPECT_TRUE(DxgiThreadEndedWithError(target));
     EXPECT_EQ(target->Start(), 0u);
-    EXPECT_EQ(WaitForSingleObject(target->Handle, 0), WAIT_OBJECT_0) << "an ended target is not started again";
+    EXPECT_EQ(WaitForSingleObject(target->Handle, 0), WAIT_OBJECT_0)
+        << "an ended target is not started again";
     EXPECT_EQ(log->Count("DxgiTargetBufferThreadUpdate - ProcessFrame fail"), 1u);
     ASSERT_NE(target->observed, nullptr);
     ComPtr<IDXGIKeyedMutex> mutex;
@@ -195,12 +209,13 @@ TEST_F(DxgiCapturePair, FailingSourceStartIsRetriedEveryStepWhileTheTargetRuns)
     ASSERT_NE(held, nullptr);
 
     ASSERT_EQ(target->Start(), 0u);
-    ASSERT_TRUE(WaitFor([&] { return log->Count("Dxgi_DeskDuplCreate - DuplicateOutput fail") >= 3; }, 10000));
+    ASSERT_TRUE(
+        WaitFor([&] { return log->Count("Dxgi_DeskDuplCreate - DuplicateOutput fail") >= 3; }, 10000));
     EXPECT_TRUE(Running(target));
     EXPECT_FALSE(DxgiThreadEndedWithError(target));
 
     held.Reset();
-    Push(Solid(0xFF445566), {Whole()});
+    Push(Solid(0xFF445566), { Whole() });
     ASSERT_TRUE(WaitFrames(1)) << "a restart after the output came free delivers frames";
     EXPECT_EQ(target->Pixel(5, 5), 0xFF445566u);
 }
@@ -210,7 +225,8 @@ TEST_F(DxgiCapturePair, StoppingATargetWhoseSourceEndedReturns)
     ComPtr<IDXGIOutputDuplication> held = HoldDuplication();
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(target->Start(), 0u);
-    ASSERT_TRUE(WaitFor([&] { return log->Count("Dxgi_DeskDuplCreate - DuplicateOutput fail") >= 1; }, 10000));
+    ASSERT_TRUE(
+        WaitFor([&] { return log->Count("Dxgi_DeskDuplCreate - DuplicateOutput fail") >= 1; }, 10000));
     EXPECT_EQ(target->Stop(), 0u);
     EXPECT_EQ(source->Handle, nullptr);
     EXPECT_EQ(target->Device, nullptr) << "the target's objects are released";
@@ -220,12 +236,13 @@ TEST_F(DxgiCapturePair, StoppingATargetWhoseSourceEndedReturns)
 TEST_F(DxgiCapturePair, AccessLostEndsTheSourceAndTheTargetRestartsIt)
 {
     ASSERT_EQ(target->Start(), 0u);
-    Push(Solid(0xFF0A0B0C), {Whole()});
+    Push(Solid(0xFF0A0B0C), { Whole() });
     ASSERT_TRUE(WaitFrames(1));
     PushResult(DXGI_ERROR_ACCESS_LOST);
     ASSERT_TRUE(ScriptTaken());
-    ASSERT_TRUE(WaitFor([&] { return log->Count("Dxgi_SourceGetFrame - AcquireNextFrame fail") == 1; }, 10000));
-    Push(Solid(0xFFC0B0A0), {Whole()});
+    ASSERT_TRUE(
+        WaitFor([&] { return log->Count("Dxgi_SourceGetFrame - AcquireNextFrame fail") == 1; }, 10000));
+    Push(Solid(0xFFC0B0A0), { Whole() });
     ASSERT_TRUE(WaitFrames(2)) << "frames flow again after the restart";
     EXPECT_EQ(target->Pixel(1, 1), 0xFFC0B0A0u);
     EXPECT_TRUE(Running(target));
@@ -234,11 +251,11 @@ TEST_F(DxgiCapturePair, AccessLostEndsTheSourceAndTheTargetRestartsIt)
 TEST_F(DxgiCapturePair, FailedCopyHandsNoHalfWrittenFrameOver)
 {
     ASSERT_EQ(target->Start(), 0u);
-    Push(Solid(0xFF123456), {Whole()});
+    Push(Solid(0xFF123456), { Whole() });
     ASSERT_TRUE(WaitFrames(1));
-    Push(Solid(0xFF999999), {Whole()}, {}, STANDIN_FRAME_UNVIEWABLE);
+    Push(Solid(0xFF999999), { Whole() }, {}, STANDIN_FRAME_UNVIEWABLE);
     ASSERT_TRUE(WaitFor([&] { return log->Count("Dxgi_ShaderResourceViewCreate fail") == 1; }, 10000));
-    Push(Solid(0xFF654321), {RECT{0, 0, 8, 8}});
+    Push(Solid(0xFF654321), { RECT { 0, 0, 8, 8 } });
     ASSERT_TRUE(WaitFrames(2));
     Sleep(100);
     EXPECT_EQ(target->frames, 2) << "the failed frame never reached the target";
@@ -250,9 +267,9 @@ TEST_F(DxgiCapturePair, SourceKeepsItsFrameWhileTheTargetHoldsTheKey)
 {
     target->holdMs = 1300; // longer than the source's 1000 ms wait for key 0
     ASSERT_EQ(target->Start(), 0u);
-    Push(Solid(0xFF010101), {Whole()});
+    Push(Solid(0xFF010101), { Whole() });
     ASSERT_TRUE(WaitFor([&] { return standin.PendingFrames() == 0; }, 10000));
-    Push(Solid(0xFF020202), {Whole()});
+    Push(Solid(0xFF020202), { Whole() });
     ASSERT_TRUE(WaitFrames(2));
     EXPECT_EQ(target->Pixel(3, 3), 0xFF020202u);
     EXPECT_TRUE(log->Copy().empty());
@@ -270,8 +287,8 @@ TEST_F(DxgiCapturePair, PaintedWindowReachesTheTarget)
     wc.hbrBackground = CreateSolidBrush(RGB(0x30, 0x90, 0xF0));
     wc.lpszClassName = "DxgiCaptureProbe";
     ASSERT_NE(RegisterClassA(&wc), 0) << "a class left from an earlier run would paint with its brush";
-    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 300,
-                                  200, 160, 120, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "",
+        WS_POPUP | WS_VISIBLE, 300, 200, 160, 120, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     bool seen = WaitFor(
         [&] {

@@ -11,26 +11,26 @@ namespace {
 TEST(DxgiMoveRect, SourceAndDestinationFollowTheRotation)
 {
     // Frame image 100 x 60; move 20 x 10 from (5, 7) to (30, 40).
-    const DXGI_OUTDUPL_MOVE_RECT move = {{5, 7}, {30, 40, 50, 50}};
+    const DXGI_OUTDUPL_MOVE_RECT move = { { 5, 7 }, { 30, 40, 50, 50 } };
     const LONG W = 100, H = 60;
     struct {
         DXGI_MODE_ROTATION rotation;
         RECT s, d;
     } cases[] = {
-        {DXGI_MODE_ROTATION_UNSPECIFIED, {5, 7, 25, 17}, {30, 40, 50, 50}},
-        {DXGI_MODE_ROTATION_IDENTITY, {5, 7, 25, 17}, {30, 40, 50, 50}},
-        {DXGI_MODE_ROTATION_ROTATE90, {43, 5, 53, 25}, {10, 30, 20, 50}},
-        {DXGI_MODE_ROTATION_ROTATE180, {75, 43, 95, 53}, {50, 10, 70, 20}},
-        {DXGI_MODE_ROTATION_ROTATE270, {7, 75, 17, 95}, {40, 50, 50, 70}},
-        {DXGI_MODE_ROTATION(9), {0, 0, 0, 0}, {0, 0, 0, 0}},
+        { DXGI_MODE_ROTATION_UNSPECIFIED, { 5, 7, 25, 17 }, { 30, 40, 50, 50 } },
+        { DXGI_MODE_ROTATION_IDENTITY, { 5, 7, 25, 17 }, { 30, 40, 50, 50 } },
+        { DXGI_MODE_ROTATION_ROTATE90, { 43, 5, 53, 25 }, { 10, 30, 20, 50 } },
+        { DXGI_MODE_ROTATION_ROTATE180, { 75, 43, 95, 53 }, { 50, 10, 70, 20 } },
+        { DXGI_MODE_ROTATION_ROTATE270, { 7, 75, 17, 95 }, { 40, 50, 50, 70 } },
+        { DXGI_MODE_ROTATION(9), { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
     };
     for (const auto& c : cases) {
         RECT s, d;
         Dxgi_SetMoveRect(&s, &d, move, c.rotation, W, H);
-        EXPECT_TRUE(EqualRect(&s, &c.s)) << "rotation " << c.rotation << " source " << s.left << "," << s.top << ","
-                                         << s.right << "," << s.bottom;
-        EXPECT_TRUE(EqualRect(&d, &c.d)) << "rotation " << c.rotation << " dest " << d.left << "," << d.top << ","
-                                         << d.right << "," << d.bottom;
+        EXPECT_TRUE(EqualRect(&s, &c.s)) << "rotation " << c.rotation << " source " << s.left << "," << s.top
+                                         << "," << s.right << "," << s.bottom;
+        EXPECT_TRUE(EqualRect(&d, &c.d)) << "rotation " << c.rotation << " dest " << d.left << "," << d.top
+                                         << "," << d.right << "," << d.bottom;
     }
 }
 
@@ -58,19 +58,20 @@ protected:
     void Prepare(DXGI_MODE_ROTATION rotation, LONG W, LONG H)
     {
         record.Desc.Rotation = rotation;
-        record.Desc.DesktopCoordinates = {0, 0, W, H};
-        const bool turned = rotation == DXGI_MODE_ROTATION_ROTATE90 || rotation == DXGI_MODE_ROTATION_ROTATE270;
+        record.Desc.DesktopCoordinates = { 0, 0, W, H };
+        const bool turned
+            = rotation == DXGI_MODE_ROTATION_ROTATE90 || rotation == DXGI_MODE_ROTATION_ROTATE270;
         fw = turned ? H : W;
         fh = turned ? W : H;
         std::vector<uint32_t> px(size_t(fw * fh));
         for (LONG y = 0; y < fh; ++y)
             for (LONG x = 0; x < fw; ++x)
                 px[size_t(y * fw + x)] = Code(x, y);
-        D3D11_TEXTURE2D_DESC desc = {UINT(fw), UINT(fh), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
-                                     D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
-        D3D11_SUBRESOURCE_DATA init = {px.data(), UINT(fw * 4), 0};
+        D3D11_TEXTURE2D_DESC desc = { UINT(fw), UINT(fh), 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, { 1, 0 },
+            D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0 };
+        D3D11_SUBRESOURCE_DATA init = { px.data(), UINT(fw * 4), 0 };
         ASSERT_EQ(record.Device->CreateTexture2D(&desc, &init, &record.Frame.Texture), S_OK);
-        shared.DesktopRect = {0, 0, W, H};
+        shared.DesktopRect = { 0, 0, W, H };
         ASSERT_EQ(Dxgi_SharedTextureCreate(record.Device, UINT(W), UINT(H), &shared.Texture), S_OK);
     }
     void SetMetadata(const std::vector<DXGI_OUTDUPL_MOVE_RECT>& moves, const std::vector<RECT>& dirty)
@@ -81,7 +82,8 @@ protected:
         record.Frame.MetadataCapacity = size;
         record.Frame.MetadataSize = size;
         memcpy(record.Frame.Metadata, moves.data(), moves.size() * sizeof moves[0]);
-        memcpy(record.Frame.Metadata + moves.size() * sizeof moves[0], dirty.data(), dirty.size() * sizeof dirty[0]);
+        memcpy(record.Frame.Metadata + moves.size() * sizeof moves[0], dirty.data(),
+            dirty.size() * sizeof dirty[0]);
         record.Frame.MoveCount = UINT(moves.size());
         record.Frame.DirtyCount = UINT(dirty.size());
     }
@@ -91,14 +93,15 @@ protected:
         shared.Texture->GetDesc(&d);
         ComPtr<IDXGISurface> surface;
         std::vector<uint32_t> out;
-        if (Dxgi_CopySurfaceCreate(record.Device, record.Context, shared.Texture, {0, 0, 0, d.Width, d.Height, 1},
-                                   &surface) != S_OK)
+        if (Dxgi_CopySurfaceCreate(
+                record.Device, record.Context, shared.Texture, { 0, 0, 0, d.Width, d.Height, 1 }, &surface)
+            != S_OK)
             return out;
         DXGI_MAPPED_RECT m;
         EXPECT_EQ(surface->Map(&m, DXGI_MAP_READ), S_OK);
         for (UINT y = 0; y < d.Height; ++y)
             out.insert(out.end(), reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch),
-                       reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch) + d.Width);
+                reinterpret_cast<uint32_t*>(m.pBits + y * m.Pitch) + d.Width);
         surface->Unmap();
         return out;
     }
@@ -118,10 +121,22 @@ TEST_F(DxgiFrameCopy, DirtyDrawTurnsTheFrameImageOntoTheDesktop)
         // Frame pixel seen at desktop pixel (x, y).
         POINT (*from)(LONG x, LONG y);
     } cases[] = {
-        {DXGI_MODE_ROTATION_IDENTITY, [](LONG x, LONG y) { return POINT{x, y}; }},
-        {DXGI_MODE_ROTATION_ROTATE90, [](LONG x, LONG y) { return POINT{y, 48 - 1 - x}; }},
-        {DXGI_MODE_ROTATION_ROTATE180, [](LONG x, LONG y) { return POINT{48 - 1 - x, 32 - 1 - y}; }},
-        {DXGI_MODE_ROTATION_ROTATE270, [](LONG x, LONG y) { return POINT{32 - 1 - y, x}; }},
+        { DXGI_MODE_ROTATION_IDENTITY,
+            [](LONG x, LONG y) {
+                return POINT { x, y };
+            } },
+        { DXGI_MODE_ROTATION_ROTATE90,
+            [](LONG x, LONG y) {
+                return POINT { y, 48 - 1 - x };
+            } },
+        { DXGI_MODE_ROTATION_ROTATE180,
+            [](LONG x, LONG y) {
+                return POINT { 48 - 1 - x, 32 - 1 - y };
+            } },
+        { DXGI_MODE_ROTATION_ROTATE270,
+            [](LONG x, LONG y) {
+                return POINT { 32 - 1 - y, x };
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -130,7 +145,7 @@ TEST_F(DxgiFrameCopy, DirtyDrawTurnsTheFrameImageOntoTheDesktop)
         ASSERT_EQ(Dxgi_D3D11CreateDevice(int32_t(0), &record.Device, &record.Context), S_OK);
         ASSERT_EQ(Dxgi_RenderCreate(&record.Render, record.Device, record.Context), S_OK);
         Prepare(c.rotation, W, H);
-        SetMetadata({}, {RECT{0, 0, fw, fh}});
+        SetMetadata({}, { RECT { 0, 0, fw, fh } });
         ASSERT_EQ(Dxgi_SourceFrameCopy(&record, &shared), S_OK);
         std::vector<uint32_t> got = Shared();
         ASSERT_EQ(got.size(), size_t(W * H));
@@ -139,7 +154,8 @@ TEST_F(DxgiFrameCopy, DirtyDrawTurnsTheFrameImageOntoTheDesktop)
             for (LONG x = 0; x < W; ++x) {
                 POINT f = c.from(x, y);
                 if (got[size_t(y * W + x)] != Code(f.x, f.y) && wrong++ < 3)
-                    ADD_FAILURE() << "desktop " << x << "," << y << " should show frame " << f.x << "," << f.y;
+                    ADD_FAILURE() << "desktop " << x << "," << y << " should show frame " << f.x << ","
+                                  << f.y;
             }
     }
 }
@@ -148,10 +164,10 @@ TEST_F(DxgiFrameCopy, MovesComeBeforeDirtyRectangles)
 {
     const LONG W = 64, H = 40;
     Prepare(DXGI_MODE_ROTATION_IDENTITY, W, H);
-    SetMetadata({}, {RECT{0, 0, W, H}});
+    SetMetadata({}, { RECT { 0, 0, W, H } });
     ASSERT_EQ(Dxgi_SourceFrameCopy(&record, &shared), S_OK); // the shared texture now shows the frame
     // Move 10 x 10 from (0, 0) to (20, 0); a dirty rectangle overlaps its right half.
-    SetMetadata({{{0, 0}, {20, 0, 30, 10}}}, {RECT{25, 0, 35, 5}});
+    SetMetadata({ { { 0, 0 }, { 20, 0, 30, 10 } } }, { RECT { 25, 0, 35, 5 } });
     ASSERT_EQ(Dxgi_SourceFrameCopy(&record, &shared), S_OK);
     std::vector<uint32_t> got = Shared();
     EXPECT_EQ(got[size_t(2 * W + 22)], Code(2, 2)) << "moved";
@@ -163,8 +179,8 @@ TEST_F(DxgiFrameCopy, MovesComeBeforeDirtyRectangles)
 
 TEST_F(DxgiFrameCopy, ViewCoversEveryMipLevelFromTheTop)
 {
-    D3D11_TEXTURE2D_DESC desc = {16, 16, 3, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0},
-                                 D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+    D3D11_TEXTURE2D_DESC desc = { 16, 16, 3, 1, DXGI_FORMAT_B8G8R8A8_UNORM, { 1, 0 }, D3D11_USAGE_DEFAULT,
+        D3D11_BIND_SHADER_RESOURCE, 0, 0 };
     ComPtr<ID3D11Texture2D> texture;
     ASSERT_EQ(record.Device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
     ComPtr<ID3D11ShaderResourceView> view;

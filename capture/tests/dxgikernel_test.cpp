@@ -19,10 +19,10 @@ TEST(DxgiLog, HresultsAreFormattedInTwoForms)
         HRESULT hr;
         const char* text;
     } cases[] = {
-        {E_INVALIDARG, "Step fail - E_INVALIDARG(80070057)"},
-        {E_FAIL, "Step fail - (80004005)"},
-        {DXGI_ERROR_ACCESS_LOST, "Step fail - (887A0026)"},
-        {S_OK, "Step fail - (00000000)"},
+        { E_INVALIDARG, "Step fail - E_INVALIDARG(80070057)" },
+        { E_FAIL, "Step fail - (80004005)" },
+        { DXGI_ERROR_ACCESS_LOST, "Step fail - (887A0026)" },
+        { S_OK, "Step fail - (00000000)" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(clDxgiLog::Format("Step fail", c.hr), c.text);
@@ -39,7 +39,7 @@ TEST_F(DxgiKernel, ScanListsAttachedOutputsInAdapterOrder)
     EXPECT_TRUE(log->Copy().empty());
     std::vector<clDxgiOutput*> outputs = ListedOutputs();
     ASSERT_EQ(outputs.size(), 3u) << "the detached output is not listed";
-    const int32_t adapterOf[] = {0, 0, 1}, indexOf[] = {0, 1, 1};
+    const int32_t adapterOf[] = { 0, 0, 1 }, indexOf[] = { 0, 1, 1 };
     for (size_t i = 0; i < outputs.size(); ++i) {
         EXPECT_EQ(outputs[i]->AdapterIndex, adapterOf[i]) << i;
         EXPECT_EQ(outputs[i]->OutputIndex, indexOf[i]) << i;
@@ -84,15 +84,15 @@ TEST_F(DxgiKernel, AScanAfterTheAdaptersChangedListsTheNewSet)
         const char* after;
         std::vector<int32_t> adapterOf; // of each output listed after the change
     } cases[] = {
-        {"a docked adapter", "a", "a,a", {0, 1}},
-        {"an adapter gone", "a,a", "a", {0}},
-        {"an output plugged in", "a", "aa", {0, 0}},
-        {"an output attached", "a,d", "a,a", {0, 1}},
-        {"the first adapter gone, the second now first", "d,aa", "aa", {0, 0}},
+        { "a docked adapter", "a", "a,a", { 0, 1 } },
+        { "an adapter gone", "a,a", "a", { 0 } },
+        { "an output plugged in", "a", "aa", { 0, 0 } },
+        { "an output attached", "a,d", "a,a", { 0, 1 } },
+        { "the first adapter gone, the second now first", "d,aa", "aa", { 0, 0 } },
     };
     enum class Path { Rescan, Restart };
     for (const auto& c : cases) {
-        for (Path path : {Path::Rescan, Path::Restart}) {
+        for (Path path : { Path::Rescan, Path::Restart }) {
             SCOPED_TRACE(std::string(c.what) + (path == Path::Rescan ? ", display change" : ", restart"));
             LayoutScope layout(c.before);
             ASSERT_TRUE(DxgiKernel_Init());
@@ -160,7 +160,7 @@ TEST_F(DxgiKernel, DevicesByAdapterAndByIndex)
     ASSERT_TRUE(DxgiKernel_Init());
     ComPtr<ID3D11Device> device;
     ComPtr<ID3D11DeviceContext> context;
-    D3D_FEATURE_LEVEL level{};
+    D3D_FEATURE_LEVEL level {};
     ASSERT_EQ(Dxgi_D3D11CreateDevice(DxgiAdapterFind(1)->Adapter, &device, nullptr, &level), S_OK);
     EXPECT_EQ(level, D3D_FEATURE_LEVEL_11_1) << "the highest of the seven levels";
     device.Reset();
@@ -186,14 +186,14 @@ TEST_F(DxgiKernel, StagingCopyOfABox)
     std::vector<uint32_t> px(w * h);
     for (UINT i = 0; i < px.size(); ++i)
         px[i] = 0xFF000000u | (i * 2654435761u >> 8);
-    D3D11_TEXTURE2D_DESC desc = {w, h, 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
-                                 D3D11_BIND_SHADER_RESOURCE, 0, 0};
-    D3D11_SUBRESOURCE_DATA init = {px.data(), w * 4, 0};
+    D3D11_TEXTURE2D_DESC desc = { w, h, 1, 1, DXGI_FORMAT_B8G8R8A8_UNORM, { 1, 0 }, D3D11_USAGE_DEFAULT,
+        D3D11_BIND_SHADER_RESOURCE, 0, 0 };
+    D3D11_SUBRESOURCE_DATA init = { px.data(), w * 4, 0 };
     ComPtr<ID3D11Texture2D> texture;
     ASSERT_EQ(device->CreateTexture2D(&desc, &init, &texture), S_OK);
 
     ComPtr<IDXGISurface> surface;
-    const D3D11_BOX box = {20, 3, 0, 25, 11, 1};
+    const D3D11_BOX box = { 20, 3, 0, 25, 11, 1 };
     ASSERT_EQ(Dxgi_CopySurfaceCreate(device.Get(), context.Get(), texture.Get(), box, &surface), S_OK);
     DXGI_SURFACE_DESC sd;
     ASSERT_EQ(surface->GetDesc(&sd), S_OK);
@@ -203,21 +203,23 @@ TEST_F(DxgiKernel, StagingCopyOfABox)
     ASSERT_EQ(surface->Map(&mapped, DXGI_MAP_READ), S_OK);
     for (UINT y = 0; y < 8; ++y)
         for (UINT x = 0; x < 5; ++x)
-            ASSERT_EQ(reinterpret_cast<uint32_t*>(mapped.pBits + y * mapped.Pitch)[x], px[(3 + y) * w + 20 + x]);
+            ASSERT_EQ(
+                reinterpret_cast<uint32_t*>(mapped.pBits + y * mapped.Pitch)[x], px[(3 + y) * w + 20 + x]);
     surface->Unmap();
 
     ComPtr<IDXGISurface> none;
-    const D3D11_BOX empty = {4, 0, 0, 4, 5, 1};
+    const D3D11_BOX empty = { 4, 0, 0, 4, 5, 1 };
     EXPECT_EQ(Dxgi_CopySurfaceCreate(device.Get(), context.Get(), texture.Get(), empty, &none), E_INVALIDARG);
     EXPECT_EQ(log->Count("Dxgi_CopySurfaceCreate - CreateTexture2D fail"), 1u);
 }
 
 // A 32-bit top-down bitmap selected into a memory DC.
 struct Canvas {
-    Canvas(int w, int h) : width(w)
+    Canvas(int w, int h)
+        : width(w)
     {
         BITMAPINFO info = {};
-        info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        info.bmiHeader = { sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
         old = SelectObject(dc, bitmap);
@@ -244,7 +246,7 @@ LRESULT CALLBACK TwoColourProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     HDC dc = BeginPaint(hwnd, &ps);
     RECT c;
     GetClientRect(hwnd, &c);
-    RECT left = {0, 0, c.right / 2, c.bottom}, right = {c.right / 2, 0, c.right, c.bottom};
+    RECT left = { 0, 0, c.right / 2, c.bottom }, right = { c.right / 2, 0, c.right, c.bottom };
     HBRUSH red = CreateSolidBrush(RGB(0xE0, 0x10, 0x10)), blue = CreateSolidBrush(RGB(0x10, 0x20, 0xD0));
     FillRect(dc, &left, red);
     FillRect(dc, &right, blue);
@@ -280,8 +282,8 @@ TEST_F(DxgiKernel, OutputDrawsToADeviceContextCopiedOrStretched)
     RegisterClassA(&wc);
     // 200 x 200 inside the second output, red on the left, blue on the right.
     const int wx = out.left + 100, wy = 200;
-    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, wx,
-                                  wy, 200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "",
+        WS_POPUP | WS_VISIBLE, wx, wy, 200, 200, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     Pump();
 

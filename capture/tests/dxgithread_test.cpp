@@ -29,10 +29,13 @@ public:
 
     HRESULT startError = 0, updateError = 0;
     bool throwInUpdate = false;
-    std::atomic<int> starts{0}, updates{0}, stops{0};
+    std::atomic<int> starts { 0 }, updates { 0 }, stops { 0 };
 };
 
-bool Ended(const clDxgiCustomThread& t) { return t.Handle && WaitForSingleObject(t.Handle, 5000) == WAIT_OBJECT_0; }
+bool Ended(const clDxgiCustomThread& t)
+{
+    return t.Handle && WaitForSingleObject(t.Handle, 5000) == WAIT_OBJECT_0;
+}
 
 TEST(DxgiThread, ConstructedThreadIsIdleAndStopReturnsAtOnce)
 {
@@ -120,7 +123,8 @@ TEST(DxgiThread, StopRacingAnEndingThreadGivesTheExitCode)
     }
 }
 
-HANDLE WINAPI FailingCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD)
+HANDLE WINAPI FailingCreateThread(
+    LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD)
 {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

@@ -4,7 +4,8 @@
 
 namespace {
 
-std::wstring TestAppPath() {
+std::wstring TestAppPath()
+{
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring p(path);
@@ -14,15 +15,18 @@ std::wstring TestAppPath() {
 // A started copy of the test program; killed if a test leaves it running.
 class Child {
 public:
-    Child(const std::wstring& args, WORD showCommand) {
+    Child(const std::wstring& args, WORD showCommand)
+    {
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = showCommand;
         std::wstring line = L"\"" + TestAppPath() + L"\" " + args;
-        Started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &FInfo) != 0;
+        Started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &FInfo)
+            != 0;
     }
-    ~Child() {
+    ~Child()
+    {
         if (!Started)
             return;
         if (WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT)
@@ -34,7 +38,8 @@ public:
     Child& operator=(const Child&) = delete;
 
     // The exit code, or -1 when the program has not ended within ms.
-    long WaitExit(DWORD ms) {
+    long WaitExit(DWORD ms)
+    {
         if (WaitForSingleObject(FInfo.hProcess, ms) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
@@ -47,12 +52,14 @@ private:
     PROCESS_INFORMATION FInfo = {};
 };
 
-TEST(ApplicationProcess, FoundByClassAndTitleShowsItsFormAndEndsOnClose) {
+TEST(ApplicationProcess, FoundByClassAndTitleShowsItsFormAndEndsOnClose)
+{
     // Show command 0, as a shortcut that starts hidden passes it.
     Child child(L"run \"classlib app \"", SW_HIDE);
     ASSERT_TRUE(child.Started) << GetLastError();
     HWND app = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (app = FindWindowA("TApplication", "classlib app ")) != nullptr; }, 10000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return (app = FindWindowA("TApplication", "classlib app ")) != nullptr; }, 10000));
     HWND form = nullptr;
     bool shown = PumpUntil(
         [&] {
@@ -68,7 +75,8 @@ TEST(ApplicationProcess, FoundByClassAndTitleShowsItsFormAndEndsOnClose) {
     EXPECT_EQ(7, child.WaitExit(5000)) << "WM_CLOSE to the application window ends the loop";
 }
 
-TEST(ApplicationProcess, TerminateBeforeRunReturnsAtOnce) {
+TEST(ApplicationProcess, TerminateBeforeRunReturnsAtOnce)
+{
     Child child(L"terminate \"classlib term\"", SW_SHOWNORMAL);
     ASSERT_TRUE(child.Started);
     EXPECT_EQ(3, child.WaitExit(10000));

@@ -12,14 +12,19 @@ std::vector<std::string> gFreed;
 
 class Logged : public TComponent {
 public:
-    Logged(TComponent* owner, std::string name) : TComponent(owner), FName(std::move(name)) {}
+    Logged(TComponent* owner, std::string name)
+        : TComponent(owner)
+        , FName(std::move(name))
+    {
+    }
     ~Logged() override { gFreed.push_back(FName); }
 
 private:
     std::string FName;
 };
 
-TEST(Components, OwnerFreesWhatItOwnsLastCreatedFirst) {
+TEST(Components, OwnerFreesWhatItOwnsLastCreatedFirst)
+{
     gFreed.clear();
     auto* owner = new Logged(nullptr, "owner");
     new Logged(owner, "a");
@@ -28,10 +33,11 @@ TEST(Components, OwnerFreesWhatItOwnsLastCreatedFirst) {
     new Logged(owner, "c");
     delete owner;
     // The owner's destructor body runs first, then its components, newest first.
-    EXPECT_EQ((std::vector<std::string>{"owner", "c", "b", "b1", "a"}), gFreed);
+    EXPECT_EQ((std::vector<std::string> { "owner", "c", "b", "b1", "a" }), gFreed);
 }
 
-TEST(Components, ComponentFreedFirstLeavesItsOwner) {
+TEST(Components, ComponentFreedFirstLeavesItsOwner)
+{
     gFreed.clear();
     auto* owner = new Logged(nullptr, "owner");
     auto* a = new Logged(owner, "a");
@@ -40,20 +46,22 @@ TEST(Components, ComponentFreedFirstLeavesItsOwner) {
     delete a;
     EXPECT_EQ(1, owner->ComponentCount());
     delete owner;
-    EXPECT_EQ((std::vector<std::string>{"a", "owner", "b"}), gFreed);
+    EXPECT_EQ((std::vector<std::string> { "a", "owner", "b" }), gFreed);
 }
 
 struct Handler {
     int Calls = 0;
     TObject* LastSender = nullptr;
-    void OnEvent(TObject* sender) {
+    void OnEvent(TObject* sender)
+    {
         ++Calls;
         LastSender = sender;
     }
-    void OnOther(TObject*) {}
+    void OnOther(TObject*) { }
 };
 
-TEST(Closures, SetCallableAndComparableByCodeAndData) {
+TEST(Closures, SetCallableAndComparableByCodeAndData)
+{
     Handler h1, h2;
     TNotifyEvent empty;
     EXPECT_FALSE(empty.IsSet());
@@ -75,13 +83,15 @@ TEST(Closures, SetCallableAndComparableByCodeAndData) {
 }
 
 struct KeyFilter {
-    void OnKey(TObject*, wchar_t& key) {
+    void OnKey(TObject*, wchar_t& key)
+    {
         if (key == L'x')
             key = 0;
     }
 };
 
-TEST(Closures, ReferenceArgumentsReachTheHandler) {
+TEST(Closures, ReferenceArgumentsReachTheHandler)
+{
     KeyFilter filter;
     TKeyPressEvent e = MakeEvent<&KeyFilter::OnKey>(&filter);
     wchar_t key = L'x';

@@ -11,23 +11,24 @@ struct AnchorCase {
     RECT Expected; // left, top, width, height after the parent grows by 60 x 30
 };
 
-TEST(Anchors, ParentResizeMovesOrWidensAsAnchored) {
+TEST(Anchors, ParentResizeMovesOrWidensAsAnchored)
+{
     const AnchorCase cases[] = {
-        {"left top", akLeft | akTop, {10, 20, 50, 40}},
-        {"right", akRight | akTop, {70, 20, 50, 40}},
-        {"left right", akLeft | akRight | akTop, {10, 20, 110, 40}},
-        {"bottom", akLeft | akBottom, {10, 50, 50, 40}},
-        {"all four", akLeft | akTop | akRight | akBottom, {10, 20, 110, 70}},
-        {"none: centred", 0, {40, 35, 50, 40}},
+        { "left top", akLeft | akTop, { 10, 20, 50, 40 } },
+        { "right", akRight | akTop, { 70, 20, 50, 40 } },
+        { "left right", akLeft | akRight | akTop, { 10, 20, 110, 40 } },
+        { "bottom", akLeft | akBottom, { 10, 50, 50, 40 } },
+        { "all four", akLeft | akTop | akRight | akBottom, { 10, 20, 110, 70 } },
+        { "none: centred", 0, { 40, 35, 50, 40 } },
     };
-    for (bool withHandle : {false, true}) {
+    for (bool withHandle : { false, true }) {
         TForm form(nullptr);
         form.SetBorderStyle(bsNone);
         form.SetBounds(100, 100, 200, 100);
         if (withHandle)
             form.HandleNeeded();
         for (const auto& c : cases) {
-            auto* child = new TSolid(&form, &form, clRed, RECT{10, 20, 50, 40});
+            auto* child = new TSolid(&form, &form, clRed, RECT { 10, 20, 50, 40 });
             child->SetAnchors(c.Anchors);
             child->Name = std::wstring(c.Name, c.Name + strlen(c.Name));
         }
@@ -45,11 +46,12 @@ TEST(Anchors, ParentResizeMovesOrWidensAsAnchored) {
     }
 }
 
-TEST(Anchors, ConstraintStopsWideningButKeepsTheRightDistance) {
+TEST(Anchors, ConstraintStopsWideningButKeepsTheRightDistance)
+{
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
     form.SetBounds(0, 0, 300, 100);
-    auto* bar = new TSolid(&form, &form, clRed, RECT{1, 1, 298, 30});
+    auto* bar = new TSolid(&form, &form, clRed, RECT { 1, 1, 298, 30 });
     bar->SetAnchors(akLeft | akTop | akRight);
     bar->Constraints.SetMinWidth(101);
     form.SetClientWidth(50);
@@ -58,9 +60,10 @@ TEST(Anchors, ConstraintStopsWideningButKeepsTheRightDistance) {
     EXPECT_EQ(398, bar->GetWidth()) << "the distance to the right edge survives the constraint";
 }
 
-TEST(Constraints, LimitWidthAndHeight) {
+TEST(Constraints, LimitWidthAndHeight)
+{
     TForm form(nullptr);
-    TSolid box(nullptr, &form, clRed, RECT{0, 0, 10, 10});
+    TSolid box(nullptr, &form, clRed, RECT { 0, 0, 10, 10 });
     box.Constraints.SetMinHeight(20);
     box.Constraints.SetMaxHeight(20);
     box.Constraints.SetMaxWidth(50);
@@ -70,10 +73,11 @@ TEST(Constraints, LimitWidthAndHeight) {
     EXPECT_EQ(20, box.GetHeight());
 }
 
-TEST(Fonts, ChildFollowsParentFontUntilItsOwnChanges) {
+TEST(Fonts, ChildFollowsParentFontUntilItsOwnChanges)
+{
     TForm form(nullptr);
-    TSolid a(nullptr, &form, clRed, RECT{0, 0, 10, 10});
-    TSolid b(nullptr, &form, clRed, RECT{0, 0, 10, 10});
+    TSolid a(nullptr, &form, clRed, RECT { 0, 0, 10, 10 });
+    TSolid b(nullptr, &form, clRed, RECT { 0, 0, 10, 10 });
     form.GetFont()->SetName(L"Arial");
     form.GetFont()->SetHeight(-14);
     EXPECT_EQ(L"Arial", a.GetFont()->GetName());
@@ -87,12 +91,13 @@ TEST(Fonts, ChildFollowsParentFontUntilItsOwnChanges) {
     EXPECT_EQ(DEFAULT_CHARSET, b.GetFont()->GetCharset()) << "an own font no longer follows";
     EXPECT_EQ(clRed, b.GetFont()->GetColor());
 
-    TSolid late(nullptr, nullptr, clRed, RECT{0, 0, 1, 1});
+    TSolid late(nullptr, nullptr, clRed, RECT { 0, 0, 1, 1 });
     late.SetParent(&form);
     EXPECT_EQ(SHIFTJIS_CHARSET, late.GetFont()->GetCharset()) << "a new child takes the parent's font";
 }
 
-TEST(Fonts, HandleIsCachedUntilTheShapeChanges) {
+TEST(Fonts, HandleIsCachedUntilTheShapeChanges)
+{
     TFont font;
     HFONT first = font.Handle();
     ASSERT_NE(nullptr, first);
@@ -107,14 +112,15 @@ TEST(Fonts, HandleIsCachedUntilTheShapeChanges) {
     EXPECT_EQ(FW_BOLD, lf.lfWeight);
 }
 
-TEST(Painting, WindowlessControlsPaintInZOrderClippedToThemselves) {
+TEST(Painting, WindowlessControlsPaintInZOrderClippedToThemselves)
+{
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
     form.SetBounds(0, 0, 100, 60);
     form.SetColor(clWhite);
-    auto* red = new TSolid(&form, &form, clRed, RECT{10, 10, 40, 30});
-    auto* blue = new TSolid(&form, &form, clBlue, RECT{30, 20, 40, 30});
-    auto* hidden = new TSolid(&form, &form, clLime, RECT{0, 0, 100, 5});
+    auto* red = new TSolid(&form, &form, clRed, RECT { 10, 10, 40, 30 });
+    auto* blue = new TSolid(&form, &form, clBlue, RECT { 30, 20, 40, 30 });
+    auto* hidden = new TSolid(&form, &form, clLime, RECT { 0, 0, 100, 5 });
     hidden->Hide();
 
     TRenderedImage image;
@@ -133,7 +139,8 @@ TEST(Painting, WindowlessControlsPaintInZOrderClippedToThemselves) {
     (void)blue;
 }
 
-TEST(Painting, ChildWindowPaintsItsOwnTreeAboveWindowlessSiblings) {
+TEST(Painting, ChildWindowPaintsItsOwnTreeAboveWindowlessSiblings)
+{
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
     form.SetBounds(0, 0, 100, 60);
@@ -142,8 +149,8 @@ TEST(Painting, ChildWindowPaintsItsOwnTreeAboveWindowlessSiblings) {
     panel->SetBounds(20, 10, 50, 40);
     panel->SetColor(clBlack);
     panel->SetParent(&form);
-    new TSolid(&form, panel, clBlue, RECT{5, 5, 10, 10});
-    new TSolid(&form, &form, clRed, RECT{0, 0, 100, 60}); // created later, still under the window
+    new TSolid(&form, panel, clBlue, RECT { 5, 5, 10, 10 });
+    new TSolid(&form, &form, clRed, RECT { 0, 0, 100, 60 }); // created later, still under the window
     form.HandleNeeded();
     ASSERT_TRUE(panel->HandleAllocated()) << "child windows are made with their parent's";
 
@@ -154,7 +161,8 @@ TEST(Painting, ChildWindowPaintsItsOwnTreeAboveWindowlessSiblings) {
     EXPECT_EQ(clBlue, image.Pixel(27, 17)) << "the panel's child at panel 5,5 = form 25,15";
 }
 
-TEST(WindowedControls, HandleSurvivesReparentingThroughNoParent) {
+TEST(WindowedControls, HandleSurvivesReparentingThroughNoParent)
+{
     TForm first(nullptr);
     first.SetBorderStyle(bsNone);
     first.HandleNeeded();

@@ -1,7 +1,7 @@
 #include "renderhook.h"
 #include "screen.h"
-#include "uitestutil.h"
 #include "timers.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 struct FormEvents {
     EventLog Log;
     TCloseAction Action = caHide;
-    void OnClose(TObject*, TCloseAction& action) {
+    void OnClose(TObject*, TCloseAction& action)
+    {
         Log.Add("close");
         action = Action;
     }
@@ -20,14 +21,19 @@ struct FormEvents {
 
 class Part : public TComponent {
 public:
-    Part(TComponent* owner, EventLog* log) : TComponent(owner), FLog(log) {}
+    Part(TComponent* owner, EventLog* log)
+        : TComponent(owner)
+        , FLog(log)
+    {
+    }
     ~Part() override { FLog->Add("part freed"); }
 
 private:
     EventLog* FLog;
 };
 
-TEST(Forms, OnDestroyRunsBeforeTheFormFreesItsComponents) {
+TEST(Forms, OnDestroyRunsBeforeTheFormFreesItsComponents)
+{
     FormEvents events;
     auto* form = new TForm(nullptr);
     new Part(form, &events.Log);
@@ -36,7 +42,8 @@ TEST(Forms, OnDestroyRunsBeforeTheFormFreesItsComponents) {
     EXPECT_EQ("destroy part freed", events.Log.Joined());
 }
 
-TEST(Forms, CloseRunsOnCloseAndHonoursTheAction) {
+TEST(Forms, CloseRunsOnCloseAndHonoursTheAction)
+{
     FormEvents events;
     TForm* form = NewShownForm(50, 50, 80, 60);
     form->OnClose = MakeEvent<&FormEvents::OnClose>(&events);
@@ -51,7 +58,8 @@ TEST(Forms, CloseRunsOnCloseAndHonoursTheAction) {
     delete form;
 }
 
-TEST(Forms, ClientSizeAndBorderStylesOnTheLiveWindow) {
+TEST(Forms, ClientSizeAndBorderStylesOnTheLiveWindow)
+{
     // The capture form's set-up: single border, no icons, double-buffered, black, 10 x 10.
     TForm form(nullptr);
     form.SetBorderStyle(bsSingle);
@@ -84,7 +92,8 @@ TEST(Forms, ClientSizeAndBorderStylesOnTheLiveWindow) {
     EXPECT_EQ(Application->GetHandle(), GetWindow(window, GW_OWNER)) << "the application window owns forms";
 }
 
-TEST(Forms, ShowCentresOnTheScreenAndActivates) {
+TEST(Forms, ShowCentresOnTheScreenAndActivates)
+{
     FormEvents events;
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
@@ -100,7 +109,8 @@ TEST(Forms, ShowCentresOnTheScreenAndActivates) {
     EXPECT_EQ(&form, Screen->GetActiveForm());
 }
 
-TEST(Forms, ShowNoActivateShowsTheFormAndLeavesTheActiveOne) {
+TEST(Forms, ShowNoActivateShowsTheFormAndLeavesTheActiveOne)
+{
     FormEvents activeEvents, shownEvents;
     TForm active(nullptr);
     active.SetBorderStyle(bsNone);
@@ -124,8 +134,13 @@ TEST(Forms, ShowNoActivateShowsTheFormAndLeavesTheActiveOne) {
 // A form whose dispatch hook runs after the library's handling.
 class HookedForm : public TForm {
 public:
-    explicit HookedForm(EventLog* log) : TForm(nullptr), FLog(log) {}
-    void Dispatch(TMessage& message) override {
+    explicit HookedForm(EventLog* log)
+        : TForm(nullptr)
+        , FLog(log)
+    {
+    }
+    void Dispatch(TMessage& message) override
+    {
         TForm::Dispatch(message);
         if (message.Msg == WM_CLOSE)
             FLog->Add("hook");
@@ -135,7 +150,8 @@ private:
     EventLog* FLog;
 };
 
-TEST(Forms, DispatchHookRunsAfterTheLibrary) {
+TEST(Forms, DispatchHookRunsAfterTheLibrary)
+{
     FormEvents events;
     HookedForm form(&events.Log);
     form.OnClose = MakeEvent<&FormEvents::OnClose>(&events);
@@ -143,7 +159,8 @@ TEST(Forms, DispatchHookRunsAfterTheLibrary) {
     EXPECT_EQ("close hook", events.Log.Joined());
 }
 
-TEST(ApplicationObject, MinimizeHidesFormsAndRestoreShowsThem) {
+TEST(ApplicationObject, MinimizeHidesFormsAndRestoreShowsThem)
+{
     TForm* form = NewShownForm(60, 60, 80, 60);
     TForm* hiddenForm = new TForm(nullptr);
     hiddenForm->HandleNeeded();
@@ -164,14 +181,16 @@ TEST(ApplicationObject, MinimizeHidesFormsAndRestoreShowsThem) {
 struct Thrower {
     std::wstring Seen;
     TTimer* Timer = nullptr;
-    void OnTimer(TObject*) {
+    void OnTimer(TObject*)
+    {
         Timer->SetOnTimer(TNotifyEvent());
         throw Exception(L"tick failed");
     }
     void OnException(TObject*, const Exception& e) { Seen = e.Message; }
 };
 
-TEST(ApplicationObject, ExceptionsInHandlersAreShownNotPropagated) {
+TEST(ApplicationObject, ExceptionsInHandlersAreShownNotPropagated)
+{
     Thrower thrower;
     TTimer timer;
     thrower.Timer = &timer;
@@ -184,7 +203,8 @@ TEST(ApplicationObject, ExceptionsInHandlersAreShownNotPropagated) {
     EXPECT_EQ(L"tick failed", thrower.Seen);
 }
 
-TEST(ApplicationObject, WindowIsATApplicationWithTheTitle) {
+TEST(ApplicationObject, WindowIsATApplicationWithTheTitle)
+{
     Application->SetTitle(L"classlib tests ");
     EXPECT_EQ(Application->GetHandle(), FindWindowA("TApplication", "classlib tests "));
     EXPECT_EQ(nullptr, FindWindowA("TApplication", "classlib tests"));

@@ -95,7 +95,8 @@ public:
     std::string ProfileRead(const std::string& section, const std::string& key) const
     {
         char value[256] = {};
-        GetPrivateProfileStringA(section.c_str(), key.c_str(), "(absent)", value, sizeof(value), Path.c_str());
+        GetPrivateProfileStringA(
+            section.c_str(), key.c_str(), "(absent)", value, sizeof(value), Path.c_str());
         return value;
     }
 
@@ -108,91 +109,108 @@ const std::vector<Edit>& Edits()
 {
     static const std::vector<Edit> edits = {
         { "replaced", "[General]\r\nLang=ENG\r\nX=1\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\nX=1\r\n" },
-        { "names in another case, the key keeps its spelling", "[general]\r\nlang=ENG\r\n", { { "GENERAL", "LANG", "FRA" } },
-          "[general]\r\nlang=FRA\r\n" },
-        { "spaces around names and value", "  [ General ]  \r\n  Lang  =  ENG  ; c\r\nX=1\r\n", { { " General ", " Lang ", "FRA" } },
-          "  [ General ]  \r\nLang=FRA\r\nX=1\r\n" },
+            "[General]\r\nLang=FRA\r\nX=1\r\n" },
+        { "names in another case, the key keeps its spelling", "[general]\r\nlang=ENG\r\n",
+            { { "GENERAL", "LANG", "FRA" } }, "[general]\r\nlang=FRA\r\n" },
+        { "spaces around names and value", "  [ General ]  \r\n  Lang  =  ENG  ; c\r\nX=1\r\n",
+            { { " General ", " Lang ", "FRA" } }, "  [ General ]  \r\nLang=FRA\r\nX=1\r\n" },
         { "tabs", "[General]\r\n\tLang\t=\tENG\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\n" },
+            "[General]\r\nLang=FRA\r\n" },
         { "no last line break, key replaced", "[General]\r\nLang=ENG", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA" },
+            "[General]\r\nLang=FRA" },
         { "no last line break, key added", "[General]\r\nX=1", { { "General", "Lang", "FRA" } },
-          "[General]\r\nX=1\r\nLang=FRA\r\n" },
+            "[General]\r\nX=1\r\nLang=FRA\r\n" },
         { "no last line break, section added", "[A]\r\nX=1", { { "General", "Lang", "FRA" } },
-          "[A]\r\nX=1\r\n[General]\r\nLang=FRA\r\n" },
+            "[A]\r\nX=1\r\n[General]\r\nLang=FRA\r\n" },
         { "blank lines before the next section stay after the added key",
-          "[General]\r\nX=1\r\n\r\n \r\n[B]\r\nY=2\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nX=1\r\nLang=FRA\r\n\r\n \r\n[B]\r\nY=2\r\n" },
-        { "blank lines at the end of the file", "[General]\r\nX=1\r\n\r\n\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nX=1\r\nLang=FRA\r\n\r\n\r\n" },
-        { "comments are lines of their section", "; head\r\n[General]\r\n; c1\r\nX=1\r\n; c2\r\n\r\n[B]\r\nY=2\r\n", { { "General", "Lang", "FRA" } },
-          "; head\r\n[General]\r\n; c1\r\nX=1\r\n; c2\r\nLang=FRA\r\n\r\n[B]\r\nY=2\r\n" },
+            "[General]\r\nX=1\r\n\r\n \r\n[B]\r\nY=2\r\n", { { "General", "Lang", "FRA" } },
+            "[General]\r\nX=1\r\nLang=FRA\r\n\r\n \r\n[B]\r\nY=2\r\n" },
+        { "blank lines at the end of the file", "[General]\r\nX=1\r\n\r\n\r\n",
+            { { "General", "Lang", "FRA" } }, "[General]\r\nX=1\r\nLang=FRA\r\n\r\n\r\n" },
+        { "comments are lines of their section",
+            "; head\r\n[General]\r\n; c1\r\nX=1\r\n; c2\r\n\r\n[B]\r\nY=2\r\n",
+            { { "General", "Lang", "FRA" } },
+            "; head\r\n[General]\r\n; c1\r\nX=1\r\n; c2\r\nLang=FRA\r\n\r\n[B]\r\nY=2\r\n" },
         { "a commented key is no key", "[General]\r\n;Lang=ENG\r\nX=1\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\n;Lang=ENG\r\nX=1\r\nLang=FRA\r\n" },
-        { "only the first of repeated sections", "[General]\r\nX=1\r\n[B]\r\nY=2\r\n[general]\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nX=1\r\nLang=FRA\r\n[B]\r\nY=2\r\n[general]\r\nLang=ENG\r\n" },
-        { "only the first of repeated keys", "[General]\r\nLang=ENG\r\nLang=DEU\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\nLang=DEU\r\n" },
+            "[General]\r\n;Lang=ENG\r\nX=1\r\nLang=FRA\r\n" },
+        { "only the first of repeated sections",
+            "[General]\r\nX=1\r\n[B]\r\nY=2\r\n[general]\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
+            "[General]\r\nX=1\r\nLang=FRA\r\n[B]\r\nY=2\r\n[general]\r\nLang=ENG\r\n" },
+        { "only the first of repeated keys", "[General]\r\nLang=ENG\r\nLang=DEU\r\n",
+            { { "General", "Lang", "FRA" } }, "[General]\r\nLang=FRA\r\nLang=DEU\r\n" },
         { "a section added after blank lines", "[A]\r\nX=1\r\n\r\n", { { "General", "Lang", "FRA" } },
-          "[A]\r\nX=1\r\n\r\n[General]\r\nLang=FRA\r\n" },
-        { "an empty file", "", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\n" },
-        { "LF line ends kept, the added line in CRLF", "[General]\nX=1\n[B]\nY=2\n", { { "General", "Lang", "FRA" } },
-          "[General]\nX=1\nLang=FRA\r\n[B]\nY=2\n" },
+            "[A]\r\nX=1\r\n\r\n[General]\r\nLang=FRA\r\n" },
+        { "an empty file", "", { { "General", "Lang", "FRA" } }, "[General]\r\nLang=FRA\r\n" },
+        { "LF line ends kept, the added line in CRLF", "[General]\nX=1\n[B]\nY=2\n",
+            { { "General", "Lang", "FRA" } }, "[General]\nX=1\nLang=FRA\r\n[B]\nY=2\n" },
         { "lone CR line ends", "[General]\rLang=ENG\r[B]\rY=2\r", { { "General", "Lang", "FRA" } },
-          "[General]\rLang=FRA\r[B]\rY=2\r" },
+            "[General]\rLang=FRA\r[B]\rY=2\r" },
         { "a section with only its name", "[General]\r\n[B]\r\nY=1\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\n[B]\r\nY=1\r\n" },
-        { "text after the bracket, a name to the last bracket", "[a]b] junk\r\nLang=ENG\r\n", { { "a]b", "Lang", "FRA" } },
-          "[a]b] junk\r\nLang=FRA\r\n" },
-        { "an unclosed bracket opens no section", "[General\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
-          "[General\r\nLang=ENG\r\n[General]\r\nLang=FRA\r\n" },
-        { "a key before any section is in none", "Lang=ENG\r\n[General]\r\nX=1\r\n", { { "General", "Lang", "FRA" } },
-          "Lang=ENG\r\n[General]\r\nX=1\r\nLang=FRA\r\n" },
-        { "names compare by letters, not by collation", "[Gen-eral]\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
-          "[Gen-eral]\r\nLang=ENG\r\n[General]\r\nLang=FRA\r\n" },
-        { "names beyond ASCII compare by letters, not by collation", "[D\xE9" "f-aut]\r\nLang=ENG\r\n",
-          { { "D\xE9" "faut", "Lang", "FRA" } }, "[D\xE9" "f-aut]\r\nLang=ENG\r\n[D\xE9" "faut]\r\nLang=FRA\r\n" },
-        { "names beyond ASCII in another case", "[D\xC9" "FAUT]\r\nLang=ENG\r\n", { { "d\xE9" "faut", "Lang", "FRA" } },
-          "[D\xC9" "FAUT]\r\nLang=FRA\r\n", true },
-        { "a key line without equals sign is replaced", "[General]\r\nLang\r\nX=1\r\n", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\nX=1\r\n" },
+            "[General]\r\nLang=FRA\r\n[B]\r\nY=1\r\n" },
+        { "text after the bracket, a name to the last bracket", "[a]b] junk\r\nLang=ENG\r\n",
+            { { "a]b", "Lang", "FRA" } }, "[a]b] junk\r\nLang=FRA\r\n" },
+        { "an unclosed bracket opens no section", "[General\r\nLang=ENG\r\n",
+            { { "General", "Lang", "FRA" } }, "[General\r\nLang=ENG\r\n[General]\r\nLang=FRA\r\n" },
+        { "a key before any section is in none", "Lang=ENG\r\n[General]\r\nX=1\r\n",
+            { { "General", "Lang", "FRA" } }, "Lang=ENG\r\n[General]\r\nX=1\r\nLang=FRA\r\n" },
+        { "names compare by letters, not by collation", "[Gen-eral]\r\nLang=ENG\r\n",
+            { { "General", "Lang", "FRA" } }, "[Gen-eral]\r\nLang=ENG\r\n[General]\r\nLang=FRA\r\n" },
+        { "names beyond ASCII compare by letters, not by collation",
+            "[D\xE9"
+            "f-aut]\r\nLang=ENG\r\n",
+            { { "D\xE9"
+                "faut",
+                "Lang", "FRA" } },
+            "[D\xE9"
+            "f-aut]\r\nLang=ENG\r\n[D\xE9"
+            "faut]\r\nLang=FRA\r\n" },
+        { "names beyond ASCII in another case",
+            "[D\xC9"
+            "FAUT]\r\nLang=ENG\r\n",
+            { { "d\xE9"
+                "faut",
+                "Lang", "FRA" } },
+            "[D\xC9"
+            "FAUT]\r\nLang=FRA\r\n",
+            true },
+        { "a key line without equals sign is replaced", "[General]\r\nLang\r\nX=1\r\n",
+            { { "General", "Lang", "FRA" } }, "[General]\r\nLang=FRA\r\nX=1\r\n" },
         { "a quoted value is rewritten", "[General]\r\nLang=\"ENG\"\r\n", { { "General", "Lang", "ENG" } },
-          "[General]\r\nLang=ENG\r\n" },
+            "[General]\r\nLang=ENG\r\n" },
         { "an empty value for a missing key", "[General]\r\nX=1\r\n", { { "General", "Lang", "" } },
-          "[General]\r\nX=1\r\nLang=\r\n" },
-        { "the same value leaves the spacing", "[General]\r\nLang = ENG \r\n  X=1\r\n", { { "General", "Lang", "ENG" } },
-          "[General]\r\nLang = ENG \r\n  X=1\r\n" },
-        { "UTF-8 mark before the first section", "\xEF\xBB\xBF[General]\r\nLang=ENG\r\n", { { "General", "Lang", "FRA" } },
-          "\xEF\xBB\xBF[General]\r\nLang=FRA\r\n" },
+            "[General]\r\nX=1\r\nLang=\r\n" },
+        { "the same value leaves the spacing", "[General]\r\nLang = ENG \r\n  X=1\r\n",
+            { { "General", "Lang", "ENG" } }, "[General]\r\nLang = ENG \r\n  X=1\r\n" },
+        { "UTF-8 mark before the first section", "\xEF\xBB\xBF[General]\r\nLang=ENG\r\n",
+            { { "General", "Lang", "FRA" } }, "\xEF\xBB\xBF[General]\r\nLang=FRA\r\n" },
         { "end-of-file character", "[General]\r\nLang=ENG\r\n\x1a", { { "General", "Lang", "FRA" } },
-          "[General]\r\nLang=FRA\r\n\x1a" },
-        { "a key added before an end-of-file character", "[General]\r\nX=1\r\n\x1a", { { "General", "Lang", "FRA" } },
-          "[General]\r\nX=1\r\nLang=FRA\r\n\x1a" },
+            "[General]\r\nLang=FRA\r\n\x1a" },
+        { "a key added before an end-of-file character", "[General]\r\nX=1\r\n\x1a",
+            { { "General", "Lang", "FRA" } }, "[General]\r\nX=1\r\nLang=FRA\r\n\x1a" },
         { "a value changed, blanks and blank lines elsewhere kept",
-          "[A]\r\nx = 1\r\ny=2\r\n\r\n[B]\r\n  z  =  3 \r\n", { { "A", "y", "5" } },
-          "[A]\r\nx = 1\r\ny=5\r\n\r\n[B]\r\n  z  =  3 \r\n" },
+            "[A]\r\nx = 1\r\ny=2\r\n\r\n[B]\r\n  z  =  3 \r\n", { { "A", "y", "5" } },
+            "[A]\r\nx = 1\r\ny=5\r\n\r\n[B]\r\n  z  =  3 \r\n" },
         { "the key in the file's spelling", "[A]\r\nLedCount1=15\r\n", { { "a", "LEDCOUNT1", "9" } },
-          "[A]\r\nLedCount1=9\r\n" },
-        { "a new key after the section's last line, before its blank line", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
-          { { "A", "n", "3" } }, "[A]\r\nx=1\r\nn=3\r\n\r\n[B]\r\ny=2\r\n" },
-        { "a new section after a last line without its break", "[A]\r\nx=1", { { "C", "k", "v" }, { "C", "j", "w" } },
-          "[A]\r\nx=1\r\n[C]\r\nk=v\r\nj=w\r\n" },
+            "[A]\r\nLedCount1=9\r\n" },
+        { "a new key after the section's last line, before its blank line",
+            "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", { { "A", "n", "3" } },
+            "[A]\r\nx=1\r\nn=3\r\n\r\n[B]\r\ny=2\r\n" },
+        { "a new section after a last line without its break", "[A]\r\nx=1",
+            { { "C", "k", "v" }, { "C", "j", "w" } }, "[A]\r\nx=1\r\n[C]\r\nk=v\r\nj=w\r\n" },
         { "a new key and a new section after a last line without its break", "[A]\r\nx=1",
-          { { "A", "n", "3" }, { "C", "k", "v" } }, "[A]\r\nx=1\r\nn=3\r\n[C]\r\nk=v\r\n" },
-        { "lines broken by LF alone keep it", "[A]\nx=1\n;note\n[B]\ny=2\n", { { "A", "x", "7" }, { "B", "y", "8" } },
-          "[A]\nx=7\n;note\n[B]\ny=8\n" },
+            { { "A", "n", "3" }, { "C", "k", "v" } }, "[A]\r\nx=1\r\nn=3\r\n[C]\r\nk=v\r\n" },
+        { "lines broken by LF alone keep it", "[A]\nx=1\n;note\n[B]\ny=2\n",
+            { { "A", "x", "7" }, { "B", "y", "8" } }, "[A]\nx=7\n;note\n[B]\ny=8\n" },
         { "lines broken by a lone CR, values of two sections", "[A]\rx=1\r[B]\ry=2\r",
-          { { "A", "x", "7" }, { "B", "n", "8" } }, "[A]\rx=7\r[B]\ry=2\rn=8\r\n" },
+            { { "A", "x", "7" }, { "B", "n", "8" } }, "[A]\rx=7\r[B]\ry=2\rn=8\r\n" },
         { "the first of two sections of a name, as the profile API reads it", "[A]\r\nk=1\r\n[A]\r\nk=2\r\n",
-          { { "A", "k", "3" } }, "[A]\r\nk=3\r\n[A]\r\nk=2\r\n" },
-        { "of a key written twice the last value", "[A]\r\nk=1\r\n", { { "A", "k", "2" }, { "a", " K ", "3" } },
-          "[A]\r\nk=3\r\n" },
+            { { "A", "k", "3" } }, "[A]\r\nk=3\r\n[A]\r\nk=2\r\n" },
+        { "of a key written twice the last value", "[A]\r\nk=1\r\n",
+            { { "A", "k", "2" }, { "a", " K ", "3" } }, "[A]\r\nk=3\r\n" },
         { "quoted values and a key without equals sign among several", "[A]\r\nk = \"7\"\r\nm\r\nm=1\r\n",
-          { { "A", "k", "7" }, { "A", "m", "2" } }, "[A]\r\nk=7\r\nm=2\r\nm=1\r\n" },
-        { "several values under a UTF-8 mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", { { "A", "k", "2" }, { "B", "j", "3" } },
-          "\xEF\xBB\xBF[A]\r\nk=2\r\n[B]\r\nj=3\r\n" },
+            { { "A", "k", "7" }, { "A", "m", "2" } }, "[A]\r\nk=7\r\nm=2\r\nm=1\r\n" },
+        { "several values under a UTF-8 mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n",
+            { { "A", "k", "2" }, { "B", "j", "3" } }, "\xEF\xBB\xBF[A]\r\nk=2\r\n[B]\r\nj=3\r\n" },
     };
     return edits;
 }
@@ -202,7 +220,8 @@ std::string LastValue(const std::vector<TIniValue>& values, const TIniValue& of)
 {
     std::string last;
     for (const TIniValue& v : values) {
-        if (IniText_SameName(Trim(v.Section), Trim(of.Section)) && IniText_SameName(Trim(v.Key), Trim(of.Key)))
+        if (IniText_SameName(Trim(v.Section), Trim(of.Section))
+            && IniText_SameName(Trim(v.Key), Trim(of.Key)))
             last = v.Value;
     }
     return last;
@@ -257,18 +276,20 @@ TEST(IniText, AValueReadsAsTheProfileApiReadsIt)
     reads.push_back({ "single quotes", "[General]\r\nLang='ENG'\r\n", { lang }, "" });
     reads.push_back({ "equals sign in the value", "[General]\r\nLang = a=b \r\n", { lang }, "" });
     reads.push_back({ "a key line without equals sign before the key's line",
-                      "[General]\r\nLang\r\nLang=ENG\r\n", { lang }, "" });
-    reads.push_back({ "a space before the first section's bracket", " \t[General]\r\nLang=ENG\r\n", { lang }, "" });
+        "[General]\r\nLang\r\nLang=ENG\r\n", { lang }, "" });
+    reads.push_back(
+        { "a space before the first section's bracket", " \t[General]\r\nLang=ENG\r\n", { lang }, "" });
     for (const Edit& read : reads) {
         SCOPED_TRACE(read.name);
         ASSERT_TRUE(file.Write(read.text));
         const TIniText text(read.text);
         for (const TIniValue& v : read.values) {
-            const std::string platform
-                = read.beyondWine ? IniText_ReadString(read.text, v.Section, v.Key, "") : file.ProfileRead(v.Section, v.Key);
+            const std::string platform = read.beyondWine ? IniText_ReadString(read.text, v.Section, v.Key, "")
+                                                         : file.ProfileRead(v.Section, v.Key);
             EXPECT_EQ(IniText_ReadString(read.text, v.Section, v.Key, "(absent)"), platform) << v.Key;
             // A section's keys are looked up by the names the program spells, without spaces.
-            EXPECT_EQ(IniPairs_ReadString(text.Section(v.Section), Trim(v.Key), "(absent)"), platform) << v.Key;
+            EXPECT_EQ(IniPairs_ReadString(text.Section(v.Section), Trim(v.Key), "(absent)"), platform)
+                << v.Key;
         }
     }
 }
@@ -296,7 +317,7 @@ TEST(IniText, WhatWouldNotReadBackIsRefusedAndNothingChanges)
         { "outer spaces", text, "General", "Lang", " FRA", value },
         { "UTF-16 text", std::string("\xFF\xFE[\0G\0]\0", 8), "G", "Lang", "FRA", TIniRefusal::kText },
         { "NUL in the text", std::string("[General]\r\nX=\0\r\n", 16), "General", "Lang", "FRA",
-          TIniRefusal::kText },
+            TIniRefusal::kText },
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);

@@ -1,6 +1,6 @@
 #include "menus.h"
-#include "uitestutil.h"
 #include "timers.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,23 @@ struct Clicks {
 struct Later {
     std::function<void()> Action;
     TTimer Timer;
-    void OnTimer(TObject*) {
+    void OnTimer(TObject*)
+    {
         Timer.SetOnTimer(TNotifyEvent());
         Action();
     }
-    void Start(std::function<void()> action) {
+    void Start(std::function<void()> action)
+    {
         Action = std::move(action);
         Timer.SetInterval(300);
         Timer.SetOnTimer(MakeEvent<&Later::OnTimer>(this));
     }
 };
 
-HWND OpenMenuWindow() { return FindWindowW(L"#32768", nullptr); }
+HWND OpenMenuWindow()
+{
+    return FindWindowW(L"#32768", nullptr);
+}
 
 // Input is sent from inside the menu's own loop, where nothing may be
 // pumped, or the menu would not see it.
@@ -38,7 +43,8 @@ class PopupMenus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Form = NewShownForm(400, 100, 300, 300); }
     static void TearDownTestSuite() { delete Form; }
-    void SetUp() override {
+    void SetUp() override
+    {
         Menu = new TPopupMenu(Form);
         Menu->SetAutoPopup(false);
         auto* show = new TMenuItem(Menu);
@@ -54,10 +60,11 @@ protected:
         Menu->GetItems()->Add(quit);
         SetForegroundWindow(Form->GetHandle());
         Pump(50);
-        MoveCursor(Form->ClientToScreen(POINT{20, 20}));
+        MoveCursor(Form->ClientToScreen(POINT { 20, 20 }));
     }
     void TearDown() override { delete Menu; }
-    void PopupAtCursor() {
+    void PopupAtCursor()
+    {
         POINT at;
         GetCursorPos(&at);
         Menu->Popup(at.x, at.y);
@@ -70,22 +77,25 @@ protected:
 
 TForm* PopupMenus::Form = nullptr;
 
-TEST_F(PopupMenus, AutomaticHotKeysMarkDistinctLetters) {
-    EXPECT_EQ((std::vector<std::wstring>{L"&Show RIMO ", L"-", L"&Quit RIMO "}), Menu->DisplayCaptions());
+TEST_F(PopupMenus, AutomaticHotKeysMarkDistinctLetters)
+{
+    EXPECT_EQ((std::vector<std::wstring> { L"&Show RIMO ", L"-", L"&Quit RIMO " }), Menu->DisplayCaptions());
     Menu->GetItems()->GetItem(2)->SetCaption(L"Stop");
     EXPECT_EQ(L"S&top", Menu->DisplayCaptions()[2]) << "S is taken by the first item";
     Menu->SetAutoHotkeys(maManual);
     EXPECT_EQ(L"Stop", Menu->DisplayCaptions()[2]);
 }
 
-TEST_F(PopupMenus, ItemChosenByItsHotKey) {
+TEST_F(PopupMenus, ItemChosenByItsHotKey)
+{
     Later later;
     later.Start([] { RawKey('Q'); });
     PopupAtCursor();
     EXPECT_EQ("quit", clicks.Log.Joined());
 }
 
-TEST_F(PopupMenus, ItemChosenByClick) {
+TEST_F(PopupMenus, ItemChosenByClick)
+{
     Later later;
     bool found = false;
     later.Start([&] {
@@ -93,19 +103,20 @@ TEST_F(PopupMenus, ItemChosenByClick) {
         auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
         RECT item;
         found = menuWindow && GetMenuItemRect(nullptr, menu, 0, &item);
-        RawClickAt(POINT{item.left + 10, (item.top + item.bottom) / 2});
+        RawClickAt(POINT { item.left + 10, (item.top + item.bottom) / 2 });
     });
     PopupAtCursor();
     EXPECT_TRUE(found);
     EXPECT_EQ("show", clicks.Log.Joined());
 }
 
-TEST_F(PopupMenus, ClickElsewhereDismissesTheMenu) {
+TEST_F(PopupMenus, ClickElsewhereDismissesTheMenu)
+{
     Later later;
     bool open = false;
     later.Start([&] {
         open = OpenMenuWindow() != nullptr && IsWindowVisible(OpenMenuWindow());
-        RawClickAt(Form->ClientToScreen(POINT{280, 280}));
+        RawClickAt(Form->ClientToScreen(POINT { 280, 280 }));
     });
     DWORD start = GetTickCount();
     PopupAtCursor();

@@ -1,6 +1,6 @@
 #include "menus.h"
-#include "uitestutil.h"
 #include "timers.h"
+#include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ struct ModalScript {
     bool OuterDisabledInInner = false;
     bool OuterEnabledAfterInner = false;
 
-    void OnTimer(TObject*) {
+    void OnTimer(TObject*)
+    {
         Timer->SetOnTimer(TNotifyEvent()); // a tick never runs inside itself
         ++Ticks;
         if (Ticks == 2 && Outer->IsModal()) {
@@ -39,14 +40,16 @@ struct ModalScript {
     }
 };
 
-TForm* NewDialog(int left) {
+TForm* NewDialog(int left)
+{
     auto* form = new TForm(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(left, 100, 60, 40);
     return form;
 }
 
-TEST(ModalForms, NestedModalFormsReturnTheirResultsWhileTimersTick) {
+TEST(ModalForms, NestedModalFormsReturnTheirResultsWhileTimersTick)
+{
     TForm* main = NewShownForm(20, 20, 80, 60);
     ModalScript script;
     script.Main = main;
@@ -75,16 +78,18 @@ TEST(ModalForms, NestedModalFormsReturnTheirResultsWhileTimersTick) {
 struct CloseLater {
     TForm* Form;
     TTimer* Timer;
-    void OnTimer(TObject*) {
+    void OnTimer(TObject*)
+    {
         Timer->SetOnTimer(TNotifyEvent());
         Form->Close();
     }
 };
 
-TEST(ModalForms, ClosingAModalFormGivesCancel) {
+TEST(ModalForms, ClosingAModalFormGivesCancel)
+{
     TForm* form = NewDialog(150);
     TTimer timer;
-    CloseLater closer{form, &timer};
+    CloseLater closer { form, &timer };
     timer.SetInterval(30);
     timer.SetOnTimer(MakeEvent<&CloseLater::OnTimer>(&closer));
     EXPECT_EQ(mrCancel, form->ShowModal());

@@ -10,7 +10,8 @@ namespace {
 struct EditEvents {
     int Changes = 0;
     void OnChange(TObject*) { ++Changes; }
-    void OnKeyPress(TObject*, wchar_t& key) {
+    void OnKeyPress(TObject*, wchar_t& key)
+    {
         if (key < L'0' || key > L'9')
             key = 0;
     }
@@ -23,7 +24,8 @@ protected:
     static void SetUpTestSuite() { Form = NewShownForm(300, 300, 240, 120); }
     static void TearDownTestSuite() { delete Form; }
     void SetUp() override { SetForegroundWindow(Form->GetHandle()); }
-    void TearDown() override {
+    void TearDown() override
+    {
         while (Form->ControlCount() > 0)
             delete Form->GetControl(0);
     }
@@ -32,7 +34,8 @@ protected:
 
 TForm* NativeControls::Form = nullptr;
 
-TEST_F(NativeControls, TypingIntoAnEditWithAKeyFilter) {
+TEST_F(NativeControls, TypingIntoAnEditWithAKeyFilter)
+{
     EditEvents events;
     auto* edit = new TEdit(Form);
     edit->SetParent(Form);
@@ -48,7 +51,8 @@ TEST_F(NativeControls, TypingIntoAnEditWithAKeyFilter) {
     EXPECT_EQ(3, edit->GetSelStart());
 }
 
-TEST_F(NativeControls, SettingTheSameTextRaisesNoChange) {
+TEST_F(NativeControls, SettingTheSameTextRaisesNoChange)
+{
     EditEvents events;
     auto* edit = new TEdit(Form);
     edit->SetParent(Form);
@@ -62,7 +66,8 @@ TEST_F(NativeControls, SettingTheSameTextRaisesNoChange) {
     EXPECT_EQ(L"7", edit->GetText());
 }
 
-TEST_F(NativeControls, EditColoursComeFromTheControl) {
+TEST_F(NativeControls, EditColoursComeFromTheControl)
+{
     auto* edit = new TEdit(Form);
     edit->SetParent(Form);
     edit->SetBorderStyle(bsNone);
@@ -75,7 +80,8 @@ TEST_F(NativeControls, EditColoursComeFromTheControl) {
     EXPECT_EQ(0, GetWindowLongPtrW(edit->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
 }
 
-TEST_F(NativeControls, MemoReadOnlyTextAndScrollBarsAtRunTime) {
+TEST_F(NativeControls, MemoReadOnlyTextAndScrollBarsAtRunTime)
+{
     auto* memo = new TMemo(Form);
     memo->SetParent(Form);
     memo->SetReadOnly(true);
@@ -95,7 +101,8 @@ TEST_F(NativeControls, MemoReadOnlyTextAndScrollBarsAtRunTime) {
     EXPECT_EQ(window, memo->GetHandle()) << "switching scroll bars keeps the window";
 }
 
-TEST_F(NativeControls, ComboPicksRaiseOnChangeOnceAndProgramChangesNone) {
+TEST_F(NativeControls, ComboPicksRaiseOnChangeOnceAndProgramChangesNone)
+{
     EditEvents events;
     auto* combo = new TComboBox(Form);
     combo->SetParent(Form);
@@ -109,16 +116,17 @@ TEST_F(NativeControls, ComboPicksRaiseOnChangeOnceAndProgramChangesNone) {
     EXPECT_EQ(0, events.Changes);
     EXPECT_EQ(&tags[1], combo->GetItemObject(1));
 
-    MoveCursor(combo->ClientToScreen(POINT{20, combo->GetHeight() / 2}));
+    MoveCursor(combo->ClientToScreen(POINT { 20, combo->GetHeight() / 2 }));
     LeftDown();
     LeftUp();
     COMBOBOXINFO info = {};
     info.cbSize = sizeof(info);
     ASSERT_TRUE(GetComboBoxInfo(combo->GetHandle(), &info));
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000)) << "the list opened";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000))
+        << "the list opened";
     RECT item;
     SendMessageW(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
-    POINT pick = {item.left + 10, (item.top + item.bottom) / 2};
+    POINT pick = { item.left + 10, (item.top + item.bottom) / 2 };
     ClientToScreen(info.hwndList, &pick);
     MoveCursor(pick);
     LeftDown();

@@ -11,35 +11,39 @@
 
 namespace {
 
-constexpr int kPngId = 101;     // 2x2 RGBA: red, green at alpha 128 / clear, (1,2,3)
-constexpr int kBitmapId = 102;  // 3x2, 24 bits; bottom-left and top-right are magenta
+constexpr int kPngId = 101; // 2x2 RGBA: red, green at alpha 128 / clear, (1,2,3)
+constexpr int kBitmapId = 102; // 3x2, 24 bits; bottom-left and top-right are magenta
 constexpr TColor kMagenta = 0xFF00FF;
 constexpr TColor kGrey = 0x808080;
 
 // A borderless form of one colour that is never shown: the render hook paints it.
 struct Canvas {
-    TForm form{nullptr};
-    Canvas(int w, int h, TColor colour) {
+    TForm form { nullptr };
+    Canvas(int w, int h, TColor colour)
+    {
         form.SetBorderStyle(bsNone);
         form.SetBounds(0, 0, w, h);
         form.SetColor(colour);
     }
-    TRenderedImage Render() {
+    TRenderedImage Render()
+    {
         TRenderedImage image;
         EXPECT_TRUE(RenderControlTree(&form, image));
         return image;
     }
 };
 
-bool LoadTestPng(TPicture* picture) {
+bool LoadTestPng(TPicture* picture)
+{
     TResourceStream stream(GetModuleHandleW(nullptr), kPngId, L"BINRES");
     TPngImage png;
     return png.LoadFromStream(stream) && picture->Assign(png);
 }
 
 // The smallest rectangle holding every pixel that differs from `background`.
-RECT Ink(const TRenderedImage& image, TColor background, const RECT& within) {
-    RECT ink = {within.right, within.bottom, within.left, within.top};
+RECT Ink(const TRenderedImage& image, TColor background, const RECT& within)
+{
+    RECT ink = { within.right, within.bottom, within.left, within.top };
     for (int y = within.top; y < within.bottom; ++y)
         for (int x = within.left; x < within.right; ++x)
             if (image.Pixel(x, y) != background) {
@@ -51,7 +55,8 @@ RECT Ink(const TRenderedImage& image, TColor background, const RECT& within) {
     return ink;
 }
 
-int InkCount(const TRenderedImage& image, TColor background, const RECT& within) {
+int InkCount(const TRenderedImage& image, TColor background, const RECT& within)
+{
     int n = 0;
     for (int y = within.top; y < within.bottom; ++y)
         for (int x = within.left; x < within.right; ++x)
@@ -60,17 +65,19 @@ int InkCount(const TRenderedImage& image, TColor background, const RECT& within)
 }
 
 // Text extent as GDI gives it for the font, measured apart from the label.
-SIZE GdiExtent(TFont& font, const std::wstring& text) {
+SIZE GdiExtent(TFont& font, const std::wstring& text)
+{
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font.Handle());
-    SIZE size{};
+    SIZE size {};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
 }
 
-TLabel* NewLabel(TWinControl* parent, const std::wstring& text) {
+TLabel* NewLabel(TWinControl* parent, const std::wstring& text)
+{
     auto* label = new TLabel(parent);
     label->GetFont()->SetName(L"Arial");
     label->GetFont()->SetHeight(-13);
@@ -79,7 +86,8 @@ TLabel* NewLabel(TWinControl* parent, const std::wstring& text) {
     return label;
 }
 
-TEST(Image, BlendsItsPngOverTheParentAndStretchesWhenAsked) {
+TEST(Image, BlendsItsPngOverTheParentAndStretchesWhenAsked)
+{
     Canvas c(60, 40, clBlue);
     auto* image = new TImage(&c.form);
     ASSERT_TRUE(LoadTestPng(image->GetPicture()));
@@ -97,13 +105,14 @@ TEST(Image, BlendsItsPngOverTheParentAndStretchesWhenAsked) {
     EXPECT_EQ(stretched.Pixel(19, 19), clRed) << "top-left quarter is the red pixel";
     EXPECT_EQ(stretched.Pixel(12, 25), clBlue) << "bottom-left quarter is clear";
     EXPECT_EQ(stretched.Pixel(25, 25), 0x030201);
-    const TColor half = stretched.Pixel(25, 15);  // green at alpha 128 over blue
+    const TColor half = stretched.Pixel(25, 15); // green at alpha 128 over blue
     EXPECT_NEAR((half >> 8) & 0xFF, 128, 2);
     EXPECT_NEAR((half >> 16) & 0xFF, 127, 2);
     EXPECT_EQ(stretched.Pixel(31, 15), clBlue) << "nothing outside the control";
 }
 
-TEST(Image, AutoSizeFollowsThePictureAndConstraints) {
+TEST(Image, AutoSizeFollowsThePictureAndConstraints)
+{
     Canvas c(60, 40, clWhite);
     auto* image = new TImage(&c.form);
     image->SetParent(&c.form);
@@ -122,8 +131,9 @@ TEST(Image, AutoSizeFollowsThePictureAndConstraints) {
     EXPECT_EQ(image->GetHeight(), 2);
 }
 
-TEST(Image, TransparentBitmapLeavesOutItsBottomLeftColour) {
-    for (bool transparent : {false, true}) {
+TEST(Image, TransparentBitmapLeavesOutItsBottomLeftColour)
+{
+    for (bool transparent : { false, true }) {
         Canvas c(20, 10, clLime);
         auto* image = new TImage(&c.form);
         ASSERT_TRUE(image->GetPicture()->LoadFromResourceID(GetModuleHandleW(nullptr), kBitmapId));
@@ -139,7 +149,8 @@ TEST(Image, TransparentBitmapLeavesOutItsBottomLeftColour) {
     }
 }
 
-TEST(Label, AutoSizeMeasuresOneTwoAndEmptyLines) {
+TEST(Label, AutoSizeMeasuresOneTwoAndEmptyLines)
+{
     Canvas c(300, 100, clWhite);
     TLabel* label = NewLabel(&c.form, L"Brightness");
     const SIZE one = GdiExtent(*label->GetFont(), L"Brightness");
@@ -151,7 +162,8 @@ TEST(Label, AutoSizeMeasuresOneTwoAndEmptyLines) {
     EXPECT_EQ(label->GetHeight(), 2 * one.cy);
 
     label->SetCaption(L"");
-    EXPECT_EQ(label->GetWidth(), GdiExtent(*label->GetFont(), L" ").cx) << "an empty text measures as a blank";
+    EXPECT_EQ(label->GetWidth(), GdiExtent(*label->GetFont(), L" ").cx)
+        << "an empty text measures as a blank";
     EXPECT_EQ(label->GetHeight(), one.cy);
 
     label->SetCaption(L"R&D");
@@ -161,7 +173,8 @@ TEST(Label, AutoSizeMeasuresOneTwoAndEmptyLines) {
     EXPECT_GT(label->GetHeight(), one.cy) << "a font change measures again";
 }
 
-TEST(Label, WordWrapKeepsTheWidthAndGrowsTheHeightWithinConstraints) {
+TEST(Label, WordWrapKeepsTheWidthAndGrowsTheHeightWithinConstraints)
+{
     Canvas c(300, 200, clWhite);
     TLabel* label = NewLabel(&c.form, L"x");
     const int line = label->GetHeight();
@@ -186,7 +199,8 @@ TEST(Label, WordWrapKeepsTheWidthAndGrowsTheHeightWithinConstraints) {
     EXPECT_EQ(fixed->GetWidth(), GdiExtent(*fixed->GetFont(), L"Reverse").cx);
 }
 
-TEST(Label, LayoutAlignmentAndBackground) {
+TEST(Label, LayoutAlignmentAndBackground)
+{
     Canvas c(200, 60, clBlack);
     TLabel* label = NewLabel(&c.form, L"OK");
     label->GetFont()->SetColor(clWhite);
@@ -196,7 +210,7 @@ TEST(Label, LayoutAlignmentAndBackground) {
 
     TRenderedImage r = c.Render();
     EXPECT_EQ(r.Pixel(119, 49), kGrey) << "an opaque label fills itself";
-    const RECT topLeft = Ink(r, kGrey, RECT{20, 10, 120, 50});
+    const RECT topLeft = Ink(r, kGrey, RECT { 20, 10, 120, 50 });
     EXPECT_LE(topLeft.left, 23);
     EXPECT_LE(topLeft.top, 14);
 
@@ -205,18 +219,19 @@ TEST(Label, LayoutAlignmentAndBackground) {
     label->SetAlignment(taCenter);
     r = c.Render();
     EXPECT_EQ(r.Pixel(119, 49), clBlack) << "a transparent label shows its parent";
-    const RECT centred = Ink(r, clBlack, RECT{20, 10, 120, 50});
+    const RECT centred = Ink(r, clBlack, RECT { 20, 10, 120, 50 });
     EXPECT_NEAR((centred.left + centred.right) / 2.0, 70, 2);
     EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 30, 3);
 }
 
-TEST(Label, BoldAndUnderlineShowInTheInk) {
+TEST(Label, BoldAndUnderlineShowInTheInk)
+{
     Canvas c(200, 40, clWhite);
     TLabel* label = NewLabel(&c.form, L"Header");
     label->GetFont()->SetColor(clBlack);
     label->SetLeft(10);
     label->SetTop(5);
-    const RECT area = {0, 0, 200, 40};
+    const RECT area = { 0, 0, 200, 40 };
     const TRenderedImage plain = c.Render();
     const int plainInk = InkCount(plain, clWhite, area);
 
@@ -226,7 +241,7 @@ TEST(Label, BoldAndUnderlineShowInTheInk) {
     label->GetFont()->SetStyle(fsUnderline);
     const TRenderedImage underlined = c.Render();
     const RECT ink = Ink(underlined, clWhite, area);
-    int longest = 0;  // the longest run of ink along one row: the underline
+    int longest = 0; // the longest run of ink along one row: the underline
     for (int y = ink.top; y < ink.bottom; ++y) {
         int run = 0;
         for (int x = ink.left; x < ink.right; ++x) {
@@ -248,17 +263,22 @@ struct ShapeCase {
     } probes[5];
 };
 
-TEST(Shape, FollowsTheLibraryGeometry) {
+TEST(Shape, FollowsTheLibraryGeometry)
+{
     // Form white, pen red, brush blue; the shape is 20 x 20 at 10, 10.
     const ShapeCase cases[] = {
-        {"thin rectangle", stRectangle, 1, bsSolid,
-         {{10, 10, clRed}, {29, 29, clRed}, {11, 11, clBlue}, {30, 20, clWhite}, {20, 28, clBlue}}},
-        {"wide pen stays inside the bounds", stRectangle, 3, bsSolid,
-         {{10, 20, clRed}, {12, 20, clRed}, {13, 20, clBlue}, {29, 20, clRed}, {27, 20, clRed}}},
-        {"clear brush", stRectangle, 1, bsClear,
-         {{10, 20, clRed}, {20, 20, clWhite}, {29, 20, clRed}, {20, 10, clRed}, {20, 29, clRed}}},
-        {"round rectangle", stRoundRect, 1, bsSolid,
-         {{10, 10, clWhite}, {20, 10, clRed}, {10, 20, clRed}, {29, 29, clWhite}, {20, 20, clBlue}}},
+        { "thin rectangle", stRectangle, 1, bsSolid,
+            { { 10, 10, clRed }, { 29, 29, clRed }, { 11, 11, clBlue }, { 30, 20, clWhite },
+                { 20, 28, clBlue } } },
+        { "wide pen stays inside the bounds", stRectangle, 3, bsSolid,
+            { { 10, 20, clRed }, { 12, 20, clRed }, { 13, 20, clBlue }, { 29, 20, clRed },
+                { 27, 20, clRed } } },
+        { "clear brush", stRectangle, 1, bsClear,
+            { { 10, 20, clRed }, { 20, 20, clWhite }, { 29, 20, clRed }, { 20, 10, clRed },
+                { 20, 29, clRed } } },
+        { "round rectangle", stRoundRect, 1, bsSolid,
+            { { 10, 10, clWhite }, { 20, 10, clRed }, { 10, 20, clRed }, { 29, 29, clWhite },
+                { 20, 20, clBlue } } },
     };
     for (const ShapeCase& sc : cases) {
         Canvas c(40, 40, clWhite);
@@ -276,7 +296,8 @@ TEST(Shape, FollowsTheLibraryGeometry) {
     }
 }
 
-TEST(Panel, BevelsBorderAndColour) {
+TEST(Panel, BevelsBorderAndColour)
+{
     const TColor hi = static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT));
     const TColor lo = static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW));
     ASSERT_NE(hi, lo);
@@ -308,7 +329,8 @@ TEST(Panel, BevelsBorderAndColour) {
     EXPECT_EQ(r.Pixel(39, 29), kGrey);
 }
 
-TEST(Panel, MovedAboveItsParentsTopScrollsItsChildren) {
+TEST(Panel, MovedAboveItsParentsTopScrollsItsChildren)
+{
     Canvas c(60, 40, clWhite);
     auto* list = new TPanel(&c.form);
     list->SetBevelOuter(bvNone);
@@ -320,7 +342,7 @@ TEST(Panel, MovedAboveItsParentsTopScrollsItsChildren) {
     rows->SetColor(kGrey);
     rows->SetBounds(0, 0, 40, 90);
     rows->SetParent(list);
-    new TSolid(&c.form, rows, clRed, RECT{0, 40, 40, 10});  // the row at 40 .. 50
+    new TSolid(&c.form, rows, clRed, RECT { 0, 40, 40, 10 }); // the row at 40 .. 50
 
     EXPECT_EQ(c.Render().Pixel(20, 5 + 25), kGrey) << "row not yet in view";
     rows->SetTop(-35);
@@ -332,7 +354,8 @@ TEST(Panel, MovedAboveItsParentsTopScrollsItsChildren) {
     EXPECT_EQ(r.Pixel(20, 2), clWhite) << "nothing above the list";
 }
 
-TEST(ImageInput, ClickAndCursorReachTheImage) {
+TEST(ImageInput, ClickAndCursorReachTheImage)
+{
     TForm* form = NewShownForm(200, 200, 120, 80);
     auto* image = new TImage(form);
     ASSERT_TRUE(LoadTestPng(image->GetPicture()));
@@ -346,12 +369,12 @@ TEST(ImageInput, ClickAndCursorReachTheImage) {
     } counter;
     image->OnClick = MakeEvent<&Counter::OnClick>(&counter);
 
-    MoveCursor(form->ClientToScreen(POINT{30, 30}));
+    MoveCursor(form->ClientToScreen(POINT { 30, 30 }));
     EXPECT_EQ(GetCursor(), CursorHandle(crHandPoint));
     LeftDown();
     LeftUp();
     EXPECT_EQ(counter.clicks, 1);
-    MoveCursor(POINT{5, 1000});
+    MoveCursor(POINT { 5, 1000 });
     delete form;
 }
 

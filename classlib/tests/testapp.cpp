@@ -10,7 +10,9 @@ namespace {
 
 class TMainForm : public TForm {
 public:
-    explicit TMainForm(TComponent* owner) : TForm(owner) {
+    explicit TMainForm(TComponent* owner)
+        : TForm(owner)
+    {
         SetBorderStyle(bsNone);
         SetBounds(300, 300, 60, 40);
         SetColor(clBlack);
@@ -20,7 +22,8 @@ public:
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3)

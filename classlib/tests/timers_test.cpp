@@ -10,7 +10,8 @@ struct Ticker {
     void OnTimer(TObject*) { ++Ticks; }
 };
 
-TEST(Timers, RunsOnlyWithAHandlerAndStopsWhenItIsCleared) {
+TEST(Timers, RunsOnlyWithAHandlerAndStopsWhenItIsCleared)
+{
     Ticker ticker;
     TTimer timer;
     timer.SetInterval(20);
@@ -35,7 +36,8 @@ TEST(Timers, RunsOnlyWithAHandlerAndStopsWhenItIsCleared) {
     EXPECT_FALSE(timer.IsRunning()) << "an interval of 0 runs nothing";
 }
 
-TEST(Timers, TicksArriveThroughAForeignMessageLoop) {
+TEST(Timers, TicksArriveThroughAForeignMessageLoop)
+{
     Ticker ticker;
     TTimer timer;
     timer.SetInterval(10);
@@ -52,7 +54,8 @@ TEST(Timers, TicksArriveThroughAForeignMessageLoop) {
     EXPECT_GE(ticker.Ticks, 3);
 }
 
-TEST(Timers, OwnerFreesTheTimer) {
+TEST(Timers, OwnerFreesTheTimer)
+{
     auto* owner = new TComponent(nullptr);
     auto* timer = new TTimer(owner);
     Ticker ticker;

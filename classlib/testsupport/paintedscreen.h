@@ -16,7 +16,8 @@ struct ScreenArea {
 // see. Not topmost: the windows of the program under test show above it.
 class PaintedScreen {
 public:
-    explicit PaintedScreen(RECT area) {
+    explicit PaintedScreen(RECT area)
+    {
         WNDCLASSW wc = {};
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
@@ -24,13 +25,14 @@ public:
         RegisterClassW(&wc);
         Width = area.right - area.left;
         Height = area.bottom - area.top;
-        Window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, area.left, area.top, Width,
-                                 Height, nullptr, nullptr, wc.hInstance, nullptr);
+        Window = CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, area.left, area.top,
+            Width, Height, nullptr, nullptr, wc.hInstance, nullptr);
         if (Window)
             SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        Paint({{{0, 0, Width, Height}, RGB(0, 0, 0)}});
+        Paint({ { { 0, 0, Width, Height }, RGB(0, 0, 0) } });
     }
-    ~PaintedScreen() {
+    ~PaintedScreen()
+    {
         if (Window)
             DestroyWindow(Window);
     }
@@ -38,15 +40,17 @@ public:
     PaintedScreen& operator=(const PaintedScreen&) = delete;
 
     // Shown without taking the activation, and lowest of the desktop's windows when asked.
-    void Show(bool bottom) {
+    void Show(bool bottom)
+    {
         if (!Window)
             return;
         SetWindowPos(Window, bottom ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         UpdateWindow(Window);
     }
     // The areas in order, later ones over earlier ones; drawn at once.
-    void Paint(std::vector<ScreenArea> areas) {
+    void Paint(std::vector<ScreenArea> areas)
+    {
         Areas = std::move(areas);
         if (!Window)
             return;
@@ -67,11 +71,13 @@ private:
     // screen saw it (106 of 200 paints with a thread waiting beside, none with
     // this wait). A wait of our own copies the finished picture; nothing draws
     // into it before the next paint.
-    static void PutOnScreen() {
+    static void PutOnScreen()
+    {
         GdiFlush();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     }
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
         auto* self = reinterpret_cast<PaintedScreen*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message != WM_PAINT || !self)
             return DefWindowProcW(window, message, wParam, lParam);

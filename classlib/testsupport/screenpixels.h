@@ -9,7 +9,8 @@
 #include <vector>
 
 // A screen rectangle's pixels, row by row (0x00RRGGBB); empty when unreadable.
-inline std::vector<uint32_t> ScreenPixels(POINT origin, int width, int height) {
+inline std::vector<uint32_t> ScreenPixels(POINT origin, int width, int height)
+{
     std::vector<uint32_t> pixels;
     HDC screen = GetDC(nullptr);
     if (!screen)

@@ -21,7 +21,8 @@
 #include <vector>
 
 // Lets messages through for about ms milliseconds.
-inline void Pump(DWORD ms) {
+inline void Pump(DWORD ms)
+{
     DWORD start = GetTickCount();
     do {
         Application->ProcessMessages();
@@ -30,8 +31,8 @@ inline void Pump(DWORD ms) {
 }
 
 // Pumps until pred() holds or ms pass; the result of pred().
-template <typename Pred>
-bool PumpUntil(Pred pred, DWORD ms) {
+template <typename Pred> bool PumpUntil(Pred pred, DWORD ms)
+{
     DWORD start = GetTickCount();
     while (!pred()) {
         if (GetTickCount() - start >= ms)
@@ -42,12 +43,14 @@ bool PumpUntil(Pred pred, DWORD ms) {
     return true;
 }
 
-inline void MoveCursor(POINT screen) {
+inline void MoveCursor(POINT screen)
+{
     SetCursorPos(screen.x, screen.y);
     Pump(60);
 }
 
-inline void SendButton(DWORD flags) {
+inline void SendButton(DWORD flags)
+{
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
@@ -55,28 +58,39 @@ inline void SendButton(DWORD flags) {
     Pump(60);
 }
 
-inline void LeftDown() { SendButton(MOUSEEVENTF_LEFTDOWN); }
-inline void LeftUp() { SendButton(MOUSEEVENTF_LEFTUP); }
+inline void LeftDown()
+{
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+}
+inline void LeftUp()
+{
+    SendButton(MOUSEEVENTF_LEFTUP);
+}
 
 // A windowless control filled with one colour.
 class TSolid : public TGraphicControl {
 public:
-    TSolid(TComponent* owner, TWinControl* parent, TColor fill, RECT bounds) : TGraphicControl(owner), Fill(fill) {
+    TSolid(TComponent* owner, TWinControl* parent, TColor fill, RECT bounds)
+        : TGraphicControl(owner)
+        , Fill(fill)
+    {
         SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
         SetParent(parent);
     }
     TColor Fill;
 
 protected:
-    void Paint() override {
+    void Paint() override
+    {
         GetCanvas()->Brush.Color = Fill;
-        RECT r = {0, 0, GetWidth() + 50, GetHeight() + 50}; // overdraw: the clip must hold it
+        RECT r = { 0, 0, GetWidth() + 50, GetHeight() + 50 }; // overdraw: the clip must hold it
         GetCanvas()->FillRect(r);
     }
 };
 
 // A borderless form at a fixed place, shown and in front.
-inline TForm* NewShownForm(int left, int top, int width, int height) {
+inline TForm* NewShownForm(int left, int top, int width, int height)
+{
     TForm* form = new TForm(nullptr);
     form->SetBorderStyle(bsNone);
     form->SetBounds(left, top, width, height);
@@ -90,13 +104,15 @@ inline TForm* NewShownForm(int left, int top, int width, int height) {
 // One shown form for a whole test program, made on first use and never
 // hidden (hiding a shown window costs about two seconds under Wine): suites
 // put their controls on it and free them with FreeFormContents.
-inline TForm* SharedShownForm() {
+inline TForm* SharedShownForm()
+{
     static TForm* form = NewShownForm(200, 200, 400, 300);
     return form;
 }
 
 // Frees every component the form owns and every control still on it.
-inline void FreeFormContents(TForm* form) {
+inline void FreeFormContents(TForm* form)
+{
     while (form->ComponentCount() > 0)
         delete form->GetComponent(form->ComponentCount() - 1);
     while (form->ControlCount() > 0)
@@ -107,7 +123,8 @@ inline void FreeFormContents(TForm* form) {
 struct EventLog {
     std::vector<std::string> Entries;
     void Add(const std::string& entry) { Entries.push_back(entry); }
-    std::string Joined() const {
+    std::string Joined() const
+    {
         std::string all;
         for (const auto& e : Entries)
             all += (all.empty() ? "" : " ") + e;
@@ -115,7 +132,8 @@ struct EventLog {
     }
 };
 
-inline void TypeChars(const std::wstring& text) {
+inline void TypeChars(const std::wstring& text)
+{
     for (wchar_t c : text) {
         INPUT input[2] = {};
         input[0].type = INPUT_KEYBOARD;
@@ -130,7 +148,8 @@ inline void TypeChars(const std::wstring& text) {
 
 // Press and release of a key, without letting messages through (for input
 // sent from inside a modal system loop, such as a menu's).
-inline void RawKey(WORD vk) {
+inline void RawKey(WORD vk)
+{
     INPUT input[2] = {};
     input[0].type = INPUT_KEYBOARD;
     input[0].ki.wVk = vk;
@@ -140,7 +159,8 @@ inline void RawKey(WORD vk) {
 }
 
 // A left click at a screen point, without letting messages through.
-inline void RawClickAt(POINT screen) {
+inline void RawClickAt(POINT screen)
+{
     SetCursorPos(screen.x, screen.y);
     INPUT input[2] = {};
     input[0].type = INPUT_MOUSE;
@@ -151,40 +171,48 @@ inline void RawClickAt(POINT screen) {
 }
 
 // The screen point of a client point of a window.
-inline POINT ClientToScreenPoint(HWND window, int x, int y) {
-    POINT p = {x, y};
+inline POINT ClientToScreenPoint(HWND window, int x, int y)
+{
+    POINT p = { x, y };
     ClientToScreen(window, &p);
     return p;
 }
 
 // A real left click at a screen point, letting messages through after each step.
-inline void ClickAt(POINT screen) {
+inline void ClickAt(POINT screen)
+{
     MoveCursor(screen);
     LeftDown();
     LeftUp();
 }
 
 // A real left click at a client point of a window.
-inline void ClickClient(HWND window, int x, int y) { ClickAt(ClientToScreenPoint(window, x, y)); }
+inline void ClickClient(HWND window, int x, int y)
+{
+    ClickAt(ClientToScreenPoint(window, x, y));
+}
 
 // A left-button drag between two screen points, moving in a few steps.
-inline void DragBetween(POINT from, POINT to, int steps = 4) {
+inline void DragBetween(POINT from, POINT to, int steps = 4)
+{
     MoveCursor(from);
     LeftDown();
     for (int i = 1; i <= steps; ++i)
-        MoveCursor({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        MoveCursor({ from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps });
     LeftUp();
 }
 
 // A key pressed and released by SendInput, then messages let through.
-inline void PressKey(WORD vk) {
+inline void PressKey(WORD vk)
+{
     RawKey(vk);
     Pump(60);
 }
 
 // A key pressed and released while a modifier (VK_LCONTROL, VK_MENU...) is
 // held, in one SendInput so that nothing comes between; no messages let through.
-inline void RawChord(WORD modifier, WORD vk) {
+inline void RawChord(WORD modifier, WORD vk)
+{
     INPUT input[4] = {};
     for (INPUT& i : input)
         i.type = INPUT_KEYBOARD;
@@ -198,13 +226,15 @@ inline void RawChord(WORD modifier, WORD vk) {
 }
 
 // The same chord, then messages let through.
-inline void PressChord(WORD modifier, WORD vk) {
+inline void PressChord(WORD modifier, WORD vk)
+{
     RawChord(modifier, vk);
     Pump(60);
 }
 
 // What the screen shows at a point, as a library colour (0x00BBGGRR); clNone when unreadable.
-inline TColor ScreenPixel(POINT screen) {
+inline TColor ScreenPixel(POINT screen)
+{
     HDC dc = GetDC(nullptr);
     if (!dc)
         return clNone;
@@ -214,25 +244,31 @@ inline TColor ScreenPixel(POINT screen) {
 }
 
 // A top-level window of a class and title (either may be null), waiting up to ms for it.
-inline HWND WaitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms) {
+inline HWND WaitForWindow(const wchar_t* cls, const wchar_t* title, DWORD ms)
+{
     HWND found = nullptr;
     PumpUntil([&] { return (found = FindWindowW(cls, title)) != nullptr; }, ms);
     return found;
 }
 
 // What the screen shows at a client point of a window.
-inline TColor ClientPixel(HWND window, int x, int y) { return ScreenPixel(ClientToScreenPoint(window, x, y)); }
+inline TColor ClientPixel(HWND window, int x, int y)
+{
+    return ScreenPixel(ClientToScreenPoint(window, x, y));
+}
 
 // Two left clicks at a screen point as fast as input goes, without letting
 // messages through: a user's double click on a button.
-inline void RawDoubleClickAt(POINT screen) {
+inline void RawDoubleClickAt(POINT screen)
+{
     RawClickAt(screen);
     RawClickAt(screen);
 }
 
 // A left click posted at a client point of a window: it reaches the window
 // inside whatever modal loop runs when it is taken from the queue.
-inline void PostClickClient(HWND window, int x, int y) {
+inline void PostClickClient(HWND window, int x, int y)
+{
     LPARAM at = MAKELPARAM(x, y);
     PostMessageW(window, WM_MOUSEMOVE, 0, at);
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -241,21 +277,23 @@ inline void PostClickClient(HWND window, int x, int y) {
 
 // The same at the centre of a control (a kit control too: its own geometry
 // operations are used), posted to its windowed parent.
-template <typename Control>
-void PostClickOn(Control* control) {
+template <typename Control> void PostClickOn(Control* control)
+{
     PostClickClient(control->GetParent()->GetHandle(), control->GetLeft() + control->GetWidth() / 2,
-                    control->GetTop() + control->GetHeight() / 2);
+        control->GetTop() + control->GetHeight() / 2);
 }
 
 // Runs a step on every tick of a 30 ms timer while a modal loop runs; steps
 // may open a modal loop themselves, so a tick can run inside another.
 struct TickScript {
-    TickScript() {
+    TickScript()
+    {
         Timer.SetInterval(30);
         Timer.SetOnTimer(MakeEvent<&TickScript::OnTimer>(this));
     }
     ~TickScript() { Timer.SetOnTimer(TNotifyEvent()); }
-    void OnTimer(TObject*) {
+    void OnTimer(TObject*)
+    {
         int tick = ++Ticks;
         if (Step)
             Step(tick);
@@ -266,7 +304,8 @@ struct TickScript {
 };
 
 // The text of a system message box (its static control).
-inline std::wstring SystemBoxText(HWND box) {
+inline std::wstring SystemBoxText(HWND box)
+{
     wchar_t text[256] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 256);
     return text;
@@ -275,7 +314,8 @@ inline std::wstring SystemBoxText(HWND box) {
 // Answers every system message box with the title that shows up with a
 // command (IDOK, IDYES, IDNO), noting how many came and the last text.
 struct SystemBoxAnswerer {
-    SystemBoxAnswerer(const wchar_t* title, WPARAM command) {
+    SystemBoxAnswerer(const wchar_t* title, WPARAM command)
+    {
         Script.Step = [this, title, command](int) {
             HWND box = FindWindowW(L"#32770", title);
             if (!box)
@@ -293,14 +333,16 @@ struct SystemBoxAnswerer {
 // The ink of each glyph-like run of columns (columns with ink, between blank
 // ones) of a picture of text: pixels far from its top left pixel, the
 // background, in rows that are not a line across it (a border, an underline).
-inline std::vector<int> GlyphInk(const std::vector<uint32_t>& pixels, int width, int height) {
+inline std::vector<int> GlyphInk(const std::vector<uint32_t>& pixels, int width, int height)
+{
     std::vector<int> runs;
     if (pixels.empty())
         return runs;
     auto isInk = [background = pixels[0]](uint32_t c) {
         int sum = 0;
         for (int shift = 0; shift < 24; shift += 8)
-            sum += std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF));
+            sum += std::abs(
+                static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF));
         return sum > 192;
     };
     std::vector<int> textRows;
@@ -329,13 +371,15 @@ inline std::vector<int> GlyphInk(const std::vector<uint32_t>& pixels, int width,
 }
 
 // GlyphInk of a control as the screen shows it.
-inline std::vector<int> GlyphInkOnScreen(TControl* control) {
+inline std::vector<int> GlyphInkOnScreen(TControl* control)
+{
     const int width = control->GetWidth(), height = control->GetHeight();
-    return GlyphInk(ScreenPixels(control->ClientToScreen(POINT{0, 0}), width, height), width, height);
+    return GlyphInk(ScreenPixels(control->ClientToScreen(POINT { 0, 0 }), width, height), width, height);
 }
 
 // Missing glyphs are alike boxes: every run of a text drawn in them holds the same ink.
-inline bool AllAlike(const std::vector<int>& runs) {
+inline bool AllAlike(const std::vector<int>& runs)
+{
     for (int ink : runs)
         if (ink != runs.front())
             return false;
@@ -346,7 +390,8 @@ inline bool AllAlike(const std::vector<int>& runs) {
 // exit code and error stream: each failed check is named there and counted.
 struct ChildChecks {
     int Failures = 0;
-    void Check(bool ok, const char* what) {
+    void Check(bool ok, const char* what)
+    {
         if (ok)
             return;
         std::fprintf(stderr, "%s\n", what);

@@ -10,8 +10,8 @@ namespace {
 
 class CaptionButtonTest : public KitFormTest {
 protected:
-    template <typename Button>
-    Button* NewButton(RECT bounds = RECT{40, 40, 90, 30}) {
+    template <typename Button> Button* NewButton(RECT bounds = RECT { 40, 40, 90, 30 })
+    {
         auto* b = NewKitButton<Button>(Form, Form, bounds, Events.Click());
         if (b) {
             b->SetCaption(L"OK");
@@ -19,26 +19,29 @@ protected:
         }
         return b;
     }
-    static POINT Inside(TclCustomButton* b, int dx = 0) {
+    static POINT Inside(TclCustomButton* b, int dx = 0)
+    {
         return ScreenPointOf(b->Face, b->GetWidth() / 2 + dx, b->GetHeight() / 2);
     }
     // A point of the form beside the button.
-    POINT Beside(TclCustomButton* b) const {
+    POINT Beside(TclCustomButton* b) const
+    {
         return ScreenPointOf(Form, b->GetLeft() + b->GetWidth() + 40, b->GetTop() + 5);
     }
 
     ButtonEvents Events;
 };
 
-TEST_F(CaptionButtonTest, ConstructionDefaults) {
+TEST_F(CaptionButtonTest, ConstructionDefaults)
+{
     TclBoxCaptionButton b(Form);
     EXPECT_EQ(nullptr, b.Caption);
     EXPECT_EQ(nullptr, b.Box);
     EXPECT_EQ(clBlack, b.NormalColor);
     EXPECT_EQ(static_cast<TColor>(0x808080), b.DisabledColor);
     EXPECT_EQ(static_cast<TColor>(0x800080), b.HoverColor);
-    for (TColor c : {b.NormalPenColor, b.DisabledPenColor, b.HoverPenColor, b.NormalBrushColor,
-                     b.DisabledBrushColor, b.HoverBrushColor})
+    for (TColor c : { b.NormalPenColor, b.DisabledPenColor, b.HoverPenColor, b.NormalBrushColor,
+             b.DisabledBrushColor, b.HoverBrushColor })
         EXPECT_EQ(clWhite, c);
     EXPECT_EQ(1, b.PenWidth);
 }
@@ -46,7 +49,8 @@ TEST_F(CaptionButtonTest, ConstructionDefaults) {
 // The look of a caption button through the real mouse: each step acts, then
 // the caption colour, the hover flag, the events so far and (where the mouse
 // is over the face) the cursor shown are read.
-TEST_F(CaptionButtonTest, LookFollowsTheMouseAndTheState) {
+TEST_F(CaptionButtonTest, LookFollowsTheMouseAndTheState)
+{
     auto* b = NewButton<TclCaptionButton>();
     ASSERT_NE(nullptr, b);
     const TColor normal = b->NormalColor, hover = b->HoverColor, disabled = b->DisabledColor;
@@ -61,24 +65,44 @@ TEST_F(CaptionButtonTest, LookFollowsTheMouseAndTheState) {
         LPCWSTR Cursor; // null: not over the face
     };
     const Step steps[] = {
-        {"made", [] {}, normal, false, 0, 0, nullptr},
-        {"enter", [&] { MoveCursor(Inside(b)); }, hover, true, 0, 1, hand},
-        {"press", [] { LeftDown(); }, hover, true, 0, 1, hand},
-        {"release inside", [] { LeftUp(); }, hover, true, 1, 1, hand},
-        {"press, then leave holding it", [&] { LeftDown(); MoveCursor(Beside(b)); }, normal, false, 1, 2, nullptr},
-        {"release outside", [] { LeftUp(); }, normal, false, 1, 2, nullptr},
-        {"enter again", [&] { MoveCursor(Inside(b)); }, hover, true, 1, 3, hand},
-        {"disable under the mouse", [&] { b->SetEnabled(false); }, disabled, true, 1, 3, arrow},
-        {"click while disabled", [] { LeftDown(); LeftUp(); }, disabled, true, 1, 3, arrow},
-        {"leave while disabled", [&] { MoveCursor(Beside(b)); }, disabled, false, 1, 3, nullptr},
-        {"enter while disabled", [&] { MoveCursor(Inside(b)); }, disabled, true, 1, 3, arrow},
-        {"enable under the mouse", [&] { b->SetEnabled(true); }, normal, true, 1, 3, hand},
-        {"leave and enter", [&] { MoveCursor(Beside(b)); MoveCursor(Inside(b)); }, hover, true, 1, 5, hand},
-        {"hide", [&] { b->SetVisible(false); }, hover, true, 1, 5, nullptr},
-        {"the hidden face is left", [] { UpdateMouseControlFromCursor(); }, normal, false, 1, 6, nullptr},
-        {"show under the mouse", [&] { b->SetVisible(true); }, normal, false, 1, 6, nullptr},
-        {"the shown face is entered", [] { UpdateMouseControlFromCursor(); }, hover, true, 1, 7, hand},
-        {"click", [] { LeftDown(); LeftUp(); }, hover, true, 2, 7, hand},
+        { "made", [] {}, normal, false, 0, 0, nullptr },
+        { "enter", [&] { MoveCursor(Inside(b)); }, hover, true, 0, 1, hand },
+        { "press", [] { LeftDown(); }, hover, true, 0, 1, hand },
+        { "release inside", [] { LeftUp(); }, hover, true, 1, 1, hand },
+        { "press, then leave holding it",
+            [&] {
+                LeftDown();
+                MoveCursor(Beside(b));
+            },
+            normal, false, 1, 2, nullptr },
+        { "release outside", [] { LeftUp(); }, normal, false, 1, 2, nullptr },
+        { "enter again", [&] { MoveCursor(Inside(b)); }, hover, true, 1, 3, hand },
+        { "disable under the mouse", [&] { b->SetEnabled(false); }, disabled, true, 1, 3, arrow },
+        { "click while disabled",
+            [] {
+                LeftDown();
+                LeftUp();
+            },
+            disabled, true, 1, 3, arrow },
+        { "leave while disabled", [&] { MoveCursor(Beside(b)); }, disabled, false, 1, 3, nullptr },
+        { "enter while disabled", [&] { MoveCursor(Inside(b)); }, disabled, true, 1, 3, arrow },
+        { "enable under the mouse", [&] { b->SetEnabled(true); }, normal, true, 1, 3, hand },
+        { "leave and enter",
+            [&] {
+                MoveCursor(Beside(b));
+                MoveCursor(Inside(b));
+            },
+            hover, true, 1, 5, hand },
+        { "hide", [&] { b->SetVisible(false); }, hover, true, 1, 5, nullptr },
+        { "the hidden face is left", [] { UpdateMouseControlFromCursor(); }, normal, false, 1, 6, nullptr },
+        { "show under the mouse", [&] { b->SetVisible(true); }, normal, false, 1, 6, nullptr },
+        { "the shown face is entered", [] { UpdateMouseControlFromCursor(); }, hover, true, 1, 7, hand },
+        { "click",
+            [] {
+                LeftDown();
+                LeftUp();
+            },
+            hover, true, 2, 7, hand },
     };
     for (const Step& step : steps) {
         step.Act();
@@ -107,7 +131,8 @@ struct ModalFromClick {
     TColor ColourUnderBox = clNone;
     bool HoverUnderBox = true;
 
-    void OnClick(TObject*) {
+    void OnClick(TObject*)
+    {
         Box = new TForm(nullptr);
         Box->SetBorderStyle(bsNone);
         Box->SetBounds(450, 420, 120, 80);
@@ -118,7 +143,8 @@ struct ModalFromClick {
         delete Box;
         Box = nullptr;
     }
-    void OnTick(TObject*) {
+    void OnTick(TObject*)
+    {
         if (++Ticks == 1) {
             SetCursorPos(500, 450); // the modal loop sees the move and goes idle
             return;
@@ -129,10 +155,11 @@ struct ModalFromClick {
     }
 };
 
-TEST_F(CaptionButtonTest, ModalBoxOpenedByAClickLeavesNoHoverLookBehind) {
+TEST_F(CaptionButtonTest, ModalBoxOpenedByAClickLeavesNoHoverLookBehind)
+{
     ModalFromClick modal;
-    auto* b = NewKitButton<TclCaptionButton>(Form, Form, RECT{40, 40, 90, 30},
-                                             MakeEvent<&ModalFromClick::OnClick>(&modal));
+    auto* b = NewKitButton<TclCaptionButton>(
+        Form, Form, RECT { 40, 40, 90, 30 }, MakeEvent<&ModalFromClick::OnClick>(&modal));
     ASSERT_NE(nullptr, b);
     modal.Button = b;
     ClickAt(Inside(b));
@@ -145,7 +172,8 @@ TEST_F(CaptionButtonTest, ModalBoxOpenedByAClickLeavesNoHoverLookBehind) {
     EXPECT_EQ(b->NormalColor, b->Caption->GetFont()->GetColor());
 }
 
-TEST_F(CaptionButtonTest, BoxButtonPartsLieUnderTheFaceInTheirOrder) {
+TEST_F(CaptionButtonTest, BoxButtonPartsLieUnderTheFaceInTheirOrder)
+{
     auto* b = new TclBoxCaptionButton(Form);
     ASSERT_TRUE(b->CreateParts());
     ASSERT_NE(nullptr, b->Box);
@@ -166,16 +194,17 @@ TEST_F(CaptionButtonTest, BoxButtonPartsLieUnderTheFaceInTheirOrder) {
     EXPECT_EQ(b->GetHeight(), b->Caption->GetHeight());
 
     b->SetParent(nullptr);
-    for (TControl* part : {static_cast<TControl*>(b), static_cast<TControl*>(b->Box),
-                           static_cast<TControl*>(b->Caption), static_cast<TControl*>(b->Face)})
+    for (TControl* part : { static_cast<TControl*>(b), static_cast<TControl*>(b->Box),
+             static_cast<TControl*>(b->Caption), static_cast<TControl*>(b->Face) })
         EXPECT_EQ(nullptr, part->GetParent());
 }
 
-TEST_F(CaptionButtonTest, BoxButtonMovesAndResizesItsPartsTogether) {
+TEST_F(CaptionButtonTest, BoxButtonMovesAndResizesItsPartsTogether)
+{
     auto* panel = new TPanel(Form);
     panel->SetBounds(10, 10, 300, 200);
     panel->SetParent(Form);
-    auto* b = NewKitButton<TclBoxCaptionButton>(Form, panel, RECT{20, 30, 100, 28}, TNotifyEvent());
+    auto* b = NewKitButton<TclBoxCaptionButton>(Form, panel, RECT { 20, 30, 100, 28 }, TNotifyEvent());
     ASSERT_NE(nullptr, b);
     struct Change {
         const char* What;
@@ -183,27 +212,27 @@ TEST_F(CaptionButtonTest, BoxButtonMovesAndResizesItsPartsTogether) {
         RECT Expected; // left, top, width, height
     };
     const Change changes[] = {
-        {"left", [&] { b->SetLeft(31); }, RECT{31, 30, 100, 28}},
-        {"top", [&] { b->SetTop(44); }, RECT{31, 44, 100, 28}},
-        {"width", [&] { b->SetWidth(120); }, RECT{31, 44, 120, 28}},
-        {"height", [&] { b->SetHeight(36); }, RECT{31, 44, 120, 36}},
-        {"anchored right, parent wider",
-         [&] {
-             b->SetAnchors(akLeft | akTop | akRight);
-             panel->SetWidth(350);
-         },
-         RECT{31, 44, 170, 36}},
-        {"anchored bottom only, parent taller",
-         [&] {
-             b->SetAnchors(akBottom);
-             panel->SetHeight(230);
-         },
-         RECT{31, 74, 170, 36}},
+        { "left", [&] { b->SetLeft(31); }, RECT { 31, 30, 100, 28 } },
+        { "top", [&] { b->SetTop(44); }, RECT { 31, 44, 100, 28 } },
+        { "width", [&] { b->SetWidth(120); }, RECT { 31, 44, 120, 28 } },
+        { "height", [&] { b->SetHeight(36); }, RECT { 31, 44, 120, 36 } },
+        { "anchored right, parent wider",
+            [&] {
+                b->SetAnchors(akLeft | akTop | akRight);
+                panel->SetWidth(350);
+            },
+            RECT { 31, 44, 170, 36 } },
+        { "anchored bottom only, parent taller",
+            [&] {
+                b->SetAnchors(akBottom);
+                panel->SetHeight(230);
+            },
+            RECT { 31, 74, 170, 36 } },
     };
     for (const Change& change : changes) {
         change.Act();
-        for (TControl* part : {static_cast<TControl*>(b->Box), static_cast<TControl*>(b->Caption),
-                               static_cast<TControl*>(b->Face)}) {
+        for (TControl* part : { static_cast<TControl*>(b->Box), static_cast<TControl*>(b->Caption),
+                 static_cast<TControl*>(b->Face) }) {
             EXPECT_EQ(change.Expected.left, part->GetLeft()) << change.What;
             EXPECT_EQ(change.Expected.top, part->GetTop()) << change.What;
             EXPECT_EQ(change.Expected.right, part->GetWidth()) << change.What;
@@ -213,7 +242,8 @@ TEST_F(CaptionButtonTest, BoxButtonMovesAndResizesItsPartsTogether) {
     }
 }
 
-TEST_F(CaptionButtonTest, BoxFillAndOutlineInTheRenderedTree) {
+TEST_F(CaptionButtonTest, BoxFillAndOutlineInTheRenderedTree)
+{
     auto* b = new TclBoxCaptionButton(Form);
     b->PenWidth = 3; // read by the set-up only
     ASSERT_TRUE(b->CreateParts());
@@ -245,7 +275,8 @@ TEST_F(CaptionButtonTest, BoxFillAndOutlineInTheRenderedTree) {
     EXPECT_EQ(clWhite, pixel(6, 4)) << "the default disabled fill";
 }
 
-TEST_F(CaptionButtonTest, FontSettingsReachTheCaption) {
+TEST_F(CaptionButtonTest, FontSettingsReachTheCaption)
+{
     auto* b = NewButton<TclCaptionButton>();
     ASSERT_NE(nullptr, b);
     const std::wstring name = L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"; // no 8-bit code page holds it

@@ -11,7 +11,9 @@ namespace {
 class RecordingPage : public clCustomPage {
 public:
     RecordingPage(std::string name, std::string* log, int* deaths = nullptr)
-        : Name(std::move(name)), Log(log), Deaths(deaths)
+        : Name(std::move(name))
+        , Log(log)
+        , Deaths(deaths)
     {
     }
     ~RecordingPage() override

@@ -13,7 +13,8 @@
 
 // Construct, parts, parent, state, size, position, then the click.
 template <typename Button>
-Button* NewKitButton(TComponent* owner, TWinControl* parent, RECT bounds, const TNotifyEvent& onClick) {
+Button* NewKitButton(TComponent* owner, TWinControl* parent, RECT bounds, const TNotifyEvent& onClick)
+{
     auto* button = new Button(owner);
     if (!button->CreateParts()) {
         delete button;
@@ -36,11 +37,13 @@ struct ButtonEvents {
     int Clicks = 0;
     int StateChanges = 0;
     TObject* LastSender = nullptr;
-    void OnClick(TObject* sender) {
+    void OnClick(TObject* sender)
+    {
         ++Clicks;
         LastSender = sender;
     }
-    void OnStateChange(TObject* sender) {
+    void OnStateChange(TObject* sender)
+    {
         ++StateChanges;
         LastSender = sender;
     }
@@ -48,13 +51,17 @@ struct ButtonEvents {
     TNotifyEvent StateChange() { return MakeEvent<&ButtonEvents::OnStateChange>(this); }
 };
 
-inline POINT ScreenPointOf(TControl* control, int x, int y) { return control->ClientToScreen(POINT{x, y}); }
+inline POINT ScreenPointOf(TControl* control, int x, int y)
+{
+    return control->ClientToScreen(POINT { x, y });
+}
 
 // Far from every test window.
-constexpr POINT kAwayPoint = {5, 1000};
+constexpr POINT kAwayPoint = { 5, 1000 };
 
 // Moves the mouse out of every window and lets the leave arrive.
-inline void MoveAway() {
+inline void MoveAway()
+{
     MoveCursor(kAwayPoint);
     Pump(60);
     UpdateMouseControlFromCursor();
@@ -63,11 +70,13 @@ inline void MoveAway() {
 // Tests on the program's one shown form, which each test leaves empty.
 class KitFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Form = SharedShownForm();
         MoveAway();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         MoveAway();
         FreeFormContents(Form);
     }
@@ -75,23 +84,26 @@ protected:
 };
 
 // The image holds exactly the PNG resource of that id.
-inline bool ImageShowsPng(TImage* image, int id) {
+inline bool ImageShowsPng(TImage* image, int id)
+{
     TImage expected(nullptr);
     if (!image || !BcImage_LoadPngResource(&expected, id))
         return false;
     const TBitmap& shown = image->GetPicture()->Bitmap();
     const TBitmap& want = expected.GetPicture()->Bitmap();
-    return want.Width() > 0 && shown.Width() == want.Width() && shown.Height() == want.Height() &&
-           std::equal(shown.Pixels(), shown.Pixels() + shown.Width() * shown.Height(), want.Pixels());
+    return want.Width() > 0 && shown.Width() == want.Width() && shown.Height() == want.Height()
+        && std::equal(shown.Pixels(), shown.Pixels() + shown.Width() * shown.Height(), want.Pixels());
 }
 
-inline bool SameBounds(const TControl* a, const TControl* b) {
-    return a->GetLeft() == b->GetLeft() && a->GetTop() == b->GetTop() && a->GetWidth() == b->GetWidth() &&
-           a->GetHeight() == b->GetHeight();
+inline bool SameBounds(const TControl* a, const TControl* b)
+{
+    return a->GetLeft() == b->GetLeft() && a->GetTop() == b->GetTop() && a->GetWidth() == b->GetWidth()
+        && a->GetHeight() == b->GetHeight();
 }
 
 // Position of a control in its parent's z-order, 0 at the bottom; -1 when absent.
-inline int ZIndex(const TControl* control) {
+inline int ZIndex(const TControl* control)
+{
     TWinControl* parent = control->GetParent();
     if (!parent)
         return -1;

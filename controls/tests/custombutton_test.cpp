@@ -9,8 +9,12 @@ namespace {
 // The base class with a look that records which state it was asked to show.
 class RecordingButton : public TclCustomButton {
 public:
-    explicit RecordingButton(TComponent* owner) : TclCustomButton(owner) {}
-    void SetupParts() override {
+    explicit RecordingButton(TComponent* owner)
+        : TclCustomButton(owner)
+    {
+    }
+    void SetupParts() override
+    {
         ++Setups;
         TclCustomButton::SetupParts();
     }
@@ -22,7 +26,8 @@ public:
     std::string Looks;
 
 private:
-    bool Show(char look) {
+    bool Show(char look)
+    {
         Looks += look;
         return true;
     }
@@ -30,14 +35,17 @@ private:
 
 class CustomButtonTest : public KitFormTest {
 protected:
-    RecordingButton* NewButton(const TNotifyEvent& onClick = TNotifyEvent()) {
-        return NewKitButton<RecordingButton>(Form, Form, RECT{20, 30, 80, 24}, onClick);
+    RecordingButton* NewButton(const TNotifyEvent& onClick = TNotifyEvent())
+    {
+        return NewKitButton<RecordingButton>(Form, Form, RECT { 20, 30, 80, 24 }, onClick);
     }
-    POINT Inside(TclCustomButton* b, int dx = 0) const {
+    POINT Inside(TclCustomButton* b, int dx = 0) const
+    {
         return ScreenPointOf(b->Face, b->GetWidth() / 2 + dx, b->GetHeight() / 2);
     }
     // The shape the system shows over the face, after a fresh mouse move there.
-    HCURSOR CursorOver(TclCustomButton* b) {
+    HCURSOR CursorOver(TclCustomButton* b)
+    {
         MoveCursor(Inside(b, 1));
         MoveCursor(Inside(b));
         return GetCursor();
@@ -46,7 +54,8 @@ protected:
     ButtonEvents Events;
 };
 
-TEST_F(CustomButtonTest, PartsAreSetUpOnlyWhenTheControlGetsAParent) {
+TEST_F(CustomButtonTest, PartsAreSetUpOnlyWhenTheControlGetsAParent)
+{
     auto* b = new RecordingButton(Form);
     EXPECT_EQ(nullptr, b->Face);
     EXPECT_FALSE(b->Hover);
@@ -88,7 +97,8 @@ TEST_F(CustomButtonTest, PartsAreSetUpOnlyWhenTheControlGetsAParent) {
     EXPECT_EQ(Form->ControlCount() - 1, ZIndex(b->Face));
 }
 
-TEST_F(CustomButtonTest, GeometryAndStateAreMirroredOntoTheFace) {
+TEST_F(CustomButtonTest, GeometryAndStateAreMirroredOntoTheFace)
+{
     RecordingButton* b = NewButton();
     ASSERT_NE(nullptr, b);
     EXPECT_TRUE(SameBounds(b, b->Face));
@@ -123,7 +133,8 @@ TEST_F(CustomButtonTest, GeometryAndStateAreMirroredOntoTheFace) {
     EXPECT_EQ("DDNH", b->Looks) << "enabling shows normal; showing a hovered one shows hover";
 }
 
-TEST_F(CustomButtonTest, HandCursorOnlyOnceAClickHandlerIsSet) {
+TEST_F(CustomButtonTest, HandCursorOnlyOnceAClickHandlerIsSet)
+{
     RecordingButton* b = NewButton();
     ASSERT_NE(nullptr, b);
     EXPECT_EQ(crDefault, b->GetCursor());
@@ -151,9 +162,10 @@ TEST_F(CustomButtonTest, HandCursorOnlyOnceAClickHandlerIsSet) {
     EXPECT_EQ(crDefault, b->GetCursor());
 }
 
-TEST_F(CustomButtonTest, ButtonFreedWithItsOwnerFiresNothing) {
+TEST_F(CustomButtonTest, ButtonFreedWithItsOwnerFiresNothing)
+{
     auto* holder = new TComponent(nullptr);
-    auto* b = NewKitButton<RecordingButton>(holder, Form, RECT{20, 30, 80, 24}, Events.Click());
+    auto* b = NewKitButton<RecordingButton>(holder, Form, RECT { 20, 30, 80, 24 }, Events.Click());
     ASSERT_NE(nullptr, b);
     b->OnStateChange = Events.StateChange();
     const POINT inside = Inside(b);
@@ -163,13 +175,14 @@ TEST_F(CustomButtonTest, ButtonFreedWithItsOwnerFiresNothing) {
     delete holder; // parts first, the button last, while the mouse is over it
     EXPECT_EQ(0, Form->ControlCount());
     EXPECT_EQ(changes, Events.StateChanges);
-    MoveCursor(POINT{inside.x + 200, inside.y});
+    MoveCursor(POINT { inside.x + 200, inside.y });
     ClickAt(inside);
     EXPECT_EQ(changes, Events.StateChanges);
     EXPECT_EQ(0, Events.Clicks);
 }
 
-TEST_F(CustomButtonTest, FaceThatOutlivesItsButtonNoLongerCallsIt) {
+TEST_F(CustomButtonTest, FaceThatOutlivesItsButtonNoLongerCallsIt)
+{
     RecordingButton* b = NewButton(Events.Click());
     ASSERT_NE(nullptr, b);
     b->OnStateChange = Events.StateChange();
@@ -187,7 +200,8 @@ TEST_F(CustomButtonTest, FaceThatOutlivesItsButtonNoLongerCallsIt) {
     EXPECT_EQ(0, Events.Clicks);
 }
 
-TEST_F(CustomButtonTest, PartFreedFirstIsForgotten) {
+TEST_F(CustomButtonTest, PartFreedFirstIsForgotten)
+{
     RecordingButton* b = NewButton();
     ASSERT_NE(nullptr, b);
     delete b->Face;

@@ -8,7 +8,8 @@ constexpr TColor kKey = 0x010101;
 
 class CustomFrameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Form = SharedShownForm();
         Frame = new TclCustomFrame(Form);
         Frame->SetBounds(30, 30, 120, 80);
@@ -17,7 +18,8 @@ protected:
     void TearDown() override { FreeFormContents(Form); }
     bool Layered() { return (GetWindowLongPtrW(Frame->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
     // The colour key and flags the system holds for the frame; false when it holds none.
-    bool KeyReadBack(COLORREF& key, DWORD& flags) {
+    bool KeyReadBack(COLORREF& key, DWORD& flags)
+    {
         BYTE alpha = 0;
         return GetLayeredWindowAttributes(Frame->GetHandle(), &key, &alpha, &flags) != FALSE;
     }
@@ -26,7 +28,8 @@ protected:
     TclCustomFrame* Frame = nullptr;
 };
 
-TEST_F(CustomFrameTest, ColourKeySwitchesTheLayeredStyle) {
+TEST_F(CustomFrameTest, ColourKeySwitchesTheLayeredStyle)
+{
     Frame->SetParent(Form);
     EXPECT_FALSE(Layered());
     Frame->SetTransparentColorValue(kKey);
@@ -44,7 +47,8 @@ TEST_F(CustomFrameTest, ColourKeySwitchesTheLayeredStyle) {
     EXPECT_EQ(static_cast<COLORREF>(0x00FF00), key);
 
     // The same state again applies nothing: a style taken off by hand stays off.
-    SetWindowLongPtrW(Frame->GetHandle(), GWL_EXSTYLE, GetWindowLongPtrW(Frame->GetHandle(), GWL_EXSTYLE) & ~WS_EX_LAYERED);
+    SetWindowLongPtrW(
+        Frame->GetHandle(), GWL_EXSTYLE, GetWindowLongPtrW(Frame->GetHandle(), GWL_EXSTYLE) & ~WS_EX_LAYERED);
     Frame->SetTransparentColor(true);
     EXPECT_FALSE(Layered());
     Frame->SetTransparentColor(false);
@@ -56,7 +60,8 @@ TEST_F(CustomFrameTest, ColourKeySwitchesTheLayeredStyle) {
     EXPECT_EQ(static_cast<TColor>(0x00FF00), Frame->GetTransparentColorValue());
 }
 
-TEST_F(CustomFrameTest, KeySetBeforeTheWindowExistsIsAppliedWhenItIsMade) {
+TEST_F(CustomFrameTest, KeySetBeforeTheWindowExistsIsAppliedWhenItIsMade)
+{
     Frame->SetTransparentColorValue(kKey);
     Frame->SetTransparentColor(true); // no parent yet: no window
     EXPECT_FALSE(Frame->HandleAllocated());
@@ -74,11 +79,12 @@ TEST_F(CustomFrameTest, KeySetBeforeTheWindowExistsIsAppliedWhenItIsMade) {
 // cannot tell a keyed frame from one that never painted the key: the frame's
 // own picture must carry the key where the parent should show, and the screen
 // its other colours as they are.
-TEST_F(CustomFrameTest, FramePaintsItsKeyWhereTheParentShouldShowAndItsColoursElsewhere) {
+TEST_F(CustomFrameTest, FramePaintsItsKeyWhereTheParentShouldShowAndItsColoursElsewhere)
+{
     Frame->SetTransparentColorValue(kKey);
     Frame->SetTransparentColor(true);
     Frame->SetParent(Form);
-    new TSolid(Form, Frame, clRed, RECT{60, 0, 60, 80});
+    new TSolid(Form, Frame, clRed, RECT { 60, 0, 60, 80 });
     Form->Repaint();
     Frame->Repaint();
     Pump(200);
@@ -89,7 +95,8 @@ TEST_F(CustomFrameTest, FramePaintsItsKeyWhereTheParentShouldShowAndItsColoursEl
     EXPECT_EQ(clRed, ScreenPixel(ScreenPointOf(Frame, 90, 40)));
 }
 
-TEST_F(CustomFrameTest, GeometryOperationsActOnTheFrame) {
+TEST_F(CustomFrameTest, GeometryOperationsActOnTheFrame)
+{
     Frame->SetParent(Form);
     Frame->SetLeft(11);
     Frame->SetTop(12);

@@ -7,7 +7,8 @@ namespace {
 
 class FormMoveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Form = SharedShownForm();
         Home = Form->BoundsRect();
         MoveAway();
@@ -17,19 +18,22 @@ protected:
         ASSERT_NE(nullptr, Strip);
         Strip->OnMoved = MakeEvent<&FormMoveTest::OnMoved>(this);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         MoveAway();
         FreeFormContents(Form);
         Form->SetBounds(Home.left, Home.top, Home.right - Home.left, Home.bottom - Home.top);
     }
-    void OnMoved(TObject* sender) {
+    void OnMoved(TObject* sender)
+    {
         ++Moves;
         Sender = sender;
     }
-    POINT FormOrigin() const {
+    POINT FormOrigin() const
+    {
         RECT r;
         GetWindowRect(Form->GetHandle(), &r);
-        return POINT{r.left, r.top};
+        return POINT { r.left, r.top };
     }
 
     TForm* Form = nullptr;
@@ -39,7 +43,8 @@ protected:
     TObject* Sender = nullptr;
 };
 
-TEST_F(FormMoveTest, StripAcrossTheTopOfItsOwner) {
+TEST_F(FormMoveTest, StripAcrossTheTopOfItsOwner)
+{
     EXPECT_EQ(Form, Strip->GetOwner());
     EXPECT_EQ(Form, Strip->GetParent());
     EXPECT_EQ(0, Strip->GetLeft());
@@ -51,10 +56,11 @@ TEST_F(FormMoveTest, StripAcrossTheTopOfItsOwner) {
     EXPECT_FALSE(Strip->Dragging);
 }
 
-TEST_F(FormMoveTest, LeftDragMovesTheFormByTheMouseOffset) {
+TEST_F(FormMoveTest, LeftDragMovesTheFormByTheMouseOffset)
+{
     const POINT before = FormOrigin();
-    const POINT from = {before.x + 50, before.y + 10};
-    DragBetween(from, POINT{from.x + 30, from.y + 10});
+    const POINT from = { before.x + 50, before.y + 10 };
+    DragBetween(from, POINT { from.x + 30, from.y + 10 });
     const POINT after = FormOrigin();
     EXPECT_EQ(before.x + 30, after.x);
     EXPECT_EQ(before.y + 10, after.y);
@@ -64,13 +70,14 @@ TEST_F(FormMoveTest, LeftDragMovesTheFormByTheMouseOffset) {
     EXPECT_FALSE(Strip->Dragging);
 }
 
-TEST_F(FormMoveTest, RightDragMovesNothing) {
+TEST_F(FormMoveTest, RightDragMovesNothing)
+{
     const POINT before = FormOrigin();
-    const POINT from = {before.x + 50, before.y + 10};
+    const POINT from = { before.x + 50, before.y + 10 };
     MoveCursor(from);
     SendButton(MOUSEEVENTF_RIGHTDOWN);
-    MoveCursor(POINT{from.x + 15, from.y + 5});
-    MoveCursor(POINT{from.x + 30, from.y + 10});
+    MoveCursor(POINT { from.x + 15, from.y + 5 });
+    MoveCursor(POINT { from.x + 30, from.y + 10 });
     SendButton(MOUSEEVENTF_RIGHTUP);
     const POINT after = FormOrigin();
     EXPECT_EQ(before.x, after.x);

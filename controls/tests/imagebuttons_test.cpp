@@ -1,9 +1,8 @@
 #include "checkbuttons.h"
-#include "imagebuttons.h"
 #include "controlstestutil.h"
+#include "imagebuttons.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -28,10 +27,10 @@ constexpr int kSquare22 = 901;
 
 class KitImageButtonTest : public KitFormTest {
 protected:
-
     // The creators' order: fields, parts, parent, state, size, place, click.
     template <typename Button, typename Configure>
-    Button* Make(Configure configure, int width = 0, int height = 0) {
+    Button* Make(Configure configure, int width = 0, int height = 0)
+    {
         auto* button = new Button(Form);
         button->ImageKind = 2;
         configure(button);
@@ -49,7 +48,8 @@ protected:
         return button;
     }
 
-    TclImageButton* MakeClose(int hover, int disabled, int pressed) {
+    TclImageButton* MakeClose(int hover, int disabled, int pressed)
+    {
         return Make<TclImageButton>([&](TclImageButton* b) {
             b->NormalImageId = kCloseNormal;
             b->HoverImageId = hover;
@@ -66,7 +66,8 @@ struct Walk {
     int Normal, Hover, Pressed, PressedOff, ReleasedOff, Clicked, Disabled;
 };
 
-Walk WalkThrough(TclImageButton* button, ButtonEvents& events) {
+Walk WalkThrough(TclImageButton* button, ButtonEvents& events)
+{
     Walk seen = {};
     POINT over = ScreenPointOf(button->Face, 10, 9);
     seen.Normal = button->CurrentImageId;
@@ -90,20 +91,25 @@ Walk WalkThrough(TclImageButton* button, ButtonEvents& events) {
     return seen;
 }
 
-TEST_F(KitImageButtonTest, EachLookShowsItsPictureOrFallsBack) {
+TEST_F(KitImageButtonTest, EachLookShowsItsPictureOrFallsBack)
+{
     struct Case {
         const char* what;
         int hover, disabled, pressed;
         Walk expected;
     } cases[] = {
-        {"all four", kCloseHover, kCloseDisabled, kClosePressed,
-         {kCloseNormal, kCloseHover, kClosePressed, kClosePressed, kCloseNormal, kCloseHover, kCloseDisabled}},
-        {"no pressed picture", kCloseHover, kCloseDisabled, -1,
-         {kCloseNormal, kCloseHover, kCloseHover, kCloseNormal, kCloseNormal, kCloseHover, kCloseDisabled}},
-        {"no hover picture", -1, kCloseDisabled, kClosePressed,
-         {kCloseNormal, kCloseNormal, kClosePressed, kClosePressed, kCloseNormal, kCloseNormal, kCloseDisabled}},
-        {"only the normal picture", -1, -1, -1,
-         {kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal}},
+        { "all four", kCloseHover, kCloseDisabled, kClosePressed,
+            { kCloseNormal, kCloseHover, kClosePressed, kClosePressed, kCloseNormal, kCloseHover,
+                kCloseDisabled } },
+        { "no pressed picture", kCloseHover, kCloseDisabled, -1,
+            { kCloseNormal, kCloseHover, kCloseHover, kCloseNormal, kCloseNormal, kCloseHover,
+                kCloseDisabled } },
+        { "no hover picture", -1, kCloseDisabled, kClosePressed,
+            { kCloseNormal, kCloseNormal, kClosePressed, kClosePressed, kCloseNormal, kCloseNormal,
+                kCloseDisabled } },
+        { "only the normal picture", -1, -1, -1,
+            { kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal, kCloseNormal,
+                kCloseNormal } },
     };
     for (const Case& c : cases) {
         TclImageButton* button = MakeClose(c.hover, c.disabled, c.pressed);
@@ -121,7 +127,8 @@ TEST_F(KitImageButtonTest, EachLookShowsItsPictureOrFallsBack) {
     }
 }
 
-TEST_F(KitImageButtonTest, CaptionColourFollowsTheLookThatShowed) {
+TEST_F(KitImageButtonTest, CaptionColourFollowsTheLookThatShowed)
+{
     auto* button = Make<TclImageCaptionButton>([](TclImageCaptionButton* b) {
         b->NormalImageId = kCloseNormal;
         b->HoverImageId = kCloseHover;
@@ -154,12 +161,15 @@ TEST_F(KitImageButtonTest, CaptionColourFollowsTheLookThatShowed) {
     EXPECT_EQ(Events.Clicks, 1);
 }
 
-TEST_F(KitImageButtonTest, FillCaptionCoversTheButtonAndOffsetsPlaceAnOther) {
-    auto* filled = Make<TclImageCaptionButton>([](TclImageCaptionButton* b) {
-        b->NormalImageId = kCloseNormal;
-        b->CaptionTop = 5;
-        b->CaptionLeft = 7;
-    }, 64, 36);
+TEST_F(KitImageButtonTest, FillCaptionCoversTheButtonAndOffsetsPlaceAnOther)
+{
+    auto* filled = Make<TclImageCaptionButton>(
+        [](TclImageCaptionButton* b) {
+            b->NormalImageId = kCloseNormal;
+            b->CaptionTop = 5;
+            b->CaptionLeft = 7;
+        },
+        64, 36);
     EXPECT_EQ(filled->CaptionTop, 0) << "a filling caption has no offsets";
     EXPECT_EQ(filled->Caption->GetLeft(), 40);
     EXPECT_EQ(filled->Caption->GetWidth(), 64);
@@ -184,26 +194,32 @@ TEST_F(KitImageButtonTest, FillCaptionCoversTheButtonAndOffsetsPlaceAnOther) {
     EXPECT_LT(caption, face);
 }
 
-TEST_F(KitImageButtonTest, StretchDecidesWhetherTheButtonTakesTheSizeItIsGiven) {
-    auto* fixed = Make<TclImageButton>([](TclImageButton* b) {
-        b->NormalImageId = kHalves;
-        b->Stretch = false;
-    }, 64, 36);
+TEST_F(KitImageButtonTest, StretchDecidesWhetherTheButtonTakesTheSizeItIsGiven)
+{
+    auto* fixed = Make<TclImageButton>(
+        [](TclImageButton* b) {
+            b->NormalImageId = kHalves;
+            b->Stretch = false;
+        },
+        64, 36);
     EXPECT_EQ(fixed->GetWidth(), 32);
     EXPECT_EQ(fixed->GetHeight(), 18);
     FreeFormContents(Form);
 
-    auto* stretched = Make<TclImageButton>([](TclImageButton* b) {
-        b->NormalImageId = kHalves;
-        b->HoverImageId = kSquare22;
-    }, 64, 36);
+    auto* stretched = Make<TclImageButton>(
+        [](TclImageButton* b) {
+            b->NormalImageId = kHalves;
+            b->HoverImageId = kSquare22;
+        },
+        64, 36);
     EXPECT_EQ(stretched->GetWidth(), 64);
     EXPECT_EQ(stretched->Image->GetHeight(), 36);
     TRenderedImage shot;
     ASSERT_TRUE(RenderControlTree(Form, shot));
     // Left half red and right half blue over the whole 64 x 36; white beyond.
     EXPECT_EQ(shot.Pixel(40 + 20, 40 + 30), TColor(0x0000FF)) << "red, stretched below the picture's 18 rows";
-    EXPECT_EQ(shot.Pixel(40 + 50, 40 + 30), TColor(0xFF0000)) << "blue, stretched past the picture's 32 columns";
+    EXPECT_EQ(shot.Pixel(40 + 50, 40 + 30), TColor(0xFF0000))
+        << "blue, stretched past the picture's 32 columns";
     EXPECT_EQ(shot.Pixel(40 + 64, 40 + 30), clWhite);
     // A later picture of another size is drawn at the size set.
     MoveCursor(ScreenPointOf(stretched->Face, 30, 20));
@@ -213,7 +229,8 @@ TEST_F(KitImageButtonTest, StretchDecidesWhetherTheButtonTakesTheSizeItIsGiven) 
     EXPECT_EQ(stretched->GetWidth(), 64);
 }
 
-TEST_F(KitImageButtonTest, APictureIsLoadedOnlyWhenTheIdChanges) {
+TEST_F(KitImageButtonTest, APictureIsLoadedOnlyWhenTheIdChanges)
+{
     TclImageButton* button = MakeClose(-1, kCloseDisabled, -1);
     // Take the shown picture away: only a real load brings one back.
     button->Image->GetPicture()->Clear();
@@ -225,7 +242,8 @@ TEST_F(KitImageButtonTest, APictureIsLoadedOnlyWhenTheIdChanges) {
     EXPECT_EQ(button->CurrentImageId, kCloseDisabled);
 }
 
-TEST_F(KitImageButtonTest, ALostCaptureReleasesThePressWithoutAClick) {
+TEST_F(KitImageButtonTest, ALostCaptureReleasesThePressWithoutAClick)
+{
     TclImageButton* button = MakeClose(kCloseHover, kCloseDisabled, kClosePressed);
     MoveCursor(ScreenPointOf(button->Face, 10, 9));
     LeftDown();
@@ -240,7 +258,8 @@ TEST_F(KitImageButtonTest, ALostCaptureReleasesThePressWithoutAClick) {
     EXPECT_EQ(Events.Clicks, 0);
 }
 
-TEST_F(KitImageButtonTest, ACaptionOnAnImageButtonIsItsTooltip) {
+TEST_F(KitImageButtonTest, ACaptionOnAnImageButtonIsItsTooltip)
+{
     TclImageButton* button = MakeClose(kCloseHover, -1, -1);
     button->SetCaption(L"Close");
     EXPECT_TRUE(button->Face->GetShowHint());
@@ -249,29 +268,30 @@ TEST_F(KitImageButtonTest, ACaptionOnAnImageButtonIsItsTooltip) {
 
 class KitCheckButtonTest : public KitImageButtonTest {
 protected:
-    template <typename Button = TclCheckButton>
-    Button* MakeCheck() {
+    template <typename Button = TclCheckButton> Button* MakeCheck()
+    {
         auto* check = Make<Button>([](Button* b) {
-            b->CheckedIds = {kCheckedNormal, kCheckedDisabled, kCheckedHover};
-            b->UncheckedIds = {kUncheckedNormal, kUncheckedDisabled, kUncheckedHover};
-            b->ThirdIds = {kThirdNormal, kThirdDisabled, -1};
+            b->CheckedIds = { kCheckedNormal, kCheckedDisabled, kCheckedHover };
+            b->UncheckedIds = { kUncheckedNormal, kUncheckedDisabled, kUncheckedHover };
+            b->ThirdIds = { kThirdNormal, kThirdDisabled, -1 };
         });
         check->OnStateChange = Events.StateChange();
         return check;
     }
 };
 
-TEST_F(KitCheckButtonTest, EachStateAndLookShowsItsPicture) {
+TEST_F(KitCheckButtonTest, EachStateAndLookShowsItsPicture)
+{
     TclCheckButton* check = MakeCheck();
     EXPECT_EQ(check->GetWidth(), 20);
     struct Case {
         uint8_t state;
         int normal, hover, disabled;
     } cases[] = {
-        {CheckUnchecked, kUncheckedNormal, kUncheckedHover, kUncheckedDisabled},
-        {CheckChecked, kCheckedNormal, kCheckedHover, kCheckedDisabled},
+        { CheckUnchecked, kUncheckedNormal, kUncheckedHover, kUncheckedDisabled },
+        { CheckChecked, kCheckedNormal, kCheckedHover, kCheckedDisabled },
         // The third state has no hover picture of its own: the checked one.
-        {CheckThird, kThirdNormal, kCheckedHover, kThirdDisabled},
+        { CheckThird, kThirdNormal, kCheckedHover, kThirdDisabled },
     };
     for (const Case& c : cases) {
         check->SetState(c.state);
@@ -279,7 +299,8 @@ TEST_F(KitCheckButtonTest, EachStateAndLookShowsItsPicture) {
         MoveCursor(ScreenPointOf(check->Face, 10, 10));
         EXPECT_EQ(check->CurrentImageId, c.hover) << "state " << int(c.state) << ", hovered";
         LeftDown();
-        EXPECT_EQ(check->CurrentImageId, c.hover) << "state " << int(c.state) << ": a check has no pressed look";
+        EXPECT_EQ(check->CurrentImageId, c.hover)
+            << "state " << int(c.state) << ": a check has no pressed look";
         MoveCursor(kAwayPoint);
         LeftUp();
         check->SetEnabled(false);
@@ -290,12 +311,14 @@ TEST_F(KitCheckButtonTest, EachStateAndLookShowsItsPicture) {
     EXPECT_EQ(Events.Clicks, 0);
 }
 
-TEST_F(KitCheckButtonTest, ClicksToggleAndAThirdStateUnchecks) {
+TEST_F(KitCheckButtonTest, ClicksToggleAndAThirdStateUnchecks)
+{
     TclCheckButton* check = MakeCheck();
     POINT over = ScreenPointOf(check->Face, 10, 10);
     struct Step {
         uint8_t before, after;
-    } steps[] = {{CheckUnchecked, CheckChecked}, {CheckChecked, CheckUnchecked}, {CheckThird, CheckUnchecked}};
+    } steps[] = { { CheckUnchecked, CheckChecked }, { CheckChecked, CheckUnchecked },
+        { CheckThird, CheckUnchecked } };
     int clicks = 0;
     for (const Step& s : steps) {
         check->SetState(s.before);
@@ -309,7 +332,8 @@ TEST_F(KitCheckButtonTest, ClicksToggleAndAThirdStateUnchecks) {
     }
 }
 
-TEST_F(KitCheckButtonTest, SetStateIgnoresInvalidAndUnchangedStates) {
+TEST_F(KitCheckButtonTest, SetStateIgnoresInvalidAndUnchangedStates)
+{
     TclCheckButton* check = MakeCheck();
     check->SetState(CheckThird);
     EXPECT_TRUE(check->IsChecked());
@@ -334,10 +358,11 @@ TEST_F(KitCheckButtonTest, SetStateIgnoresInvalidAndUnchangedStates) {
     EXPECT_EQ(check->GetHeight(), 20);
 }
 
-TEST_F(KitCheckButtonTest, ACaptionCheckTakesItsCaptionIntoTheClickableArea) {
+TEST_F(KitCheckButtonTest, ACaptionCheckTakesItsCaptionIntoTheClickableArea)
+{
     auto* check = Make<TclCaptionCheckButton>([](TclCaptionCheckButton* b) {
-        b->CheckedIds = {kSquare22, -1, -1};
-        b->UncheckedIds = {kSquare22, -1, -1};
+        b->CheckedIds = { kSquare22, -1, -1 };
+        b->UncheckedIds = { kSquare22, -1, -1 };
         b->Gap = 16;
         b->NormalColor = 0x111111;
         b->HoverColor = 0x222222;

@@ -10,7 +10,8 @@
 #include <cstring>
 
 // The image shows exactly the PNG stored under id in the test program.
-inline bool ShowsPng(TImage* image, int id) {
+inline bool ShowsPng(TImage* image, int id)
+{
     TResourceStream stream(GetModuleHandleW(nullptr), id, L"BINRES");
     TPngImage png;
     TPicture expected;

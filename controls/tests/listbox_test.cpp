@@ -24,11 +24,12 @@ constexpr TColor kTextNormal = 0xCECECE;
 constexpr TColor kTextSelected = 0xFFFFFF;
 constexpr TColor kTextDisabled = 0x303030;
 
-void SetUpList(TclListBox* list, int rowHeight) {
+void SetUpList(TclListBox* list, int rowHeight)
+{
     list->RowHeight = rowHeight;
     list->TextLeft = 12;
-    const int rowIds[4] = {kRowNormal, kRowHover, kRowDisabledSelected, kRowSelected};
-    const TColor colors[3] = {kTextNormal, kTextSelected, kTextDisabled};
+    const int rowIds[4] = { kRowNormal, kRowHover, kRowDisabledSelected, kRowSelected };
+    const TColor colors[3] = { kTextNormal, kTextSelected, kTextDisabled };
     for (int i = 0; i < 4; ++i)
         list->RowImageIds[i] = rowIds[i];
     for (int i = 0; i < 3; ++i)
@@ -38,7 +39,8 @@ void SetUpList(TclListBox* list, int rowHeight) {
     list->ScrollBarWidth = 3;
 }
 
-void Fill(TclListBox* list, int rows) {
+void Fill(TclListBox* list, int rows)
+{
     for (int i = 0; i < rows; ++i) {
         int index = list->AddItem();
         ASSERT_EQ(index, i);
@@ -49,7 +51,8 @@ void Fill(TclListBox* list, int rows) {
 class KitListTest : public KitFormTest {
 protected:
     // A list the way the Display page makes one: parts, parent, look, size, place.
-    TclListBox* NewList(int rows, int rowHeight, int height, RECT place = {40, 40, 94, 0}) {
+    TclListBox* NewList(int rows, int rowHeight, int height, RECT place = { 40, 40, 94, 0 })
+    {
         auto* list = new TclListBox(Form);
         SetUpList(list, rowHeight);
         EXPECT_TRUE(list->CreateParts());
@@ -64,7 +67,8 @@ protected:
     }
 
     // The settings frame's language combo, dropping down unless asked otherwise.
-    TclComboBox* NewCombo(int rows, int maxRows, bool dropUp) {
+    TclComboBox* NewCombo(int rows, int maxRows, bool dropUp)
+    {
         auto* combo = new TclComboBox(Form);
         combo->NormalImageId = kComboNormal;
         combo->DisabledImageId = kComboDisabled;
@@ -92,13 +96,14 @@ protected:
     }
 
     void ClickCombo(TclComboBox* combo) { ClickAt(ScreenPointOf(combo->HitLabel, 60, 15)); }
-    void ClickRow(TclListBox* list, int row) {
+    void ClickRow(TclListBox* list, int row)
+    {
         ClickAt(ScreenPointOf(list->GetItem(row)->HitLabel, 20, list->RowHeight / 2));
     }
-
 };
 
-TEST_F(KitListTest, RowsStackOnThePanelUnderTheThumbStrip) {
+TEST_F(KitListTest, RowsStackOnThePanelUnderTheThumbStrip)
+{
     TclListBox* list = NewList(3, 30, 120);
     ASSERT_EQ(list->GetCount(), 3);
     EXPECT_EQ(list->ItemPanel->GetHeight(), 90);
@@ -124,7 +129,8 @@ TEST_F(KitListTest, RowsStackOnThePanelUnderTheThumbStrip) {
     EXPECT_FALSE(list->GetItemEnabled(3));
 }
 
-TEST_F(KitListTest, RowLookFollowsSelectionHoverAndEnabledState) {
+TEST_F(KitListTest, RowLookFollowsSelectionHoverAndEnabledState)
+{
     TclListBox* list = NewList(4, 30, 120);
     ASSERT_FALSE(ShowsPng(list->GetItem(0)->Image, kRowSelected)) << "the art must tell the looks apart";
     struct Case {
@@ -133,14 +139,14 @@ TEST_F(KitListTest, RowLookFollowsSelectionHoverAndEnabledState) {
         TColor text;
         int picture;
     } cases[] = {
-        {"plain", true, false, false, false, kTextNormal, kRowNormal},
-        {"hovered", true, false, false, true, kTextNormal, kRowHover},
-        {"selected", true, false, true, false, kTextSelected, kRowSelected},
-        {"selected and hovered", true, false, true, true, kTextSelected, kRowSelected},
-        {"highlight off, selected", true, true, true, true, kTextNormal, kRowNormal},
-        {"disabled", false, false, false, false, kTextDisabled, kRowNormal},
-        {"disabled and selected", false, false, true, false, kTextNormal, kRowDisabledSelected},
-        {"disabled, highlight off", false, true, true, false, kTextDisabled, kRowNormal},
+        { "plain", true, false, false, false, kTextNormal, kRowNormal },
+        { "hovered", true, false, false, true, kTextNormal, kRowHover },
+        { "selected", true, false, true, false, kTextSelected, kRowSelected },
+        { "selected and hovered", true, false, true, true, kTextSelected, kRowSelected },
+        { "highlight off, selected", true, true, true, true, kTextNormal, kRowNormal },
+        { "disabled", false, false, false, false, kTextDisabled, kRowNormal },
+        { "disabled and selected", false, false, true, false, kTextNormal, kRowDisabledSelected },
+        { "disabled, highlight off", false, true, true, false, kTextDisabled, kRowNormal },
     };
     for (const Case& c : cases) {
         list->SetHighlightOff(c.highlightOff);
@@ -154,7 +160,8 @@ TEST_F(KitListTest, RowLookFollowsSelectionHoverAndEnabledState) {
     }
 }
 
-TEST_F(KitListTest, SetItemIndexRefusesIndexesOutsideTheRows) {
+TEST_F(KitListTest, SetItemIndexRefusesIndexesOutsideTheRows)
+{
     TclListBox* list = NewList(3, 30, 90);
     list->SetItemIndex(1);
     list->SetItemIndex(-1);
@@ -163,7 +170,8 @@ TEST_F(KitListTest, SetItemIndexRefusesIndexesOutsideTheRows) {
     EXPECT_TRUE(ShowsPng(list->GetItem(1)->Image, kRowSelected));
 }
 
-TEST_F(KitListTest, AnIndexLeftPastTheRowsAfterClearActsAsNone) {
+TEST_F(KitListTest, AnIndexLeftPastTheRowsAfterClearActsAsNone)
+{
     TclComboBox* combo = NewCombo(8, 5, false);
     TclListBox* list = combo->ListBox;
     list->SetItemIndex(7);
@@ -195,13 +203,15 @@ TEST_F(KitListTest, AnIndexLeftPastTheRowsAfterClearActsAsNone) {
     EXPECT_EQ(list->GetItemIndex(), 7);
 }
 
-TEST_F(KitListTest, ThumbShowsOnlyWhileRowsOverflow) {
+TEST_F(KitListTest, ThumbShowsOnlyWhileRowsOverflow)
+{
     TclListBox* list = NewList(8, 30, 150);
     ASSERT_TRUE(list->ThumbLabel->GetVisible());
     EXPECT_EQ(list->ThumbLabel->GetHeight(), 93);
     EXPECT_EQ(list->ThumbTop->GetTop(), 0);
     EXPECT_EQ(list->ThumbMiddle->GetTop(), list->ThumbTop->GetHeight());
-    EXPECT_EQ(list->ThumbMiddle->GetHeight(), 93 - list->ThumbTop->GetHeight() - list->ThumbBottom->GetHeight());
+    EXPECT_EQ(
+        list->ThumbMiddle->GetHeight(), 93 - list->ThumbTop->GetHeight() - list->ThumbBottom->GetHeight());
     EXPECT_EQ(list->ThumbBottom->GetTop() + list->ThumbBottom->GetHeight(), 93);
     EXPECT_TRUE(ShowsPng(list->ThumbMiddle, kThumbFirst + 1));
     list->SetEnabled(false);
@@ -218,25 +228,26 @@ TEST_F(KitListTest, ThumbShowsOnlyWhileRowsOverflow) {
     EXPECT_FALSE(list->ThumbLabel->GetVisible()) << "an empty list has nothing to scroll";
 }
 
-TEST_F(KitListTest, DraggingTheThumbScrollsThePanel) {
+TEST_F(KitListTest, DraggingTheThumbScrollsThePanel)
+{
     TclListBox* list = NewList(8, 30, 150);
     ASSERT_TRUE(list->ThumbLabel->GetVisible());
     POINT grip = ScreenPointOf(list->ThumbLabel, 1, 40);
     // 28 pixels down: thumb at 28, panel at trunc(-90 x 28 / 57).
-    DragBetween(grip, {grip.x, grip.y + 28});
+    DragBetween(grip, { grip.x, grip.y + 28 });
     EXPECT_EQ(list->ThumbLabel->GetTop(), 28);
     EXPECT_EQ(list->ThumbTop->GetTop(), 28);
     EXPECT_EQ(list->ItemPanel->GetTop(), -44);
     EXPECT_FALSE(list->ThumbDragging);
     // On to the bottom and beyond: the last row at the list's bottom edge.
     grip = ScreenPointOf(list->ThumbLabel, 1, 40);
-    DragBetween(grip, {grip.x, grip.y + 200});
+    DragBetween(grip, { grip.x, grip.y + 200 });
     EXPECT_EQ(list->ThumbLabel->GetTop(), 57);
     EXPECT_EQ(list->ItemPanel->GetTop(), -90);
     EXPECT_EQ(list->ThumbBottom->GetTop() + list->ThumbBottom->GetHeight(), 150);
     // Back past the top.
     grip = ScreenPointOf(list->ThumbLabel, 1, 40);
-    DragBetween(grip, {grip.x, grip.y - 300});
+    DragBetween(grip, { grip.x, grip.y - 300 });
     EXPECT_EQ(list->ThumbLabel->GetTop(), 0);
     EXPECT_EQ(list->ItemPanel->GetTop(), 0);
     // A drag whose capture is lost ends there.
@@ -255,7 +266,8 @@ TEST_F(KitListTest, DraggingTheThumbScrollsThePanel) {
     EXPECT_EQ(list->ThumbLabel->GetTop(), 0);
 }
 
-TEST_F(KitListTest, OpeningAComboShowsAtMostItsRowLimit) {
+TEST_F(KitListTest, OpeningAComboShowsAtMostItsRowLimit)
+{
     TclComboBox* combo = NewCombo(8, 5, false);
     EXPECT_FALSE(combo->ListBox->GetVisible());
     ClickCombo(combo);
@@ -277,7 +289,8 @@ TEST_F(KitListTest, OpeningAComboShowsAtMostItsRowLimit) {
     EXPECT_TRUE(ShowsPng(combo->Image, kComboHover)) << "closed, under the mouse";
 }
 
-TEST_F(KitListTest, ComboDropsUpByDefaultAndScrollsToTheChosenRow) {
+TEST_F(KitListTest, ComboDropsUpByDefaultAndScrollsToTheChosenRow)
+{
     TclComboBox* combo = NewCombo(8, 3, true);
     combo->ListBox->SetItemIndex(6);
     ClickCombo(combo);
@@ -291,7 +304,8 @@ TEST_F(KitListTest, ComboDropsUpByDefaultAndScrollsToTheChosenRow) {
     EXPECT_EQ(list->ThumbLabel->GetTop(), 45);
 }
 
-TEST_F(KitListTest, APickByTheMouseClosesTheListAndReportsOnce) {
+TEST_F(KitListTest, APickByTheMouseClosesTheListAndReportsOnce)
+{
     TclComboBox* combo = NewCombo(4, 5, false);
     ButtonEvents changes;
     combo->OnChange = changes.Click();
@@ -316,7 +330,8 @@ TEST_F(KitListTest, APickByTheMouseClosesTheListAndReportsOnce) {
     EXPECT_EQ(combo->ListBox->GetItemIndex(), 2);
 }
 
-TEST_F(KitListTest, TheChosenRowLendsItsFontToTheBox) {
+TEST_F(KitListTest, TheChosenRowLendsItsFontToTheBox)
+{
     TclComboBox* combo = NewCombo(2, 3, false);
     combo->ListBox->SetItemFontCharset(1, SHIFTJIS_CHARSET);
     combo->ListBox->SetItemFontName(1, L"MS UI Gothic");
@@ -331,7 +346,8 @@ TEST_F(KitListTest, TheChosenRowLendsItsFontToTheBox) {
     EXPECT_EQ(combo->TextLabel->GetWidth(), 118);
 }
 
-TEST_F(KitListTest, AComboWithoutRowsOpensAnEmptyList) {
+TEST_F(KitListTest, AComboWithoutRowsOpensAnEmptyList)
+{
     TclComboBox* combo = NewCombo(0, 3, false);
     ClickCombo(combo);
     ASSERT_TRUE(combo->Dropped);
@@ -340,7 +356,8 @@ TEST_F(KitListTest, AComboWithoutRowsOpensAnEmptyList) {
     EXPECT_FALSE(combo->ListBox->ThumbLabel->GetVisible());
 }
 
-TEST_F(KitListTest, ADisabledComboShowsItsDisabledPictureEvenWhileOpen) {
+TEST_F(KitListTest, ADisabledComboShowsItsDisabledPictureEvenWhileOpen)
+{
     TclComboBox* combo = NewCombo(3, 3, false);
     EXPECT_TRUE(ShowsPng(combo->Image, kComboNormal));
     ClickCombo(combo);
@@ -356,7 +373,8 @@ TEST_F(KitListTest, ADisabledComboShowsItsDisabledPictureEvenWhileOpen) {
     EXPECT_TRUE(ShowsPng(combo->Image, kComboDisabled));
 }
 
-TEST_F(KitListTest, AClickOutsideClosesAnOpenList) {
+TEST_F(KitListTest, AClickOutsideClosesAnOpenList)
+{
     TclComboBox* combo = NewCombo(3, 3, false);
     ButtonEvents changes;
     combo->OnChange = changes.Click();
@@ -376,7 +394,8 @@ TEST_F(KitListTest, AClickOutsideClosesAnOpenList) {
     EXPECT_FALSE(combo->ListBox->GetVisible());
 }
 
-TEST_F(KitListTest, PartsFreedFirstAreForgottenAndAFreedBoxHearsNoClick) {
+TEST_F(KitListTest, PartsFreedFirstAreForgottenAndAFreedBoxHearsNoClick)
+{
     TclComboBox* combo = NewCombo(3, 3, false);
     ClickCombo(combo);
     ASSERT_TRUE(combo->Dropped);

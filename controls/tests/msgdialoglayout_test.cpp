@@ -8,7 +8,7 @@ namespace {
 // icon at top 54, buttons of 100 x 32.
 MsgDialogParts Box(int textWidth, int textHeight, bool second = false)
 {
-    return {101, 54, 32, 32, textWidth, textHeight, 100, 32, 100, second};
+    return { 101, 54, 32, 32, textWidth, textHeight, 100, 32, 100, second };
 }
 
 TEST(MsgDialogLayout, PlacesTextIconAndButtons)
@@ -19,16 +19,16 @@ TEST(MsgDialogLayout, PlacesTextIconAndButtons)
         MsgDialogPlaces Expected;
     } cases[] = {
         // width 16 + 32 + 200 + 38; text centred on the icon; button centred 16 below the icon
-        {"one short line", Box(200, 16), {286, 150, 16, 56, 62, 102, 93, 0}},
+        { "one short line", Box(200, 16), { 286, 150, 16, 56, 62, 102, 93, 0 } },
         // a text taller than the icon starts at its top; the button is 16 below the text
-        {"tall text", Box(300, 80), {386, 198, 16, 56, 54, 150, 143, 0}},
-        {"text as high as the icon", Box(40, 32), {140, 150, 16, 56, 54, 102, 20, 0}},
+        { "tall text", Box(300, 80), { 386, 198, 16, 56, 54, 150, 143, 0 } },
+        { "text as high as the icon", Box(40, 32), { 140, 150, 16, 56, 54, 102, 20, 0 } },
         // an odd difference is truncated: (32 - 17) / 2 = 7
-        {"odd height", Box(200, 17), {286, 150, 16, 56, 61, 102, 93, 0}},
+        { "odd height", Box(200, 17), { 286, 150, 16, 56, 61, 102, 93, 0 } },
         // a short text: the button and its margins set the width
-        {"one button sets the width", Box(10, 16), {140, 150, 16, 56, 62, 102, 20, 0}},
-        {"two buttons at the right", Box(200, 16, true), {286, 150, 16, 56, 62, 102, 46, 166}},
-        {"two buttons set the width", Box(10, 16, true), {260, 150, 16, 56, 62, 102, 20, 140}},
+        { "one button sets the width", Box(10, 16), { 140, 150, 16, 56, 62, 102, 20, 0 } },
+        { "two buttons at the right", Box(200, 16, true), { 286, 150, 16, 56, 62, 102, 46, 166 } },
+        { "two buttons set the width", Box(10, 16, true), { 260, 150, 16, 56, 62, 102, 20, 140 } },
     };
     for (const auto& c : cases) {
         MsgDialogPlaces p = MsgDialogLayout_Compute(c.Parts);

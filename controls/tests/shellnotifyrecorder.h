@@ -5,6 +5,7 @@
 // The calls still reach the shell.
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstring>
@@ -18,7 +19,11 @@ struct ShellNotifyCall {
 
 class ShellNotifyRecorder {
 public:
-    ShellNotifyRecorder() : Slot(FindImportSlot()) { Redirect(reinterpret_cast<void*>(&Record)); }
+    ShellNotifyRecorder()
+        : Slot(FindImportSlot())
+    {
+        Redirect(reinterpret_cast<void*>(&Record));
+    }
     ~ShellNotifyRecorder() { Redirect(Real()); }
     ShellNotifyRecorder(const ShellNotifyRecorder&) = delete;
     ShellNotifyRecorder& operator=(const ShellNotifyRecorder&) = delete;
@@ -46,11 +51,14 @@ public:
 private:
     using Function = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
 
-    static void* Real() { return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "Shell_NotifyIconW")); }
+    static void* Real()
+    {
+        return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "Shell_NotifyIconW"));
+    }
 
     static BOOL WINAPI Record(DWORD message, PNOTIFYICONDATAW data)
     {
-        ShellNotifyCall call = {message, {}, FALSE};
+        ShellNotifyCall call = { message, {}, FALSE };
         std::memcpy(&call.Data, data, sizeof(call.Data));
         if (message == NIM_ADD && AddsToFail() > 0)
             --AddsToFail();

@@ -1,5 +1,5 @@
-#include "trayiconutil.h"
 #include "shellnotifyrecorder.h"
+#include "trayiconutil.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,10 @@ constexpr UINT kCallback = WM_USER + 1;
 // main window does.
 class TrayWindow : public TForm {
 public:
-    TrayWindow() : TForm(nullptr) {}
+    TrayWindow()
+        : TForm(nullptr)
+    {
+    }
 
 protected:
     void WndProc(TMessage& message) override
@@ -70,7 +73,11 @@ void AddHandlers(TclTrayIcon* icon, EventRecorder* r, bool all)
 
 class TrayIconTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Window = new TrayWindow; Window->HandleNeeded(); }
+    static void SetUpTestSuite()
+    {
+        Window = new TrayWindow;
+        Window->HandleNeeded();
+    }
     static void TearDownTestSuite()
     {
         delete Window;
@@ -161,12 +168,13 @@ TEST_F(TrayIconTest, TipsAreCutToWhatTheIconShows)
         std::wstring Text;
         std::wstring Expected;
     } cases[] = {
-        {L"RIMO ", L"RIMO "},
-        {max, max},
-        {max + L"yz", max},
+        { L"RIMO ", L"RIMO " },
+        { max, max },
+        { max + L"yz", max },
         // A pair of surrogates across the cut is dropped whole.
-        {std::wstring(kTrayTipMaxChars - 1, L'x') + L"\xD83D\xDCA1", std::wstring(kTrayTipMaxChars - 1, L'x')},
-        {L"", L""},
+        { std::wstring(kTrayTipMaxChars - 1, L'x') + L"\xD83D\xDCA1",
+            std::wstring(kTrayTipMaxChars - 1, L'x') },
+        { L"", L"" },
     };
     for (const auto& c : cases) {
         icon->SetTip(c.Text.c_str());
@@ -192,20 +200,20 @@ TEST_F(TrayIconTest, MouseMessagesBecomeClickEvents)
         std::vector<LPARAM> Messages;
         const char* Expected;
     } cases[] = {
-        {"right click", false, {WM_RBUTTONDOWN, WM_RBUTTONUP}, "3"},
-        {"right up without its down", false, {WM_RBUTTONUP}, ""},
-        {"press on another button", false, {WM_LBUTTONDOWN, WM_RBUTTONUP}, ""},
-        {"two ups after one down", false, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONUP}, "1 1"},
-        {"left double click, click handlers only", false,
-         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, "1 1"},
-        {"left double click with its handler", true,
-         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, "1 2"},
-        {"right double click with its handler", true,
-         {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}, "3 4"},
-        {"middle double click with its handler", true,
-         {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP}, "5 6"},
-        {"middle click without a handler", false, {WM_MBUTTONDOWN, WM_MBUTTONUP}, ""},
-        {"mouse moves", true, {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, "1"},
+        { "right click", false, { WM_RBUTTONDOWN, WM_RBUTTONUP }, "3" },
+        { "right up without its down", false, { WM_RBUTTONUP }, "" },
+        { "press on another button", false, { WM_LBUTTONDOWN, WM_RBUTTONUP }, "" },
+        { "two ups after one down", false, { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONUP }, "1 1" },
+        { "left double click, click handlers only", false,
+            { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP }, "1 1" },
+        { "left double click with its handler", true,
+            { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP }, "1 2" },
+        { "right double click with its handler", true,
+            { WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP }, "3 4" },
+        { "middle double click with its handler", true,
+            { WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP }, "5 6" },
+        { "middle click without a handler", false, { WM_MBUTTONDOWN, WM_MBUTTONUP }, "" },
+        { "mouse moves", true, { WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP }, "1" },
     };
     for (const auto& c : cases) {
         EventRecorder r;

@@ -15,7 +15,8 @@
 namespace {
 
 // Art of the program, looked up in the generated index rather than copied.
-const ArtIndexEntry& Art(const char* format) {
+const ArtIndexEntry& Art(const char* format)
+{
     for (const ArtIndexEntry& e : kArtIndex) {
         if (std::strcmp(e.Program, "RIMO") == 0 && std::strcmp(e.Format, format) == 0)
             return e;
@@ -27,13 +28,15 @@ const ArtIndexEntry& Art(const char* format) {
 
 constexpr int kMissingId = 29999;
 
-std::string Bounds(const TControl* c) {
-    return std::to_string(c->GetLeft()) + "," + std::to_string(c->GetTop()) + " " + std::to_string(c->GetWidth()) +
-           "x" + std::to_string(c->GetHeight());
+std::string Bounds(const TControl* c)
+{
+    return std::to_string(c->GetLeft()) + "," + std::to_string(c->GetTop()) + " "
+        + std::to_string(c->GetWidth()) + "x" + std::to_string(c->GetHeight());
 }
 constexpr int kNotAPngId = 29001; // a BINRES of the test program that holds text
 
-TEST(BcImage, LoadsEitherKindAndFailsCleanly) {
+TEST(BcImage, LoadsEitherKindAndFailsCleanly)
+{
     const ArtIndexEntry& png = Art("png");
     const ArtIndexEntry& bmp = Art("bmp");
     const int pngId = std::atoi(png.Id);
@@ -47,16 +50,16 @@ TEST(BcImage, LoadsEitherKindAndFailsCleanly) {
         int Height;
     };
     const Case cases[] = {
-        {"png", pngId, kBcImagePng, true, png.Width, png.Height},
-        {"bitmap", bmpId, kBcImageBitmap, true, bmp.Width, bmp.Height},
-        {"another kind is a bitmap", bmpId, 7, true, bmp.Width, bmp.Height},
-        {"kind 0 is a bitmap", bmpId, 0, true, bmp.Width, bmp.Height},
-        {"no png", kBcImageNone, kBcImagePng, false, -1, -1},
-        {"no bitmap", kBcImageNone, kBcImageBitmap, false, -1, -1},
-        {"missing png", kMissingId, kBcImagePng, false, 0, 0},
-        {"missing bitmap", kMissingId, kBcImageBitmap, false, 0, 0},
-        {"a bitmap's id asked for as png", bmpId, kBcImagePng, false, 0, 0},
-        {"data that is not a png", kNotAPngId, kBcImagePng, false, 0, 0},
+        { "png", pngId, kBcImagePng, true, png.Width, png.Height },
+        { "bitmap", bmpId, kBcImageBitmap, true, bmp.Width, bmp.Height },
+        { "another kind is a bitmap", bmpId, 7, true, bmp.Width, bmp.Height },
+        { "kind 0 is a bitmap", bmpId, 0, true, bmp.Width, bmp.Height },
+        { "no png", kBcImageNone, kBcImagePng, false, -1, -1 },
+        { "no bitmap", kBcImageNone, kBcImageBitmap, false, -1, -1 },
+        { "missing png", kMissingId, kBcImagePng, false, 0, 0 },
+        { "missing bitmap", kMissingId, kBcImageBitmap, false, 0, 0 },
+        { "a bitmap's id asked for as png", bmpId, kBcImagePng, false, 0, 0 },
+        { "data that is not a png", kNotAPngId, kBcImagePng, false, 0, 0 },
     };
     for (const Case& c : cases) {
         TImage image(nullptr);
@@ -77,7 +80,8 @@ protected:
     TForm* Form = nullptr;
 };
 
-TEST_F(UiHelpersTest, ResourceImageIsShownAtItsPicturesSize) {
+TEST_F(UiHelpersTest, ResourceImageIsShownAtItsPicturesSize)
+{
     const ArtIndexEntry& png = Art("png");
     TImage* image = BcImage_CreateResourceImage(Form, std::atoi(png.Id));
     ASSERT_NE(nullptr, image);
@@ -93,7 +97,8 @@ TEST_F(UiHelpersTest, ResourceImageIsShownAtItsPicturesSize) {
     EXPECT_TRUE(empty->GetPicture()->Empty());
 }
 
-TEST_F(UiHelpersTest, FrameShapeFollowsItsOwnersSize) {
+TEST_F(UiHelpersTest, FrameShapeFollowsItsOwnersSize)
+{
     auto* owner = new TPanel(Form);
     owner->SetBorderWidth(0);
     owner->SetBounds(0, 0, 500, 300);
@@ -124,7 +129,8 @@ TEST_F(UiHelpersTest, FrameShapeFollowsItsOwnersSize) {
     EXPECT_EQ(static_cast<TColor>(0x123456), rendered.Pixel(379, 100));
 }
 
-TEST(FormCentring, OriginTruncatesEachHalfTowardZero) {
+TEST(FormCentring, OriginTruncatesEachHalfTowardZero)
+{
     struct Case {
         RECT Area;
         int Width;
@@ -132,11 +138,11 @@ TEST(FormCentring, OriginTruncatesEachHalfTowardZero) {
         POINT Origin;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1040}, 920, 743, {500, 148}},
-        {{100, 50, 1100, 850}, 11, 10, {594, 445}},
-        {{0, 0, 800, 600}, 811, 600, {-5, 0}}, // 11 wider: 5 left of the area
-        {{0, 0, 800, 600}, 813, 603, {-6, -1}},
-        {{-1280, 0, 0, 1024}, 200, 100, {-740, 462}},
+        { { 0, 0, 1920, 1040 }, 920, 743, { 500, 148 } },
+        { { 100, 50, 1100, 850 }, 11, 10, { 594, 445 } },
+        { { 0, 0, 800, 600 }, 811, 600, { -5, 0 } }, // 11 wider: 5 left of the area
+        { { 0, 0, 800, 600 }, 813, 603, { -6, -1 } },
+        { { -1280, 0, 0, 1024 }, 200, 100, { -740, 462 } },
     };
     for (const Case& c : cases) {
         const POINT p = Form_CenteredOrigin(c.Area, c.Width, c.Height);
@@ -149,13 +155,15 @@ TEST(FormCentring, OriginTruncatesEachHalfTowardZero) {
 // one found before is set again when the scope ends, however the test ends.
 class SmallerWorkArea {
 public:
-    SmallerWorkArea() {
+    SmallerWorkArea()
+    {
         saved_ = SystemParametersInfoW(SPI_GETWORKAREA, 0, &before_, 0) != FALSE;
         RECT check = {};
-        set_ = saved_ && SystemParametersInfoW(SPI_SETWORKAREA, 0, &Area, 0) &&
-               SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0) && EqualRect(&check, &Area);
+        set_ = saved_ && SystemParametersInfoW(SPI_SETWORKAREA, 0, &Area, 0)
+            && SystemParametersInfoW(SPI_GETWORKAREA, 0, &check, 0) && EqualRect(&check, &Area);
     }
-    ~SmallerWorkArea() {
+    ~SmallerWorkArea()
+    {
         if (saved_)
             SystemParametersInfoW(SPI_SETWORKAREA, 0, &before_, 0);
     }
@@ -164,7 +172,7 @@ public:
     // True when the smaller area was set and reads back.
     bool Set() const { return set_; }
 
-    RECT Area = {100, 60, Screen->GetWidth() - 20, Screen->GetHeight() - 80};
+    RECT Area = { 100, 60, Screen->GetWidth() - 20, Screen->GetHeight() - 80 };
 
 private:
     RECT before_ = {};
@@ -172,13 +180,14 @@ private:
     bool set_ = false;
 };
 
-TEST(WorkArea, CentresOnTheWorkAreaTheScreenOrAnotherForm) {
+TEST(WorkArea, CentresOnTheWorkAreaTheScreenOrAnotherForm)
+{
     SmallerWorkArea work;
     ASSERT_TRUE(work.Set()) << "the work area cannot be set and read back";
     TForm box(nullptr); // never shown: centring needs no window on screen
     box.SetBorderStyle(bsNone);
     box.SetBounds(0, 0, 301, 211);
-    const RECT screen = {0, 0, Screen->GetWidth(), Screen->GetHeight()};
+    const RECT screen = { 0, 0, Screen->GetWidth(), Screen->GetHeight() };
     Form_CenterOnWorkArea(&box);
     POINT expected = Form_CenteredOrigin(work.Area, 301, 211);
     EXPECT_EQ(expected.x, box.GetLeft());
@@ -207,7 +216,8 @@ TEST(WorkArea, CentresOnTheWorkAreaTheScreenOrAnotherForm) {
     Form_CenterOnForm(nullptr, &other);
 }
 
-TEST(FormCaption, RemovedCaptionKeepsTheClientSizeAsTheSize) {
+TEST(FormCaption, RemovedCaptionKeepsTheClientSizeAsTheSize)
+{
     TForm form(nullptr);
     form.SetBorderStyle(bsSingle);
     form.SetBounds(50, 50, 300, 200);
@@ -224,7 +234,8 @@ TEST(FormCaption, RemovedCaptionKeepsTheClientSizeAsTheSize) {
     Form_RemoveCaption(nullptr);
 }
 
-TEST_F(UiHelpersTest, ChildFormMaskShowsAndHidesOnlyARegisteredMask) {
+TEST_F(UiHelpersTest, ChildFormMaskShowsAndHidesOnlyARegisteredMask)
+{
     ASSERT_EQ(nullptr, ChildFormMask_Control) << "no program registers one";
     ChildFormMask_SetVisible(true);
     auto* mask = new TPanel(Form);

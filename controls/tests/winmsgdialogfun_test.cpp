@@ -31,7 +31,7 @@ TControl* NewTitleBar(TWinControl* form)
 
 TclBoxCaptionButton* NewButton(TWinControl* form)
 {
-    return NewKitButton<TclBoxCaptionButton>(form, form, {0, 0, 100, 32}, TNotifyEvent());
+    return NewKitButton<TclBoxCaptionButton>(form, form, { 0, 0, 100, 32 }, TNotifyEvent());
 }
 
 MsgForm g_parts;
@@ -40,7 +40,9 @@ int g_modalShows = 0;
 bool g_formIncomplete = false;
 
 const TclMsgDialogForm kTestForm = {
-    [](tclMsgDialog* dialog) { return MsgForm_Create(&g_parts, {NewTitleBar, NewButton}, dialog); },
+    [](tclMsgDialog* dialog) {
+        return MsgForm_Create(&g_parts, { NewTitleBar, NewButton }, dialog);
+    },
     [] { return !g_formIncomplete && MsgForm_IsComplete(g_parts); },
     [](const wchar_t* text) { MsgForm_SetText(g_parts, text, kErrorIcon, L"OK", nullptr); },
     [] { MsgForm_Center(g_parts); },
@@ -75,7 +77,10 @@ protected:
 
 // Closes every system box of this program that shows up, noting its text.
 struct SystemBoxCloser : SystemBoxAnswerer {
-    SystemBoxCloser() : SystemBoxAnswerer(kTitle, IDOK) {}
+    SystemBoxCloser()
+        : SystemBoxAnswerer(kTitle, IDOK)
+    {
+    }
 };
 
 // What a program that has not made its dialog yet shows.
@@ -119,7 +124,7 @@ TEST(MsgFormBuild, PartThatCannotBeMadeFailsTheBuild)
     tclMsgDialog dialog(nullptr);
     MsgForm parts;
     auto noButton = [](TWinControl*) -> TclBoxCaptionButton* { return nullptr; };
-    EXPECT_FALSE(MsgForm_Create(&parts, {NewTitleBar, noButton}, &dialog));
+    EXPECT_FALSE(MsgForm_Create(&parts, { NewTitleBar, noButton }, &dialog));
     EXPECT_FALSE(MsgForm_IsComplete(parts));
     ASSERT_NE(nullptr, parts.Form);
     EXPECT_NE(nullptr, parts.Text) << "the parts before the failing one were made";

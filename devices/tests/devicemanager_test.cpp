@@ -64,7 +64,8 @@ std::vector<char> InterfaceBroadcast(const std::string& name, bool wide, size_t 
 
 void RemoveComplete(const std::vector<char>& broadcast)
 {
-    DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(broadcast.data()));
+    DeviceManager_HandleMessage(
+        WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(broadcast.data()));
 }
 
 class DeviceManager : public SimulatedDevices {
@@ -242,7 +243,8 @@ TEST_F(DeviceManager, RemovalByDevnodeAndReplugWithinOneCountdown)
     devnode.dbcd_size = sizeof devnode;
     devnode.dbcd_devicetype = DBT_DEVTYP_DEVNODE;
     devnode.dbcd_devnode = Sim.DevInst(device);
-    DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&devnode));
+    DeviceManager_HandleMessage(
+        WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&devnode));
     // Plugged in again before the rescan: the old object waits, Removed, for the new one.
     DeviceManager_HandleMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
     ASSERT_EQ(PollsUntilCallback(), 12);
@@ -265,12 +267,13 @@ TEST_F(DeviceManager, RescanMarksARemovalThatWasNeverNotified)
         bool Unplug;
         Failure Fails;
         bool ClearDevInst; // the terminal listed without a devnode: found by its path
-        bool Replug;       // plugged again at the same place right after the marking rescan
-        bool StartAgain;   // a start instead of the rescan: it never judges the devices it holds
+        bool Replug; // plugged again at the same place right after the marking rescan
+        bool StartAgain; // a start instead of the rescan: it never judges the devices it holds
         std::vector<uint8_t> Expected; // terminal, other, and a new object last
     };
     const Case cases[] = {
-        { "unplugged unnoticed", true, NoFailure, false, false, false, { DeviceStateRemoved, DeviceStateHandled } },
+        { "unplugged unnoticed", true, NoFailure, false, false, false,
+            { DeviceStateRemoved, DeviceStateHandled } },
         { "unplugged unnoticed, without devnode", true, NoFailure, true, false, false,
             { DeviceStateRemoved, DeviceStateHandled } },
         { "plugged again within the countdown", true, NoFailure, false, true, false,
@@ -280,7 +283,8 @@ TEST_F(DeviceManager, RescanMarksARemovalThatWasNeverNotified)
         { "a member cannot be read", true, MemberFails, false, false, false,
             { DeviceStateHandled, DeviceStateHandled } },
         { "started again", true, NoFailure, false, false, true, { DeviceStateHandled, DeviceStateHandled } },
-        { "still present", false, NoFailure, false, false, false, { DeviceStateHandled, DeviceStateHandled } },
+        { "still present", false, NoFailure, false, false, false,
+            { DeviceStateHandled, DeviceStateHandled } },
         { "still present, without devnode", false, NoFailure, true, false, false,
             { DeviceStateHandled, DeviceStateHandled } },
     };
@@ -318,7 +322,8 @@ TEST_F(DeviceManager, RescanMarksARemovalThatWasNeverNotified)
             EXPECT_EQ(Visited[i].State, c.Expected[i]) << c.What << ": object " << i;
         EXPECT_EQ(Visited.back().Path, StoredPath(c.Replug ? terminal : other)) << c.What;
         const bool dropped = c.Expected[0] == DeviceStateRemoved;
-        EXPECT_EQ(Poll().size(), dropped && !c.Replug ? 1u : 2u) << c.What << ": the callback deleted the Removed one";
+        EXPECT_EQ(Poll().size(), dropped && !c.Replug ? 1u : 2u)
+            << c.What << ": the callback deleted the Removed one";
         DeviceManager_Free();
     }
 }
@@ -337,16 +342,18 @@ TEST_F(DeviceManager, AnArrivalOfAListedDeviceOffersItAgain)
         Naming Names;
         bool OfferedBefore;
         std::vector<uint8_t> Expected; // terminal, other, and a new object last
-        std::string LastPath;          // of the last object: "t" the terminal, "o" the other
+        std::string LastPath; // of the last object: "t" the terminal, "o" the other
     };
     const Case cases[] = {
         { "interface arrival, ANSI name", AnsiName, true,
             { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
         { "interface arrival, UTF-16 name", WideName, true,
             { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
-        { "devnode arrival", Devnode, true, { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived }, "t" },
+        { "devnode arrival", Devnode, true, { DeviceStateRemoved, DeviceStateHandled, DeviceStateArrived },
+            "t" },
         { "not offered yet", AnsiName, false, { DeviceStateArrived, DeviceStateArrived }, "o" },
-        { "an unlisted device's arrival", UnlistedName, true, { DeviceStateHandled, DeviceStateHandled }, "o" },
+        { "an unlisted device's arrival", UnlistedName, true, { DeviceStateHandled, DeviceStateHandled },
+            "o" },
     };
     for (const Case& c : cases) {
         StartHid();
@@ -437,8 +444,8 @@ TEST_F(DeviceManager, WindowHearsPlugAndUnplug)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"DeviceManagerTestWindow";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-        wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(
+        0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     StartHid(window);
     EXPECT_EQ(DeviceManager_RegisterNotification(nullptr, GUID {}), nullptr);
@@ -480,8 +487,8 @@ BOOL WINAPI CountingUnregister(HDEVNOTIFY handle)
 
 TEST_F(DeviceManager, ASecondStartReplacesTheRegistration)
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(
+        0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     LiveRegistrations = 0;
     DeviceRegisterNotification = CountingRegister;

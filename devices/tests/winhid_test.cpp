@@ -12,7 +12,8 @@
 
 namespace {
 
-const GUID HidInterfaceGuid = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+const GUID HidInterfaceGuid
+    = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
 
 TEST(HidTable, FreeUnloadsAndTheNextCallLoadsAgain)
 {
@@ -55,7 +56,7 @@ TEST(HidTable, WrappersFailForAForeignHandle)
     EXPECT_FALSE(WinHid_ReadCaps(nullptr, &caps));
 }
 
-class ConfigManager : public SimulatedDevices {};
+class ConfigManager : public SimulatedDevices { };
 
 TEST_F(ConfigManager, StartedOnlyForAStartedDevnodeOfAPluggedDevice)
 {
@@ -86,7 +87,8 @@ TEST_F(ConfigManager, PropertyReadersCheckTypeAndGiveTerminatedText)
     SysUtil_FreeMem(narrow);
     SysUtil_FreeMem(wide);
 
-    EXPECT_EQ(CfgMgr_GetDevNodePropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, REG_MULTI_SZ, nullptr), nullptr);
+    EXPECT_EQ(
+        CfgMgr_GetDevNodePropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, REG_MULTI_SZ, nullptr), nullptr);
     EXPECT_EQ(CfgMgr_GetDevNodePropertyA(Sim.DevInst(device), CM_DRP_FRIENDLYNAME, REG_SZ, nullptr), nullptr);
     EXPECT_EQ(CfgMgr_GetDevNodePropertyA(0, CM_DRP_DEVICEDESC, REG_SZ, nullptr), nullptr);
 
@@ -116,7 +118,8 @@ TEST_F(HidDevice, ReadCapsGivesTheReportLengthsWithoutOpeningTheDevice)
         TerminalSimulator::Spec Spec;
         uint16_t Length;
     };
-    for (const Case& c : { Case { TerminalSimulator::TerminalSpec(), 65 }, Case { TerminalSimulator::OtherSpec(), 64 } }) {
+    for (const Case& c :
+        { Case { TerminalSimulator::TerminalSpec(), 65 }, Case { TerminalSimulator::OtherSpec(), 64 } }) {
         clWinHid hid;
         Bind(hid, Plugged(c.Spec));
         ASSERT_TRUE(hid.ReadCaps());
@@ -219,10 +222,12 @@ TEST_F(HidDevice, AWriteTheDeviceNeverTakesIsCancelled)
     ASSERT_TRUE(hid.Open());
     ASSERT_TRUE(Sim.StallWrites(device, 8000));
     EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "cancelled, not taken";
-    EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "every stuck write alike";
+    EXPECT_EQ(hid.WriteOutputReport(), static_cast<DWORD>(ERROR_OPERATION_ABORTED))
+        << "every stuck write alike";
     EXPECT_NE(hid.Handle, INVALID_HANDLE_VALUE) << "the device stays open for the next write";
     uint8_t byte = 1;
-    EXPECT_EQ(WinHid_WriteFile(hid.Handle, &byte, 1), static_cast<DWORD>(ERROR_OPERATION_ABORTED)) << "a plain write too";
+    EXPECT_EQ(WinHid_WriteFile(hid.Handle, &byte, 1), static_cast<DWORD>(ERROR_OPERATION_ABORTED))
+        << "a plain write too";
 }
 
 TEST_F(HidDevice, RefusedDeviceFailsOpenAndCaps)

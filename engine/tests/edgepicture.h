@@ -18,22 +18,20 @@ struct EdgePicture {
     uint32_t TopLed, BottomLed, LeftLed, RightLed;
 };
 
-constexpr EdgePicture EdgePictureA = {"A", RGB(255, 255, 255), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0),
-                                      0xFFB259, 0x000059, 0xFF0000, 0x00B200};
-constexpr EdgePicture EdgePictureB = {"B", RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0), RGB(0, 0, 255),
-                                      0xFF0000, 0xFFB259, 0x00B200, 0x000059};
-constexpr EdgePicture EdgePictureC = {"C", RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 255, 255), RGB(255, 0, 0),
-                                      0x000059, 0x00B200, 0xFFB259, 0xFF0000};
+constexpr EdgePicture EdgePictureA = { "A", RGB(255, 255, 255), RGB(0, 0, 255), RGB(255, 0, 0),
+    RGB(0, 255, 0), 0xFFB259, 0x000059, 0xFF0000, 0x00B200 };
+constexpr EdgePicture EdgePictureB = { "B", RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 255, 0),
+    RGB(0, 0, 255), 0xFF0000, 0xFFB259, 0x00B200, 0x000059 };
+constexpr EdgePicture EdgePictureC = { "C", RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 255, 255),
+    RGB(255, 0, 0), 0x000059, 0x00B200, 0xFFB259, 0xFF0000 };
 
 // The areas to paint on a screen of width x height, black elsewhere.
 inline std::vector<ScreenArea> EdgePicture_Areas(const EdgePicture& p, int width, int height)
 {
     const int cx = width / 15, cy = height / 15;
-    return {{{0, 0, width, height}, RGB(0, 0, 0)},
-            {{cx, 0, 14 * cx, 20}, p.Top},
-            {{cx, height - 20, 14 * cx, height}, p.Bottom},
-            {{0, cy, 20, 14 * cy}, p.Left},
-            {{width - 20, cy, width, 14 * cy}, p.Right}};
+    return { { { 0, 0, width, height }, RGB(0, 0, 0) }, { { cx, 0, 14 * cx, 20 }, p.Top },
+        { { cx, height - 20, 14 * cx, height }, p.Bottom }, { { 0, cy, 20, 14 * cy }, p.Left },
+        { { width - 20, cy, width, 14 * cy }, p.Right } };
 }
 
 inline bool EdgePicture_Shown(const TerminalProtocolState& s, const EdgePicture& p)

@@ -8,7 +8,9 @@
 // it; the file comes back afterwards.
 class FolderInPlaceOf {
 public:
-    explicit FolderInPlaceOf(const std::string& file) : File(file), Aside(file + ".aside")
+    explicit FolderInPlaceOf(const std::string& file)
+        : File(file)
+        , Aside(file + ".aside")
     {
         DeleteFileA(Aside.c_str());
         Moved = MoveFileA(File.c_str(), Aside.c_str()) != 0;

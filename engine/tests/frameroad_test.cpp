@@ -6,12 +6,12 @@
 #include "ledcolorutil.h"
 #include "ledmonitorcapture.h"
 #include "ledmonitorsnapshot.h"
+#include "paintedscreen.h"
 #include "recordingterminal.h"
 #include "terminalprotocolsim.h"
 #include "terminalreportutil.h"
 #include "terminalsim.h"
 #include "testfolder.h"
-#include "paintedscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,7 @@ protected:
         Screen.reset();
         SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, nullptr);
     }
-    void Paint(std::vector<ScreenArea> areas)
-    {
-        Screen->Paint(std::move(areas));
-    }
+    void Paint(std::vector<ScreenArea> areas) { Screen->Paint(std::move(areas)); }
     // What the main window does at start-up: engine, terminal, captures, tick.
     void Start(const char* layout, int arrangement)
     {
@@ -111,14 +108,12 @@ TEST_F(FrameRoad, PaintedEdgesReachTheTerminal)
     // Bands 20 pixels deep over the segments of LEDs 1 to 13, so that every
     // LED sees one colour and the corner LEDs 0 and 14 see black.
     const int cx = w / 15, cy = h / 15;
-    Paint({{{cx, 0, 14 * cx, 20}, RGB(255, 255, 255)},
-           {{cx, h - 20, 14 * cx, h}, RGB(0, 255, 0)},
-           {{0, cy, 20, 14 * cy}, RGB(255, 0, 0)},
-           {{w - 20, cy, w, 14 * cy}, RGB(7, 7, 7)}});
+    Paint({ { { cx, 0, 14 * cx, 20 }, RGB(255, 255, 255) }, { { cx, h - 20, 14 * cx, h }, RGB(0, 255, 0) },
+        { { 0, cy, 20, 14 * cy }, RGB(255, 0, 0) }, { { w - 20, cy, w, 14 * cy }, RGB(7, 7, 7) } });
     // Top header 1, bottom 3, left 0, right 2; LED 0 and 14 are the black corners.
-    EXPECT_TRUE(Shows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Showing(1);
-    EXPECT_TRUE(Shows(3, Repeat({{1, 0}, {13, 0x00B200}, {1, 0}}))) << Showing(3);
-    EXPECT_TRUE(Shows(0, Repeat({{1, 0}, {13, 0xFF0000}, {1, 0}}))) << Showing(0);
+    EXPECT_TRUE(Shows(1, Repeat({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } }))) << Showing(1);
+    EXPECT_TRUE(Shows(3, Repeat({ { 1, 0 }, { 13, 0x00B200 }, { 1, 0 } }))) << Showing(3);
+    EXPECT_TRUE(Shows(0, Repeat({ { 1, 0 }, { 13, 0xFF0000 }, { 1, 0 } }))) << Showing(0);
     EXPECT_EQ(Terminal->LitNow(2).size(), 0u) << "0x070707 is black: the right header never lit";
 }
 
@@ -127,9 +122,9 @@ TEST_F(FrameRoad, HalvesOnTwoOutputs)
     Start("aa", 4);
     ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
     const int half = ScreenW / 2;
-    Paint({{{0, 0, half, 20}, RGB(255, 0, 0)}, {{half, 0, ScreenW, 20}, RGB(0, 0, 255)}});
+    Paint({ { { 0, 0, half, 20 }, RGB(255, 0, 0) }, { { half, 0, ScreenW, 20 }, RGB(0, 0, 255) } });
     // 15 LEDs: 7 for the left monitor, 8 for the right one.
-    EXPECT_TRUE(Shows(1, Repeat({{7, 0xFF0000}, {8, 0x000059}}))) << Showing(1);
+    EXPECT_TRUE(Shows(1, Repeat({ { 7, 0xFF0000 }, { 8, 0x000059 } }))) << Showing(1);
 }
 
 TEST_F(FrameRoad, ThirdsOnThreeOutputs)
@@ -137,11 +132,11 @@ TEST_F(FrameRoad, ThirdsOnThreeOutputs)
     Start("aaa", 6);
     ASSERT_NE(LedStripKernel_FindMonitor(3), nullptr);
     const int third = ScreenW / 3;
-    Paint({{{0, ScreenH - 20, third, ScreenH}, RGB(255, 0, 0)},
-           {{third, ScreenH - 20, 2 * third, ScreenH}, RGB(0, 255, 0)},
-           {{2 * third, ScreenH - 20, ScreenW, ScreenH}, RGB(255, 255, 255)}});
+    Paint({ { { 0, ScreenH - 20, third, ScreenH }, RGB(255, 0, 0) },
+        { { third, ScreenH - 20, 2 * third, ScreenH }, RGB(0, 255, 0) },
+        { { 2 * third, ScreenH - 20, ScreenW, ScreenH }, RGB(255, 255, 255) } });
     // 15 LEDs on the bottom header: thirds of 5, 5 and 5.
-    EXPECT_TRUE(Shows(3, Repeat({{5, 0xFF0000}, {5, 0x00B200}, {5, 0xFFB259}}))) << Showing(3);
+    EXPECT_TRUE(Shows(3, Repeat({ { 5, 0xFF0000 }, { 5, 0x00B200 }, { 5, 0xFFB259 } }))) << Showing(3);
     EXPECT_EQ(LedStripKernel_FindMonitor(2)->LeftStrip, nullptr) << "the middle monitor has no side strips";
 }
 
@@ -149,8 +144,9 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
 {
     Start("a", 1);
     // The nudge form is black: the corner under it must not be.
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}, {{ScreenW - 40, ScreenH - 40, ScreenW, ScreenH}, RGB(60, 60, 60)}});
-    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 0, 0) },
+        { { ScreenW - 40, ScreenH - 40, ScreenW, ScreenH }, RGB(60, 60, 60) } });
+    ASSERT_TRUE(Shows(1, Repeat({ { 15, 0xFF0000 } }))) << Showing(1);
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
     EXPECT_EQ(Terminal->ShownNow(1, 3), 0u) << "edit mode sends the strips dark";
@@ -161,9 +157,9 @@ TEST_F(FrameRoad, EditModeDropsTheStripsAndLeavingItLightsThemAgain)
     EXPECT_NE(LedStripKernel_FirstMonitor()->TopStrip, nullptr) << "leaving edit mode builds the strips";
     // Measured: the nudge form changes no pixel of the Xvfb screen; the new
     // strips are filled from the last frame all the same.
-    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
-    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
+    EXPECT_TRUE(Shows(1, Repeat({ { 15, 0xFF0000 } }))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 255, 255) } });
+    EXPECT_TRUE(Shows(1, Repeat({ { 15, 0xFFB259 } }))) << Showing(1);
 }
 
 // How the capture form is made, and what the screen, the capture and the
@@ -214,8 +210,7 @@ LRESULT CALLBACK WatchCaptureForm(int code, WPARAM wParam, LPARAM lParam)
 }
 
 // Runs what, watching the first capture form it makes.
-template <typename Run>
-void WatchingCaptureForm(CaptureFormWatch& watch, Run run)
+template <typename Run> void WatchingCaptureForm(CaptureFormWatch& watch, Run run)
 {
     Watch = &watch;
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchCaptureForm, nullptr, GetCurrentThreadId());
@@ -228,8 +223,8 @@ void WatchingCaptureForm(CaptureFormWatch& watch, Run run)
 // The user's window, in front, in the middle of the screen away from the edges.
 HWND ShowUsersWindow(int screenW, int screenH)
 {
-    HWND user = CreateWindowExW(0, L"STATIC", L"user", WS_POPUP, screenW / 2, screenH / 2, 50, 50, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND user = CreateWindowExW(0, L"STATIC", L"user", WS_POPUP, screenW / 2, screenH / 2, 50, 50, nullptr,
+        nullptr, nullptr, nullptr);
     if (!user)
         return nullptr;
     ShowWindow(user, SW_SHOWNORMAL);
@@ -242,8 +237,9 @@ TEST_F(FrameRoad, TheNudgeDarkensTheMonitorsCornerForTheCaptureAndLeavesTheFocus
     HWND user = ShowUsersWindow(ScreenW, ScreenH);
     ASSERT_NE(user, nullptr);
     Start("a", 1);
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}, {{ScreenW - 40, ScreenH - 40, ScreenW, ScreenH}, RGB(60, 60, 60)}});
-    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 0, 0) },
+        { { ScreenW - 40, ScreenH - 40, ScreenW, ScreenH }, RGB(60, 60, 60) } });
+    ASSERT_TRUE(Shows(1, Repeat({ { 15, 0xFF0000 } }))) << Showing(1);
     ASSERT_EQ(GetForegroundWindow(), user);
     // A still desktop: no frame comes until something changes on the screen.
     uint64_t frames = Standin.Counters().FramesDelivered;
@@ -257,7 +253,7 @@ TEST_F(FrameRoad, TheNudgeDarkensTheMonitorsCornerForTheCaptureAndLeavesTheFocus
     LedStrip_Editing = false;
 
     CaptureFormWatch watch;
-    watch.Corner = {ScreenW - 5, ScreenH - 5};
+    watch.Corner = { ScreenW - 5, ScreenH - 5 };
     watch.Standin = &Standin;
     watch.FramesBefore = Standin.Counters().FramesDelivered;
     WatchingCaptureForm(watch, [] { LedStripKernel_NudgeMonitors(); });
@@ -273,21 +269,21 @@ TEST_F(FrameRoad, TheNudgeDarkensTheMonitorsCornerForTheCaptureAndLeavesTheFocus
 TEST_F(FrameRoad, ATerminalPluggedInOnAStillDesktopGetsThePicture)
 {
     Start("a", 1);
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 0, 0)}});
-    ASSERT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 0, 0) } });
+    ASSERT_TRUE(Shows(1, Repeat({ { 15, 0xFF0000 } }))) << Showing(1);
     // Unplugged and plugged in again, what the device poll does; the picture
     // does not change.
     IrelTerminal_Remove(Terminal);
     Terminal = AddTerminal("B", 1);
     LedStripKernel_AttachTerminal(Terminal);
-    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFF0000}}))) << Showing(1);
+    EXPECT_TRUE(Shows(1, Repeat({ { 15, 0xFF0000 } }))) << Showing(1);
 }
 
 TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
 {
     Start("a", 4);
-    Paint({{{0, 0, ScreenW, 20}, RGB(0, 255, 0)}});
-    ASSERT_TRUE(Shows(1, Repeat({{7, 0x00B200}}))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(0, 255, 0) } });
+    ASSERT_TRUE(Shows(1, Repeat({ { 7, 0x00B200 } }))) << Showing(1);
     // What the main window does on WM_DISPLAYCHANGE.
     SetEnvironmentVariableA(STANDIN_DXGI_OUTPUTS_VAR, "aa");
     LedStripKernel_StopCapture();
@@ -299,8 +295,8 @@ TEST_F(FrameRoad, DisplayChangeRebuildsTheMonitors)
     ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
     EXPECT_EQ(LedStripKernel_FindMonitor(2)->Role, 3);
     Terminal->ForgetLit(1);
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
-    EXPECT_TRUE(Shows(1, Repeat({{15, 0xFFB259}}))) << Showing(1);
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 255, 255) } });
+    EXPECT_TRUE(Shows(1, Repeat({ { 15, 0xFFB259 } }))) << Showing(1);
 }
 
 TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
@@ -314,7 +310,8 @@ TEST_F(FrameRoad, SnapshotFindsTheBlackBars)
     LedStripKernel_RebuildMonitors();
     clLedMonitor* m = LedStripKernel_FirstMonitor();
     ASSERT_NE(m, nullptr);
-    Paint({{{0, 0, ScreenW, ScreenH}, RGB(0, 0, 0)}, {{0, 100, ScreenW, ScreenH - 100}, RGB(90, 120, 200)}});
+    Paint({ { { 0, 0, ScreenW, ScreenH }, RGB(0, 0, 0) },
+        { { 0, 100, ScreenW, ScreenH - 100 }, RGB(90, 120, 200) } });
     LedMonitorSnapshot pixels = LedMonitor_Snapshot(m);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels[size_t(ScreenH / 2) * ScreenW + 10] & 0xFFFFFF, 0x5A78C8u);
@@ -373,7 +370,7 @@ LRESULT CALLBACK ForwardDeviceChange(HWND window, UINT message, WPARAM wParam, L
 // terminal's settings go to the prefix's own settings folder, which goes again.
 class FrameRoadTerminal : public FrameRoad {
 protected:
-    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
+    FolderRemovedUnlessFound SettingsFolder { AppSetupIni_GetQuonFolder() };
     void SetUp() override
     {
         FrameRoad::SetUp();
@@ -386,8 +383,8 @@ protected:
         wc.lpszClassName = L"FrameRoadDevices";
         RegisterClassW(&wc);
         // Top-level, so that the simulator's broadcasts reach it.
-        Notifications = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                        wc.hInstance, nullptr);
+        Notifications = CreateWindowExW(
+            0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(Notifications, nullptr);
     }
     void TearDown() override
@@ -465,7 +462,7 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     })) << "the terminal was offered and kept";
     clLedStripController* t = IrelTerminal_First();
     const std::string name = t->Name;
-    EXPECT_EQ(Log, (EventLog{"tab+ " + t->Name}));
+    EXPECT_EQ(Log, (EventLog { "tab+ " + t->Name }));
     EXPECT_FALSE(t->Settings.IsStart) << "a terminal seen for the first time is off";
     EXPECT_TRUE(WaitUntil([&] { return Shown().LogoState().Set; }));
     EXPECT_EQ(Shown().LogoState().Mode, 0x04) << "its logo is set to colour cycle all the same";
@@ -477,11 +474,13 @@ TEST_F(FrameRoadTerminal, PluggedSwitchedOnPaintedAndUnplugged)
     EXPECT_TRUE(WaitUntil([&] {
         const TerminalProtocolState s = Shown();
         return s.IsDirect(0) && s.IsDirect(1) && s.IsDirect(2) && s.IsDirect(3);
-    })) << "ON resets the four headers: " << Shown().Describe();
+    })) << "ON resets the four headers: "
+        << Shown().Describe();
     const int cx = ScreenW / 15;
-    Paint({{{cx, 0, 14 * cx, 20}, RGB(255, 255, 255)}, {{cx, ScreenH - 20, 14 * cx, ScreenH}, RGB(0, 0, 255)}});
-    EXPECT_TRUE(TerminalShows(1, Repeat({{1, 0}, {13, 0xFFB259}, {1, 0}}))) << Shown().Describe();
-    EXPECT_TRUE(TerminalShows(3, Repeat({{1, 0}, {13, 0x000059}, {1, 0}}))) << Shown().Describe();
+    Paint({ { { cx, 0, 14 * cx, 20 }, RGB(255, 255, 255) },
+        { { cx, ScreenH - 20, 14 * cx, ScreenH }, RGB(0, 0, 255) } });
+    EXPECT_TRUE(TerminalShows(1, Repeat({ { 1, 0 }, { 13, 0xFFB259 }, { 1, 0 } }))) << Shown().Describe();
+    EXPECT_TRUE(TerminalShows(3, Repeat({ { 1, 0 }, { 13, 0x000059 }, { 1, 0 } }))) << Shown().Describe();
     const TerminalProtocolState shown = Shown();
     EXPECT_EQ(shown.Broken, 0) << "every run arrived whole, its last report marked";
     EXPECT_EQ(shown.Ignored, 0);
@@ -514,7 +513,7 @@ struct PlugOrder {
 PlugOrder OrderSincePlug(const std::vector<TerminalSimulator::Report>& reports, size_t from)
 {
     PlugOrder order;
-    bool direct[4] = {false, false, false, false};
+    bool direct[4] = { false, false, false, false };
     bool onlyModes = true;
     for (size_t i = from; i < reports.size(); ++i) {
         const std::vector<uint8_t>& r = reports[i].Bytes;
@@ -555,13 +554,13 @@ TEST_F(FrameRoadTerminal, EveryReplugPutsTheHeadersInDirectModeBeforeAnyColour)
     WritePrivateProfileStringA(name.c_str(), "Monitor", "1", terminalIni.c_str());
     IrelTerminal_First()->Settings.Monitor = 1;
     ASSERT_EQ(IrelTerminal_Start(IrelTerminal_First()), 0u);
-    Paint({{{0, 0, ScreenW, 20}, RGB(255, 255, 255)}});
-    ASSERT_TRUE(TerminalShows(1, Repeat({{15, 0xFFB259}}))) << Shown().Describe();
+    Paint({ { { 0, 0, ScreenW, 20 }, RGB(255, 255, 255) } });
+    ASSERT_TRUE(TerminalShows(1, Repeat({ { 15, 0xFFB259 } }))) << Shown().Describe();
 
     // Longer than the open's eight mode commands take to be given up (1 s for
     // the first, 0.1 s for each after it).
     constexpr DWORD SlowStartMs = 3000;
-    for (int gapTicks : {0, 1, 3, 6, 9, 10, 11, 13}) {
+    for (int gapTicks : { 0, 1, 3, 6, 9, 10, 11, 13 }) {
         SCOPED_TRACE("plugged again " + std::to_string(gapTicks) + " device ticks after the unplug");
         ASSERT_TRUE(Sim.Unplug(Device));
         Poll(gapTicks);
@@ -569,11 +568,14 @@ TEST_F(FrameRoadTerminal, EveryReplugPutsTheHeadersInDirectModeBeforeAnyColour)
         ASSERT_TRUE(Sim.Plug(Device));
         ASSERT_TRUE(Sim.StallWrites(Device, SlowStartMs));
         PlugOrder order;
-        EXPECT_TRUE(WaitUntil([&] {
-            Poll(1);
-            order = OrderSincePlug(Sim.ReportsOf(Device), from);
-            return order.Lit;
-        }, 30000)) << "lit again: " << order.Sequence;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                Poll(1);
+                order = OrderSincePlug(Sim.ReportsOf(Device), from);
+                return order.Lit;
+            },
+            30000))
+            << "lit again: " << order.Sequence;
         EXPECT_TRUE(order.ModesFirst) << "reports since the plug: " << order.Sequence;
     }
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, terminalIni.c_str());
@@ -621,8 +623,8 @@ TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain
         bool failWhileTheFrameIsSent;
         const EdgePicture& next; // not the picture before it
     } rounds[] = {
-        {"the handle cut off once, the device working again at once", false, EdgePictureB},
-        {"the writes failing until the new picture's writes failed", true, EdgePictureA},
+        { "the handle cut off once, the device working again at once", false, EdgePictureB },
+        { "the writes failing until the new picture's writes failed", true, EdgePictureA },
     };
     for (const auto& r : rounds) {
         SCOPED_TRACE(r.what);
@@ -633,7 +635,8 @@ TEST_F(FrameRoadFailingWrites, TheNewPictureShowsOnEveryStripOnceWritesWorkAgain
             Paint(next);
             // The engine opens the terminal again after the failed write: the
             // simulator cuts that open off too.
-            EXPECT_TRUE(WaitUntil([&] { return Sim.OpensCutOff(Device) > cutOff; })) << "the new picture's writes failed";
+            EXPECT_TRUE(WaitUntil([&] { return Sim.OpensCutOff(Device) > cutOff; }))
+                << "the new picture's writes failed";
             ASSERT_TRUE(Sim.SetFailWrites(Device, false));
         } else {
             ASSERT_TRUE(Sim.SetFailWrites(Device, false));
@@ -659,10 +662,12 @@ TEST_F(FrameRoadFailingWrites, ATestPatternShowsWholeAfterAWriteCutOff)
         void (*show)(clLedStripController*);
         std::vector<LedColor> header0;
     } patterns[] = {
-        {"the half-red check of header 0", [](clLedStripController* t) { IrelTerminal_ShowHeaderHalfRed(t, 0); },
-         Repeat({{7, 0xFF0000}, {8, 0}})},
-        {"the white pattern of header 0", [](clLedStripController* t) { IrelTerminal_ShowHeaderWhite(t, 0); },
-         Repeat({{15, 0xFFFFFF}})},
+        { "the half-red check of header 0",
+            [](clLedStripController* t) { IrelTerminal_ShowHeaderHalfRed(t, 0); },
+            Repeat({ { 7, 0xFF0000 }, { 8, 0 } }) },
+        { "the white pattern of header 0",
+            [](clLedStripController* t) { IrelTerminal_ShowHeaderWhite(t, 0); },
+            Repeat({ { 15, 0xFFFFFF } }) },
     };
     for (const auto& p : patterns) {
         SCOPED_TRACE(p.what);
@@ -671,8 +676,8 @@ TEST_F(FrameRoadFailingWrites, ATestPatternShowsWholeAfterAWriteCutOff)
         p.show(t);
         EXPECT_TRUE(WaitUntil([&] {
             const TerminalProtocolState s = Shown();
-            return s.Leds(0, 15) == p.header0 && s.Leds(1, 15) == Repeat({{15, 0}}) && s.Leds(2, 15) == Repeat({{15, 0}})
-                && s.Leds(3, 15) == Repeat({{15, 0}});
+            return s.Leds(0, 15) == p.header0 && s.Leds(1, 15) == Repeat({ { 15, 0 } })
+                && s.Leds(2, 15) == Repeat({ { 15, 0 } }) && s.Leds(3, 15) == Repeat({ { 15, 0 } });
         })) << Shown().Describe();
     }
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
@@ -690,9 +695,12 @@ TEST_F(FrameRoadTerminal, SaveAndResetSendTheLogoPacket)
         int32_t effect, color; // set before the command
         uint8_t mode, red, green, blue;
     } steps[] = {
-        {"SAVE, static palette colour 4", [] { IrelTerminal_SaveAll(); }, 0, 4, TerminalMode_Static, 0x00, 0x00, 0xFF},
-        {"SAVE, breathing colour 7", [] { IrelTerminal_SaveAll(); }, 1, 7, TerminalMode_Breathing, 0xF1, 0x5A, 0x24},
-        {"RESET gives colour cycle", [] { IrelTerminal_ResetAll(); }, 1, 7, TerminalMode_ColorCycle, 0, 0, 0},
+        { "SAVE, static palette colour 4", [] { IrelTerminal_SaveAll(); }, 0, 4, TerminalMode_Static, 0x00,
+            0x00, 0xFF },
+        { "SAVE, breathing colour 7", [] { IrelTerminal_SaveAll(); }, 1, 7, TerminalMode_Breathing, 0xF1,
+            0x5A, 0x24 },
+        { "RESET gives colour cycle", [] { IrelTerminal_ResetAll(); }, 1, 7, TerminalMode_ColorCycle, 0, 0,
+            0 },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

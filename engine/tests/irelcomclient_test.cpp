@@ -24,32 +24,37 @@ std::string Narrow(const wchar_t* text)
 TEST(IrelComScan, GroupDocument)
 {
     const ScanCase cases[] = {
-        {L"<root><device key=\"Group\" id=\"7\"><ledlist><locationname>Keyboard</locationname>"
-         L"<locationname>Terminal 1</locationname></ledlist></device></root>", 1},
-        {L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname>"
-         L"<locationname>Mouse</locationname></ledlist>", 0},
+        { L"<root><device key=\"Group\" id=\"7\"><ledlist><locationname>Keyboard</locationname>"
+          L"<locationname>Terminal 1</locationname></ledlist></device></root>",
+            1 },
+        { L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname>"
+          L"<locationname>Mouse</locationname></ledlist>",
+            0 },
         // Shorter than "Terminal": no match, the scan goes on to the next location.
-        {L"<device key=\"Group\"><ledlist><locationname>Term</locationname>"
-         L"<locationname>Terminal 2</locationname></ledlist>", 1},
-        {L"<device key=\"Group\"><ledlist><locationname>Term</locationname></ledlist>", 0},
-        {L"<device key=\"Group\"><ledlist><locationname>terminal 1</locationname></ledlist>", 0},
-        {L"<device key=\"Group\"><ledlist><locationname n=\"1\">Terminal</locationname></ledlist>", 1},
-        {L"<device key=\"Group\"><ledlist></ledlist>", 0},
-        {L"<device key=\"Group\"><ledlist>Terminal</ledlist>", 0},
+        { L"<device key=\"Group\"><ledlist><locationname>Term</locationname>"
+          L"<locationname>Terminal 2</locationname></ledlist>",
+            1 },
+        { L"<device key=\"Group\"><ledlist><locationname>Term</locationname></ledlist>", 0 },
+        { L"<device key=\"Group\"><ledlist><locationname>terminal 1</locationname></ledlist>", 0 },
+        { L"<device key=\"Group\"><ledlist><locationname n=\"1\">Terminal</locationname></ledlist>", 1 },
+        { L"<device key=\"Group\"><ledlist></ledlist>", 0 },
+        { L"<device key=\"Group\"><ledlist>Terminal</ledlist>", 0 },
         // A location cut off inside the ledlist: what follows the list is not looked at.
-        {L"<device key=\"Group\"><ledlist><locationname>Terminal</ledlist>"
-         L"<locationname>Terminal</locationname>", 0},
+        { L"<device key=\"Group\"><ledlist><locationname>Terminal</ledlist>"
+          L"<locationname>Terminal</locationname>",
+            0 },
         // A tag without its ">" runs to the next ">" and hides the closing tag.
-        {L"<device key=\"Group\"><ledlist><locationname</ledlist><x>"
-         L"<locationname>Terminal</locationname>", -1},
-        {L"<device key=\"Group\"><ledlist><locationname>Termi", -1},
-        {L"<device key=\"Group\"><ledlist><locationname>Terminal</locationname>", -1},
-        {L"<device key=\"Group\">", -1},
-        {L"<device key=\"Group\"", -1},
-        {L"<ledlist><locationname>Terminal</locationname></ledlist><device key=\"Group\">", -1},
-        {L"<device key=\"Terminal\"><ledlist><locationname>Terminal</locationname></ledlist>", -1},
-        {L"", -1},
-        {L"no tags at all", -1},
+        { L"<device key=\"Group\"><ledlist><locationname</ledlist><x>"
+          L"<locationname>Terminal</locationname>",
+            -1 },
+        { L"<device key=\"Group\"><ledlist><locationname>Termi", -1 },
+        { L"<device key=\"Group\"><ledlist><locationname>Terminal</locationname>", -1 },
+        { L"<device key=\"Group\">", -1 },
+        { L"<device key=\"Group\"", -1 },
+        { L"<ledlist><locationname>Terminal</locationname></ledlist><device key=\"Group\">", -1 },
+        { L"<device key=\"Terminal\"><ledlist><locationname>Terminal</locationname></ledlist>", -1 },
+        { L"", -1 },
+        { L"no tags at all", -1 },
     };
     for (const ScanCase& c : cases)
         EXPECT_EQ(IrelCom_ParseGroupDocument(c.text), c.expected) << Narrow(c.text);
@@ -58,18 +63,18 @@ TEST(IrelComScan, GroupDocument)
 TEST(IrelComScan, TerminalDocument)
 {
     const ScanCase cases[] = {
-        {L"<device key=\"Terminal\" name=\"x\"><ingroup>1</ingroup></device>", 1},
-        {L"<device key=\"Terminal\"><ingroup>0</ingroup>", 0},
-        {L"<device key=\"Terminal\"><other>1</other><ingroup mode=\"a\">1", 1},
-        {L"<device key=\"Terminal\"><ingroup>2</ingroup>", -1},
-        {L"<device key=\"Terminal\"><ingroup> 1</ingroup>", -1},
-        {L"<device key=\"Terminal\"><ingroup>", -1},
-        {L"<device key=\"Terminal\"><ingroup", -1},
-        {L"<device key=\"Terminal\">1", -1},
-        {L"<ingroup>1</ingroup><device key=\"Terminal\">", -1},
-        {L"<device key=\"Group\"><ingroup>1</ingroup>", -1},
-        {L"<device key=\"Terminal\"", -1},
-        {L"", -1},
+        { L"<device key=\"Terminal\" name=\"x\"><ingroup>1</ingroup></device>", 1 },
+        { L"<device key=\"Terminal\"><ingroup>0</ingroup>", 0 },
+        { L"<device key=\"Terminal\"><other>1</other><ingroup mode=\"a\">1", 1 },
+        { L"<device key=\"Terminal\"><ingroup>2</ingroup>", -1 },
+        { L"<device key=\"Terminal\"><ingroup> 1</ingroup>", -1 },
+        { L"<device key=\"Terminal\"><ingroup>", -1 },
+        { L"<device key=\"Terminal\"><ingroup", -1 },
+        { L"<device key=\"Terminal\">1", -1 },
+        { L"<ingroup>1</ingroup><device key=\"Terminal\">", -1 },
+        { L"<device key=\"Group\"><ingroup>1</ingroup>", -1 },
+        { L"<device key=\"Terminal\"", -1 },
+        { L"", -1 },
     };
     for (const ScanCase& c : cases)
         EXPECT_EQ(IrelCom_ParseTerminalDocument(c.text), c.expected) << Narrow(c.text);
@@ -77,7 +82,7 @@ TEST(IrelComScan, TerminalDocument)
 
 TEST(IrelComScan, FindTagGivesPositionsAndSkipsOtherTags)
 {
-    IrelComSpan tag{-5, -5};
+    IrelComSpan tag { -5, -5 };
     ASSERT_TRUE(IrelCom_FindTag(L"ab<led>c<ledlist n>", L"ledlist", tag));
     EXPECT_EQ(tag.Start, 8);
     EXPECT_EQ(tag.Length, 10);
@@ -93,7 +98,7 @@ TEST(IrelComScan, FindTagGivesPositionsAndSkipsOtherTags)
 
 TEST(IrelComScan, FindElementContentGivesTheTextBetweenTheTags)
 {
-    IrelComSpan content{-5, -5};
+    IrelComSpan content { -5, -5 };
     ASSERT_TRUE(IrelCom_FindElementContent(L"x<a><name k=1>Pad</name>", L"/name", content));
     EXPECT_EQ(content.Start, 14);
     EXPECT_EQ(content.Length, 3);
@@ -104,10 +109,9 @@ TEST(IrelComScan, FindElementContentGivesTheTextBetweenTheTags)
     EXPECT_FALSE(IrelCom_FindElementContent(L"<name>Pad", L"/name", content));
 }
 
-const wchar_t LinkedGroup[] =
-    L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist>";
-const wchar_t FreeGroup[] =
-    L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname></ledlist>";
+const wchar_t LinkedGroup[]
+    = L"<device key=\"Group\"><ledlist><locationname>Terminal 1</locationname></ledlist>";
+const wchar_t FreeGroup[] = L"<device key=\"Group\"><ledlist><locationname>Keyboard</locationname></ledlist>";
 const wchar_t TerminalIn[] = L"<device key=\"Terminal\"><ingroup>1</ingroup>";
 const wchar_t TerminalOut[] = L"<device key=\"Terminal\"><ingroup>0</ingroup>";
 
@@ -134,7 +138,7 @@ protected:
     static void ResetLink()
     {
         IrelCom_Linked = false;
-        IrelCom_Release = {false, 0};
+        IrelCom_Release = { false, 0 };
     }
     void Tick(int count)
     {
@@ -146,10 +150,10 @@ protected:
 
 TEST_F(IrelComTexts, GroupInAGroupLinksAtOnce)
 {
-    IrelCom_Release = {true, 12};
+    IrelCom_Release = { true, 12 };
     IrelCom_OnServiceText(ComText_Group, LinkedGroup);
     EXPECT_TRUE(IrelCom_Linked);
-    EXPECT_EQ(hooks.seen, std::vector<bool>{true});
+    EXPECT_EQ(hooks.seen, std::vector<bool> { true });
     EXPECT_FALSE(IrelCom_Release.Running);
     EXPECT_EQ(IrelCom_Release.Count, 0);
     Tick(40);
@@ -165,7 +169,7 @@ TEST_F(IrelComTexts, NotInAGroupReleasesAfterThirtyTicks)
     Tick(29);
     EXPECT_TRUE(hooks.seen.empty());
     Tick(1);
-    EXPECT_EQ(hooks.seen, std::vector<bool>{false});
+    EXPECT_EQ(hooks.seen, std::vector<bool> { false });
     EXPECT_FALSE(IrelCom_Release.Running);
     Tick(60);
     EXPECT_EQ(hooks.seen.size(), 1u);
@@ -179,7 +183,7 @@ TEST_F(IrelComTexts, ReleaseKeepsTheFlagUntilTheCountdownEnds)
     EXPECT_TRUE(IrelCom_Linked);
     Tick(1);
     EXPECT_FALSE(IrelCom_Linked);
-    EXPECT_EQ(hooks.seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(hooks.seen, (std::vector<bool> { true, false }));
 }
 
 TEST_F(IrelComTexts, InAGroupWithinTheCountdownCancelsIt)
@@ -191,7 +195,7 @@ TEST_F(IrelComTexts, InAGroupWithinTheCountdownCancelsIt)
     Tick(60);
     EXPECT_TRUE(IrelCom_Linked);
     // The hook runs on every set, also when the value stays.
-    EXPECT_EQ(hooks.seen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(hooks.seen, (std::vector<bool> { true, true }));
 }
 
 TEST_F(IrelComTexts, ANewReleaseTextRestartsTheCount)
@@ -277,7 +281,7 @@ void FakeFree(HMODULE module)
     Fake->calls.push_back(module == FakeModule ? "free" : "free other");
 }
 
-const IrelComLibraryOps FakeOps = {FakeLoad, FakeFind, FakeFree};
+const IrelComLibraryOps FakeOps = { FakeLoad, FakeFind, FakeFree };
 
 class IrelComBinding : public IrelComTexts {
 protected:
@@ -308,11 +312,11 @@ TEST_F(IrelComBinding, DllPathIsBesideTheProgram)
     folder.erase(folder.find_last_of('\\') + 1);
     const std::string path = IrelCom_GetDllPath();
     EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str(), -1,
-                             (folder + "IrelRimoCom.dll").c_str(), -1),
-              CSTR_EQUAL)
+                  (folder + "IrelRimoCom.dll").c_str(), -1),
+        CSTR_EQUAL)
         << path << " is not in " << folder;
     EXPECT_NE(GetFileAttributesA((path.substr(0, path.size() - 15) + "engine_tests.exe").c_str()),
-              INVALID_FILE_ATTRIBUTES)
+        INVALID_FILE_ATTRIBUTES)
         << "the test program lies in that folder";
 }
 
@@ -321,7 +325,7 @@ TEST_F(IrelComBinding, StartRegistersAndTheAnswerArrivesInside)
     library.answer = LinkedGroup;
     ASSERT_TRUE(IrelCom_Start());
     EXPECT_EQ(library.loadedPath, IrelCom_GetDllPath());
-    EXPECT_EQ(library.calls, (std::vector<std::string>{"load", "find ComSetCallback", "set"}));
+    EXPECT_EQ(library.calls, (std::vector<std::string> { "load", "find ComSetCallback", "set" }));
     EXPECT_EQ(library.registered, &IrelCom_OnServiceText);
     EXPECT_TRUE(IrelCom_Linked);
 
@@ -330,8 +334,8 @@ TEST_F(IrelComBinding, StartRegistersAndTheAnswerArrivesInside)
     EXPECT_EQ(library.calls.size(), 3u);
 
     IrelCom_Stop();
-    EXPECT_EQ(library.calls,
-              (std::vector<std::string>{"load", "find ComSetCallback", "set", "clear", "free"}));
+    EXPECT_EQ(
+        library.calls, (std::vector<std::string> { "load", "find ComSetCallback", "set", "clear", "free" }));
     EXPECT_FALSE(IrelCom_IsLoaded());
 }
 
@@ -340,7 +344,7 @@ TEST_F(IrelComBinding, MissingLibraryFailsTheStart)
     library.present = false;
     EXPECT_FALSE(IrelCom_Start());
     EXPECT_FALSE(IrelCom_IsLoaded());
-    EXPECT_EQ(library.calls, std::vector<std::string>{"load"});
+    EXPECT_EQ(library.calls, std::vector<std::string> { "load" });
     EXPECT_FALSE(IrelCom_Linked);
 }
 
@@ -349,9 +353,9 @@ TEST_F(IrelComBinding, LibraryWithoutTheExportLoadsAndRegistersNothing)
     library.hasExport = false;
     EXPECT_TRUE(IrelCom_Start());
     EXPECT_TRUE(IrelCom_IsLoaded());
-    EXPECT_EQ(library.calls, (std::vector<std::string>{"load", "find ComSetCallback"}));
+    EXPECT_EQ(library.calls, (std::vector<std::string> { "load", "find ComSetCallback" }));
     IrelCom_Stop();
-    EXPECT_EQ(library.calls, (std::vector<std::string>{"load", "find ComSetCallback", "free"}));
+    EXPECT_EQ(library.calls, (std::vector<std::string> { "load", "find ComSetCallback", "free" }));
 }
 
 } // namespace

@@ -44,8 +44,7 @@ std::vector<LedColor> Ramp(int n, LedColor base)
     return colors;
 }
 
-template <typename Pred>
-bool WaitFor(Pred pred, DWORD ms = 5000)
+template <typename Pred> bool WaitFor(Pred pred, DWORD ms = 5000)
 {
     const ULONGLONG end = GetTickCount64() + ms;
     while (!pred()) {
@@ -296,7 +295,8 @@ TEST_F(TerminalController, ColoursNeverPrecedeTheModeCommandsOfTheirHandle)
                 for (HANDLE h; (h = DeviceManager_CreateFile(Hid->Path, false)) != INVALID_HANDLE_VALUE;)
                     taken.push_back(h);
                 return taken.size() == size_t(TerminalSimulator::PipeInstances);
-            })) << taken.size() << " pipe instances taken";
+            })) << taken.size()
+                << " pipe instances taken";
             EXPECT_FALSE(Terminal->Open()) << "every pipe instance taken by " << taken.size() << " handles";
             for (HANDLE h : taken)
                 CloseHandle(h);
@@ -456,9 +456,9 @@ TEST_F(TerminalController, ALeavingTerminalNeverOpensTheDeviceAgain)
 
         const std::vector<TerminalSimulator::Report> reports = Sim.ReportsOf(Device);
         if (!c.KeepsItsHandle) {
-            EXPECT_TRUE(reports.empty()) << reports.size() << " reports, the first on connection "
-                                         << (reports.empty() ? 0 : reports[0].Connection) << " (opened "
-                                         << opened << ")";
+            EXPECT_TRUE(reports.empty())
+                << reports.size() << " reports, the first on connection "
+                << (reports.empty() ? 0 : reports[0].Connection) << " (opened " << opened << ")";
             continue;
         }
         // The dark run, the header reset and the reversed dark run.

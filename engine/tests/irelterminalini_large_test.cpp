@@ -31,12 +31,12 @@ std::string SectionName(int i)
 // touched by hand: blanks around "=", a blank line after it.
 std::string SectionText(int i, const std::string& monitor)
 {
-    return "[" + SectionName(i) + "]\r\nLogoEffect=2\r\nLogoColor=0\r\nMonitor = " + monitor +
-           "\r\nStripLeft=0\r\nStripTop=1\r\nStripRight=2\r\nStripBottom=3\r\n"
-           "LedCount1=15\r\nLedReverse1=FALSE\r\nLedMap1=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
-           "LedCount2=15\r\nLedReverse2=FALSE\r\nLedMap2=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
-           "LedCount3=15\r\nLedReverse3=FALSE\r\nLedMap3=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
-           "LedCount4=15\r\nLedReverse4=FALSE\r\nLedMap4=FFFFFFFFFFFFFFFFFFFFFFFF\r\n\r\n";
+    return "[" + SectionName(i) + "]\r\nLogoEffect=2\r\nLogoColor=0\r\nMonitor = " + monitor
+        + "\r\nStripLeft=0\r\nStripTop=1\r\nStripRight=2\r\nStripBottom=3\r\n"
+          "LedCount1=15\r\nLedReverse1=FALSE\r\nLedMap1=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
+          "LedCount2=15\r\nLedReverse2=FALSE\r\nLedMap2=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
+          "LedCount3=15\r\nLedReverse3=FALSE\r\nLedMap3=FFFFFFFFFFFFFFFFFFFFFFFF\r\n"
+          "LedCount4=15\r\nLedReverse4=FALSE\r\nLedMap4=FFFFFFFFFFFFFFFFFFFFFFFF\r\n\r\n";
 }
 
 // The other sections are short, as the file's size comes from their number;
@@ -90,15 +90,15 @@ TEST_F(LargeTerminalIni, SaveChangesOnlyTheTerminalsLines)
     std::string expected = Before;
     std::string ours = SectionText(kOurs, "0");
     std::string saved = ours;
-    for (const auto& change : {std::pair<const char*, const char*>{"Monitor = 0", "Monitor=1"},
-                               {"LedCount2=15", "LedCount2=42"},
-                               {"LedReverse4=FALSE", "LedReverse4=TRUE"}})
+    for (const auto& change : { std::pair<const char*, const char*> { "Monitor = 0", "Monitor=1" },
+             { "LedCount2=15", "LedCount2=42" }, { "LedReverse4=FALSE", "LedReverse4=TRUE" } })
         saved.replace(saved.find(change.first), std::strlen(change.first), change.second);
     expected.replace(expected.find(ours), ours.size(), saved);
     const std::string after = Contents(File);
     ASSERT_EQ(after.size(), expected.size());
     EXPECT_TRUE(after == expected) << "first difference at byte "
-                                   << std::mismatch(after.begin(), after.end(), expected.begin()).first - after.begin();
+                                   << std::mismatch(after.begin(), after.end(), expected.begin()).first
+            - after.begin();
 }
 
 } // namespace

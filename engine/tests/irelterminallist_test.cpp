@@ -4,13 +4,13 @@
 #include "bcinifileutila.h"
 #include "folderinplace.h"
 #include "folderwatch.h"
-#include "sysfileutil.h"
 #include "irelcomclient.h"
 #include "irelcontrolfun.h"
 #include "irelterminalini.h"
+#include "sysfileutil.h"
 #include "terminalreportutil.h"
-#include "winhid.h"
 #include "testfolder.h"
+#include "winhid.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 // Tests that store settings write the prefix's own settings folder: it goes again.
 class TerminalList : public EngineLists {
 protected:
-    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
+    FolderRemovedUnlessFound SettingsFolder { AppSetupIni_GetQuonFolder() };
 };
 
 TEST_F(TerminalList, UnplugRemovesTheTabThenDropsDarkThenCloses)
@@ -106,8 +106,9 @@ TEST_F(TerminalList, DestroyingTheListRemovesEveryTerminalInOrder)
     AddTerminal("A", 0);
     AddTerminal("B", 0);
     IrelTerminal_DestroyList();
-    EXPECT_EQ(Log, (EventLog{"tab- A", "detached A", "A close", "A deleted", "tab- B", "detached B", "B close",
-                             "B deleted"}));
+    EXPECT_EQ(Log,
+        (EventLog { "tab- A", "detached A", "A close", "A deleted", "tab- B", "detached B", "B close",
+            "B deleted" }));
     EXPECT_EQ(IrelTerminal_First(), nullptr);
 }
 
@@ -115,8 +116,8 @@ TEST_F(TerminalList, DestroyingTheListRemovesEveryTerminalInOrder)
 std::string StoredIsStart(const std::string& section)
 {
     char value[16] = "";
-    GetPrivateProfileStringA(section.c_str(), "IsStart", "", value, sizeof value,
-                             AppSetupIni_GetMainIniPath().c_str());
+    GetPrivateProfileStringA(
+        section.c_str(), "IsStart", "", value, sizeof value, AppSetupIni_GetMainIniPath().c_str());
     return value;
 }
 
@@ -144,8 +145,8 @@ TEST_F(TerminalList, OffSendsDarkBeforeTheCloseAndOnResetsBeforeTheStrips)
     EXPECT_EQ(CountEvents(Log, t->Name + " send"), 0) << "building strips sends nothing";
     int strips = 0;
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
-        strips += (m->TopStrip != nullptr) + (m->BottomStrip != nullptr) + (m->LeftStrip != nullptr) +
-                  (m->RightStrip != nullptr);
+        strips += (m->TopStrip != nullptr) + (m->BottomStrip != nullptr) + (m->LeftStrip != nullptr)
+            + (m->RightStrip != nullptr);
     EXPECT_EQ(strips, 6);
     WritePrivateProfileStringA(t->Name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
@@ -163,10 +164,11 @@ TEST_F(TerminalList, LogoChangesAreOnlyStored)
 TEST_F(TerminalList, WhitePatternLightsOnlyTheChosenHeadersActiveLeds)
 {
     RecordingTerminal* t = AddTerminal("A", 0);
-    SetHeaderLeds(t->Settings.Headers[2], 10, {3});
+    SetHeaderLeds(t->Settings.Headers[2], 10, { 3 });
     IrelTerminal_ShowHeaderWhite(t, 2);
-    ASSERT_EQ(Log, (EventLog{"A send 0 @0 x90 dark", "A send 1 @0 x90 dark", "A send 2 @0 x90 lit",
-                             "A send 3 @0 x90 dark"}));
+    ASSERT_EQ(Log,
+        (EventLog {
+            "A send 0 @0 x90 dark", "A send 1 @0 x90 dark", "A send 2 @0 x90 lit", "A send 3 @0 x90 dark" }));
     for (int led = 0; led < 90; ++led) {
         const bool lit = led < 10 && led != 3;
         EXPECT_EQ(t->Shown[2][led], lit ? 0xFFFFFFu : 0u) << "LED " << led;
@@ -180,7 +182,8 @@ TEST_F(TerminalList, HalfRedPatternFollowsTheWiring)
         std::initializer_list<int> off;
         bool reverse;
         int red; // slots 0 to red - 1
-    } cases[] = {{15, {}, false, 7}, {15, {}, true, 7}, {10, {0, 1}, false, 5}, {1, {}, false, 0}, {0, {}, false, 0}};
+    } cases[] = { { 15, {}, false, 7 }, { 15, {}, true, 7 }, { 10, { 0, 1 }, false, 5 }, { 1, {}, false, 0 },
+        { 0, {}, false, 0 } };
     for (const Case& c : cases) {
         RecordingTerminal* t = AddTerminal("A", 0);
         SetHeaderLeds(t->Settings.Headers[1], c.count, c.off, c.reverse);
@@ -205,7 +208,8 @@ TEST_F(TerminalList, PatternsForEveryTerminalLightOnlyTheChosenTerminalsHeader)
     EXPECT_EQ(a->Shown[0][14], 0xFFFFFFu);
     EXPECT_EQ(a->Shown[0][15], 0u);
     for (int h = 0; h < 4; ++h)
-        EXPECT_EQ(b->Shown[h], std::vector<LedColor>(90, 0)) << "the other terminal's header " << h << " is dark";
+        EXPECT_EQ(b->Shown[h], std::vector<LedColor>(90, 0))
+            << "the other terminal's header " << h << " is dark";
 
     Log.clear();
     IrelTerminal_ShowHeaderHalfRedAll(b, 3);
@@ -234,7 +238,7 @@ TEST_F(TerminalList, SaveTellsWhyTheSettingsWereNotStored)
     EXPECT_NE(error, static_cast<DWORD>(ERROR_WRITE_FAULT)) << "the system's own reason is kept";
 
     EXPECT_EQ(IrelTerminal_WriteSettingsFile("", t->Settings, t->Name.c_str()),
-              static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST_F(TerminalList, SwitchThatCannotBeStoredChangesNothingAndTellsWhy)
@@ -287,7 +291,8 @@ TEST_F(TerminalList, SaveStoresEveryTerminalInOnePass)
 class LeavingHid : public clWinHid {
 public:
     LeavingHid(const std::vector<std::string>& sections, std::vector<std::string>& seen)
-        : Sections(sections), Seen(seen)
+        : Sections(sections)
+        , Seen(seen)
     {
         OutputReportLength = TerminalReport_Size;
     }
@@ -308,18 +313,18 @@ private:
 
 class LeavingTerminals : public TerminalList {
 protected:
-    std::vector<std::string> Sections{"terminal-list-test-leaving-a", "terminal-list-test-leaving-b"};
+    std::vector<std::string> Sections { "terminal-list-test-leaving-a", "terminal-list-test-leaving-b" };
     std::vector<std::string> Seen;
     // Outlive the list's terminals, which TearDown deletes.
-    LeavingHid HidA{Sections, Seen}, HidB{Sections, Seen};
+    LeavingHid HidA { Sections, Seen }, HidB { Sections, Seen };
 };
 
 TEST_F(LeavingTerminals, SaveStoresEveryTerminalBeforeAnyLogoGoesToADevice)
 {
     AppSetupIni_CreateFolders();
     SysUtil_DeleteFileForced(AppSetupIni_GetTerminalIniPath().c_str());
-    LeavingHid* hids[] = {&HidA, &HidB};
-    const int counts[] = {33, 44};
+    LeavingHid* hids[] = { &HidA, &HidB };
+    const int counts[] = { 33, 44 };
     for (size_t i = 0; i < 2; ++i) {
         auto* t = new clIrelLedStripController(hids[i]);
         t->Name = Sections[i];
@@ -351,7 +356,7 @@ TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
 
     IrelTerminal_ResetAll();
     EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "RESET deletes Terminal.ini";
-    for (RecordingTerminal* t : {on, off}) {
+    for (RecordingTerminal* t : { on, off }) {
         for (const HeaderSettings& h : t->Settings.Headers) {
             EXPECT_EQ(h.LedCount, 15);
             EXPECT_TRUE(IrelTerminal_LedMapIsAllOn(h));
@@ -365,7 +370,8 @@ TEST_F(TerminalList, ResetGivesEveryTerminalTheDefaultsButKeepsIsStart)
     }
     EXPECT_TRUE(on->Settings.IsStart);
     EXPECT_FALSE(off->Settings.IsStart);
-    EXPECT_EQ(LedStripKernel_FirstMonitor()->Terminal, nullptr) << "arrangement 0 after RESET: the monitor is free";
+    EXPECT_EQ(LedStripKernel_FirstMonitor()->Terminal, nullptr)
+        << "arrangement 0 after RESET: the monitor is free";
     EXPECT_EQ(CountEvents(Log, on->Name + " send"), 4) << "its old strips went dark";
 }
 
@@ -410,7 +416,7 @@ TEST_F(TerminalList, OnWhileTheServiceHasTheTerminalOnlyStoresIsStart)
     IrelTerminal_Start(t);
     EXPECT_TRUE(t->Settings.IsStart);
     EXPECT_EQ(StoredIsStart(t->Name), "TRUE");
-    EXPECT_EQ(Log, EventLog{}) << "the handle stays closed, no header is reset";
+    EXPECT_EQ(Log, EventLog {}) << "the handle stays closed, no header is reset";
     EXPECT_FALSE(t->IsOpen);
 
     IrelCom_Linked = false;

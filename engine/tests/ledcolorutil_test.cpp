@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <shlwapi.h>
 
 #include <cstdio>
@@ -32,10 +33,25 @@ TEST(LedColorScaleTable, EntriesForEachPercentage)
         int index;
         int expected;
     } cases[] = {
-        {100, 0, 0}, {100, 1, 1},  {100, 200, 200}, {100, 255, 255}, {70, 0, 0},  {70, 1, 1},
-        {70, 2, 1},  {70, 3, 2},   {70, 255, 178},  {35, 2, 1},      {35, 3, 1},  {35, 100, 35},
-        {35, 255, 89}, {0, 0, 0},  {0, 1, 1},       {0, 255, 1},     {10, 9, 1},  {10, 10, 1},
-        {10, 20, 2},
+        { 100, 0, 0 },
+        { 100, 1, 1 },
+        { 100, 200, 200 },
+        { 100, 255, 255 },
+        { 70, 0, 0 },
+        { 70, 1, 1 },
+        { 70, 2, 1 },
+        { 70, 3, 2 },
+        { 70, 255, 178 },
+        { 35, 2, 1 },
+        { 35, 3, 1 },
+        { 35, 100, 35 },
+        { 35, 255, 89 },
+        { 0, 0, 0 },
+        { 0, 1, 1 },
+        { 0, 255, 1 },
+        { 10, 9, 1 },
+        { 10, 10, 1 },
+        { 10, 20, 2 },
     };
     for (const Case& c : cases) {
         uint8_t table[256];
@@ -61,14 +77,14 @@ TEST_F(LedColor, OutputAtFullBrightness)
         uint32_t sampled;
         uint32_t sent;
     } cases[] = {
-        {0xFFFFFF, 0xFFB259}, // white through red 100, green 70, blue 35
-        {0x070707, 0x000000}, // every channel below 8
-        {0x000000, 0x000000},
-        {0x080000, 0x080000}, // one channel at 8 passes the cut-off
-        {0x000800, 0x000500},
-        {0x000008, 0x000002},
-        {0x070708, 0x070402}, // below 8 is cut only when all three are
-        {0x804020, 0x802C0B},
+        { 0xFFFFFF, 0xFFB259 }, // white through red 100, green 70, blue 35
+        { 0x070707, 0x000000 }, // every channel below 8
+        { 0x000000, 0x000000 },
+        { 0x080000, 0x080000 }, // one channel at 8 passes the cut-off
+        { 0x000800, 0x000500 },
+        { 0x000008, 0x000002 },
+        { 0x070708, 0x070402 }, // below 8 is cut only when all three are
+        { 0x804020, 0x802C0B },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LedMonitor_OutputColor(c.sampled), c.sent) << std::hex << c.sampled;
@@ -84,9 +100,18 @@ TEST_F(LedColor, BrightnessScalesLightnessBeforeTheTables)
         int brightness;
         uint32_t scaled;
     } cases[] = {
-        {0x0000FF, 10, 0x00001A}, {0x0000FF, 50, 0x000080}, {0x00FF00, 99, 0x00FB00}, {0xFF0000, 50, 0x800000},
-        {0xFFFFFF, 10, 0x191919}, {0xFFFFFF, 50, 0x7F7F7F}, {0x804020, 10, 0x0C0603}, {0x804020, 50, 0x3F1F10},
-        {0x804020, 99, 0x7D3F20}, {0x123456, 50, 0x091A2B}, {0x123456, 99, 0x123354}, {0x0A0B0C, 50, 0x050505},
+        { 0x0000FF, 10, 0x00001A },
+        { 0x0000FF, 50, 0x000080 },
+        { 0x00FF00, 99, 0x00FB00 },
+        { 0xFF0000, 50, 0x800000 },
+        { 0xFFFFFF, 10, 0x191919 },
+        { 0xFFFFFF, 50, 0x7F7F7F },
+        { 0x804020, 10, 0x0C0603 },
+        { 0x804020, 50, 0x3F1F10 },
+        { 0x804020, 99, 0x7D3F20 },
+        { 0x123456, 50, 0x091A2B },
+        { 0x123456, 99, 0x123354 },
+        { 0x0A0B0C, 50, 0x050505 },
     };
     Configure(100, 100, 100, 100);
     for (const Case& c : cases) {
@@ -123,8 +148,8 @@ TEST(LedColorHls, MatchesTheSystemConversions)
                 const uint32_t expected = ColorHLSToRGB(h, l, s);
                 const uint32_t ours = LedColor_HlsToRgb(h, l, s);
                 if (expected != ours && ++mismatches <= 10)
-                    ADD_FAILURE() << h << "/" << l << "/" << s << ": system " << std::hex << expected << ", ours "
-                                  << ours;
+                    ADD_FAILURE() << h << "/" << l << "/" << s << ": system " << std::hex << expected
+                                  << ", ours " << ours;
             }
     EXPECT_EQ(mismatches, 0);
 }

@@ -15,11 +15,9 @@ TEST(LedMonitor, MadeForAnOutputWithArea)
         bool made;
         int32_t width, height, previewWidth;
     } cases[] = {
-        {{0, 0, 1920, 1080}, true, 1920, 1080, 181},
-        {{-1280, 0, 0, 1024}, true, 1280, 1024, 127},
-        {{1920, -840, 3000, 1080}, true, 1080, 1920, 57},
-        {{100, 0, 100, 1080}, false, 0, 0, 0},
-        {{0, 500, 1920, 500}, false, 0, 0, 0}, // height 0 would divide by zero in the preview
+        { { 0, 0, 1920, 1080 }, true, 1920, 1080, 181 }, { { -1280, 0, 0, 1024 }, true, 1280, 1024, 127 },
+        { { 1920, -840, 3000, 1080 }, true, 1080, 1920, 57 }, { { 100, 0, 100, 1080 }, false, 0, 0, 0 },
+        { { 0, 500, 1920, 500 }, false, 0, 0, 0 }, // height 0 would divide by zero in the preview
     };
     for (const Case& c : cases) {
         clLedMonitor* m = LedMonitor_NewForRect(nullptr, c.rect);
@@ -40,7 +38,7 @@ TEST(LedMonitor, MadeForAnOutputWithArea)
 
 TEST(LedMonitor, InsetsFromAspectAndBars)
 {
-    clLedMonitor* m = LedMonitor_NewForRect(nullptr, {0, 0, 1920, 1080});
+    clLedMonitor* m = LedMonitor_NewForRect(nullptr, { 0, 0, 1920, 1080 });
     ASSERT_NE(m, nullptr);
     LedMonitor_SetAspectInsets(m, 4, 3);
     EXPECT_EQ(m->InsetLeft, 240);
@@ -87,7 +85,8 @@ struct Lit {
 
 Lit StripsOf(const clLedMonitor* m)
 {
-    return {m->LeftStrip != nullptr, m->RightStrip != nullptr, m->TopStrip != nullptr, m->BottomStrip != nullptr};
+    return { m->LeftStrip != nullptr, m->RightStrip != nullptr, m->TopStrip != nullptr,
+        m->BottomStrip != nullptr };
 }
 
 TEST_F(LedMonitors, ArrangementsGiveRolesAndStrips)
@@ -97,8 +96,13 @@ TEST_F(LedMonitors, ArrangementsGiveRolesAndStrips)
         int arrangement;
         int32_t roles[3];
     } cases[] = {
-        {1, 1, {1}},       {1, 4, {2}},       {2, 4, {2, 3}},    {3, 5, {0, 2, 3}},
-        {3, 6, {4, 5, 6}}, {2, 3, {0, 0}},    {3, 0, {0, 0, 0}},
+        { 1, 1, { 1 } },
+        { 1, 4, { 2 } },
+        { 2, 4, { 2, 3 } },
+        { 3, 5, { 0, 2, 3 } },
+        { 3, 6, { 4, 5, 6 } },
+        { 2, 3, { 0, 0 } },
+        { 3, 0, { 0, 0, 0 } },
     };
     for (const Case& c : cases) {
         LedStripKernel_ClearMonitors();
@@ -253,7 +257,7 @@ TEST_F(LedMonitors, ListChangesWaitForTheWalk)
     EXPECT_EQ(visited, 2);
     EXPECT_FALSE(LedStripKernel_Walking());
     EXPECT_EQ(LedStripKernel_FirstMonitor(), nullptr) << "the deferred clear ran when the walk ended";
-    EXPECT_EQ(Log, (EventLog{"clear", "second", "clear", "second"}));
+    EXPECT_EQ(Log, (EventLog { "clear", "second", "clear", "second" }));
     EXPECT_FALSE(LedStripKernel_DeferWhileWalking(RecordSecond)) << "outside a walk nothing is queued";
     DeferredLog = nullptr;
 }
@@ -270,7 +274,8 @@ TEST_F(LedMonitors, AStartDuringAWalkIsNotReportedBeforeItRan)
     }
     EXPECT_NE(DxgiOutputFirst(), nullptr) << "the start ran when the walk ended";
     ASSERT_NE(LedStripKernel_FirstMonitor(), nullptr);
-    EXPECT_EQ(LedStripKernel_FirstMonitor()->Output, DxgiOutputFirst()) << "monitors rebuilt from the outputs";
+    EXPECT_EQ(LedStripKernel_FirstMonitor()->Output, DxgiOutputFirst())
+        << "monitors rebuilt from the outputs";
     EXPECT_TRUE(LedStripKernel_Init()) << "outside a walk the result is the start's own";
     DxgiKernel_Free();
 }

@@ -11,7 +11,10 @@ namespace {
 // A frame of W x H pixels, grey inside, with the given colour on the five
 // lines along each edge (inside the insets), and a row pitch wider than W.
 struct Frame {
-    Frame(int32_t w, int32_t h, uint32_t inside = 0xFF202020) : Width(w), Height(h), Pitch(w + 16)
+    Frame(int32_t w, int32_t h, uint32_t inside = 0xFF202020)
+        : Width(w)
+        , Height(h)
+        , Pitch(w + 16)
     {
         Pixels.assign(static_cast<size_t>(Pitch) * h, inside);
     }
@@ -21,7 +24,7 @@ struct Frame {
             for (int32_t x = left; x < right; ++x)
                 Pixels[static_cast<size_t>(y) * Pitch + x] = 0xFF000000 | color;
     }
-    LedSampleFrame View() { return {Pixels.data(), Width, Height, Pitch}; }
+    LedSampleFrame View() { return { Pixels.data(), Width, Height, Pitch }; }
     int32_t Width, Height, Pitch;
     std::vector<uint32_t> Pixels;
 };
@@ -61,14 +64,15 @@ protected:
 TEST_F(EdgeFill, EachLedGetsItsSegmentOfItsEdge)
 {
     Frame f(320, 180);
-    f.Fill(0, 0, 320, 5, 0xFF0000);      // top
-    f.Fill(96, 0, 128, 5, 0x00FF00);     // LED 3 of the top (segment 32)
-    f.Fill(0, 175, 320, 180, 0x0000FF);  // bottom
-    f.Fill(0, 0, 5, 180, 0xFFFF00);      // left, over the corners
-    f.Fill(315, 0, 320, 180, 0x00FFFF);  // right
+    f.Fill(0, 0, 320, 5, 0xFF0000); // top
+    f.Fill(96, 0, 128, 5, 0x00FF00); // LED 3 of the top (segment 32)
+    f.Fill(0, 175, 320, 180, 0x0000FF); // bottom
+    f.Fill(0, 0, 5, 180, 0xFFFF00); // left, over the corners
+    f.Fill(315, 0, 320, 180, 0x00FFFF); // right
     FillFrom(f);
-    EXPECT_EQ(Log, (EventLog{"A send 1 @0 x10 lit", "A send 3 @0 x10 lit", "A send 0 @0 x10 lit",
-                             "A send 2 @0 x10 lit"}))
+    EXPECT_EQ(Log,
+        (EventLog {
+            "A send 1 @0 x10 lit", "A send 3 @0 x10 lit", "A send 0 @0 x10 lit", "A send 2 @0 x10 lit" }))
         << "top, bottom, left, right; each strip sent once";
     const LedColor* top = Terminal->Shown[Terminal->Settings.StripTop].data();
     EXPECT_EQ(top[0], 0xFF2700u) << "LED 0's box overlaps the left band in 5 of its 32 columns";
@@ -88,7 +92,7 @@ TEST_F(EdgeFill, InsetsMoveTheBandsInwards)
     f.Fill(0, 155, 320, 160, 0x404040);
     f.Fill(40, 0, 45, 180, 0x202020);
     f.Fill(275, 0, 280, 180, 0x101010);
-    LedMonitor_SetInsets(Monitor, {20, 20, 40, 40});
+    LedMonitor_SetInsets(Monitor, { 20, 20, 40, 40 });
     FillFrom(f);
     EXPECT_EQ(Terminal->Shown[Terminal->Settings.StripTop][5], 0x808080u);
     EXPECT_EQ(Terminal->Shown[Terminal->Settings.StripBottom][5], 0x404040u);
@@ -118,7 +122,7 @@ TEST_F(EdgeFill, BoxesOutsideTheFrameAreBlack)
     EXPECT_EQ(Terminal->Shown[Terminal->Settings.StripBottom][0], 0u);
     // Insets deeper than the screen push every box out.
     Frame full(320, 180, 0xFFFFFFFF);
-    LedMonitor_SetInsets(Monitor, {400, 400, 400, 400});
+    LedMonitor_SetInsets(Monitor, { 400, 400, 400, 400 });
     FillFrom(full);
     for (int h = 0; h < 4; ++h)
         for (int led = 0; led < 10; ++led)
@@ -155,8 +159,9 @@ TEST_F(EdgeFill, ClearStripsSendsEachStripDarkOnce)
     FillFrom(f);
     Log.clear();
     LedMonitor_ClearStrips(Monitor);
-    EXPECT_EQ(Log, (EventLog{"A send 1 @0 x10 dark", "A send 3 @0 x10 dark", "A send 0 @0 x10 dark",
-                             "A send 2 @0 x10 dark"}));
+    EXPECT_EQ(Log,
+        (EventLog { "A send 1 @0 x10 dark", "A send 3 @0 x10 dark", "A send 0 @0 x10 dark",
+            "A send 2 @0 x10 dark" }));
 }
 
 // What a pass over the strips the terminal lost sends, after one frame
@@ -171,15 +176,15 @@ TEST_F(EdgeFill, OnlyTheStripsTheTerminalLostAreSentAgain)
         bool failingInThePass;
         EventLog resent;
     } cases[] = {
-        {"nothing", false, [](RecordingTerminal&) {}, false, {}},
-        {"the bottom header reset", false, [](RecordingTerminal& t) { t.ResetHeader(3); }, false,
-         {"A send 3 @0 x10 lit"}},
-        {"the terminal opened again", false, [](RecordingTerminal& t) { t.Open(); }, false,
-         {"A send 1 @0 x10 lit", "A send 3 @0 x10 lit", "A send 0 @0 x10 lit", "A send 2 @0 x10 lit"}},
-        {"the left strip's send failed", true, [](RecordingTerminal&) {}, false, {"A send 0 @0 x10 lit"}},
+        { "nothing", false, [](RecordingTerminal&) {}, false, {} },
+        { "the bottom header reset", false, [](RecordingTerminal& t) { t.ResetHeader(3); }, false,
+            { "A send 3 @0 x10 lit" } },
+        { "the terminal opened again", false, [](RecordingTerminal& t) { t.Open(); }, false,
+            { "A send 1 @0 x10 lit", "A send 3 @0 x10 lit", "A send 0 @0 x10 lit", "A send 2 @0 x10 lit" } },
+        { "the left strip's send failed", true, [](RecordingTerminal&) {}, false, { "A send 0 @0 x10 lit" } },
         // One try per pass while it fails, not one per strip.
-        {"every send fails since the left one", true, [](RecordingTerminal& t) { t.ResetHeader(2); }, true,
-         {"A send 0 @0 x10 lit failed"}},
+        { "every send fails since the left one", true, [](RecordingTerminal& t) { t.ResetHeader(2); }, true,
+            { "A send 0 @0 x10 lit failed" } },
     };
     Frame f(320, 180, 0xFFFFFFFF);
     LedSampleFrame view = f.View();

@@ -15,7 +15,7 @@ constexpr COLORREF Bar = RGB(6, 6, 6); // below the black cut-off
 struct Bars {
     int32_t top, left;
 };
-Bars Painted = {0, 0};
+Bars Painted = { 0, 0 };
 
 LRESULT CALLBACK PaintBars(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -25,12 +25,10 @@ LRESULT CALLBACK PaintBars(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     HDC dc = BeginPaint(window, &ps);
     HBRUSH picture = CreateSolidBrush(Picture);
     HBRUSH bar = CreateSolidBrush(Bar);
-    const RECT all{0, 0, Width, Height};
+    const RECT all { 0, 0, Width, Height };
     FillRect(dc, &all, picture);
-    const RECT bars[] = {{0, 0, Width, Painted.top},
-                         {0, Height - Painted.top, Width, Height},
-                         {0, 0, Painted.left, Height},
-                         {Width - Painted.left, 0, Width, Height}};
+    const RECT bars[] = { { 0, 0, Width, Painted.top }, { 0, Height - Painted.top, Width, Height },
+        { 0, 0, Painted.left, Height }, { Width - Painted.left, 0, Width, Height } };
     for (const RECT& r : bars)
         FillRect(dc, &r, bar);
     DeleteObject(picture);
@@ -48,8 +46,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"LedMonitorSnapshotTest";
         RegisterClassW(&wc);
-        Window = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, 40, 40, Width, Height, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
+        Window = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP, 40, 40, Width, Height,
+            nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(Window, nullptr) << GetLastError();
         ShowWindow(Window, SW_SHOWNOACTIVATE);
     }
@@ -70,7 +68,7 @@ protected:
 
 TEST_F(SnapshotWindow, ReadsTheClientAreaTopRowFirst)
 {
-    Paint({10, 0});
+    Paint({ 10, 0 });
     LedMonitorSnapshot pixels = LedMonitor_CaptureWindowBits(Window, Width, Height);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x060606u);
@@ -85,9 +83,12 @@ TEST_F(SnapshotWindow, BlackBarsOfAPaintedWindow)
         Bars bars;
         int32_t top, left;
     } cases[] = {
-        {{30, 0}, 30, 0}, {{0, 40}, 0, 40}, {{20, 25}, 20, 25}, {{0, 0}, 0, 0},
-        {{60, 0}, 0, 0}, // the whole first quarter of the sample column: no bar
-        {{59, 0}, 59, 0},
+        { { 30, 0 }, 30, 0 },
+        { { 0, 40 }, 0, 40 },
+        { { 20, 25 }, 20, 25 },
+        { { 0, 0 }, 0, 0 },
+        { { 60, 0 }, 0, 0 }, // the whole first quarter of the sample column: no bar
+        { { 59, 0 }, 59, 0 },
     };
     for (const Case& c : cases) {
         Paint(c.bars);

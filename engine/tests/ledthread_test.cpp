@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // One monitor on the stand-in's single output, lit by a recording terminal
@@ -43,8 +42,8 @@ protected:
     }
     void Push(const std::vector<uint32_t>& pixels)
     {
-        const RECT whole{0, 0, W, H};
-        StandinDxgiFrame f = {S_OK, 0, nullptr, 1, &whole, pixels.data(), UINT(pixels.size()), 0};
+        const RECT whole { 0, 0, W, H };
+        StandinDxgiFrame f = { S_OK, 0, nullptr, 1, &whole, pixels.data(), UINT(pixels.size()), 0 };
         ASSERT_EQ(Standin.PushFrame(&f), S_OK);
     }
     std::vector<uint32_t> Bands(uint32_t top, uint32_t bottom, uint32_t left, uint32_t right) const
@@ -79,7 +78,8 @@ TEST_F(LedThread, AFrameBecomesEdgeColoursBetweenDarkStartAndStop)
     Standin.ResetCounters();
     Push(Bands(0xFFFFFF, 0x00FF00, 0xFF0000, 0x070707));
     LedStripKernel_CaptureTick();
-    ASSERT_TRUE(WaitUntil([&] { return Terminal->Sends >= 8; })) << "start clears four strips, one frame fills them";
+    ASSERT_TRUE(WaitUntil([&] { return Terminal->Sends >= 8; }))
+        << "start clears four strips, one frame fills them";
     const StandinDxgiCounters counters = Standin.Counters();
     LedStripKernel_StopCapture();
     EXPECT_EQ(Monitor->LedThread, nullptr);
@@ -88,7 +88,7 @@ TEST_F(LedThread, AFrameBecomesEdgeColoursBetweenDarkStartAndStop)
     // Dark at the thread's start, one frame, dark at the thread's stop, and
     // dark once more as the stop drops the strips.
     ASSERT_EQ(Log.size(), 16u);
-    for (int i : {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15})
+    for (int i : { 0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15 })
         EXPECT_NE(Log[i].find("dark"), std::string::npos) << i << ": " << Log[i];
     EXPECT_EQ(Log[4], "A send 1 @0 x15 lit");
     EXPECT_EQ(Log[5], "A send 3 @0 x15 lit");
@@ -128,12 +128,13 @@ TEST_F(LedThread, AFrameThatThrowsStopsTheSourceBeforeThePairIsDeleted)
     LedStripKernel_CaptureTick();
     clDxgiCaptureTargetLedThread* thread = Monitor->LedThread;
     ASSERT_NE(thread, nullptr);
-    ASSERT_EQ(WaitForSingleObject(thread->Handle, 10000), WAIT_OBJECT_0) << "the exception ended the LED thread";
+    ASSERT_EQ(WaitForSingleObject(thread->Handle, 10000), WAIT_OBJECT_0)
+        << "the exception ended the LED thread";
     // The LED thread has ended: nothing else touches its source now.
     HANDLE source = nullptr;
     if (thread->Source->Handle) {
-        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->Source->Handle, GetCurrentProcess(), &source, 0,
-                                    FALSE, DUPLICATE_SAME_ACCESS));
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread->Source->Handle, GetCurrentProcess(), &source,
+            0, FALSE, DUPLICATE_SAME_ACCESS));
     }
     EXPECT_EQ(source, nullptr) << "the LED thread's stop step stopped its source";
     LedStripKernel_StopCapture();
@@ -149,12 +150,13 @@ TEST_F(LedThread, DeletingAMonitorStopsItsRunningThreadFirst)
     LedStripKernel_CaptureTick();
     ASSERT_TRUE(WaitUntil([&] { return Terminal->Sends >= 4; }));
     HANDLE thread = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Monitor->LedThread->Handle, GetCurrentProcess(), &thread, 0,
-                                FALSE, DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Monitor->LedThread->Handle, GetCurrentProcess(), &thread,
+        0, FALSE, DUPLICATE_SAME_ACCESS));
     ClearLog();
     LedStripKernel_RemoveMonitor(Monitor);
     Monitor = nullptr;
-    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the thread has ended before its monitor went";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0)
+        << "the thread has ended before its monitor went";
     CloseHandle(thread);
     EXPECT_EQ(Log.size(), 4u) << "the thread's stop sent the strips dark while they still existed";
 }

@@ -37,7 +37,8 @@ using RecordingGuard = std::lock_guard<std::mutex>;
 // each LED and whether it is under direct control.
 class RecordingTerminal : public clLedStripController {
 public:
-    RecordingTerminal(EventLog& log, const std::string& name, bool isStart = true) : Log(log)
+    RecordingTerminal(EventLog& log, const std::string& name, bool isStart = true)
+        : Log(log)
     {
         HeaderCount = 4;
         Name = name;
@@ -76,8 +77,8 @@ public:
         if (ThrowOnLit && !dark)
             throw std::runtime_error("the terminal's driver failed");
         RecordingGuard guard(RecordingLock());
-        Log.push_back(Name + " send " + std::to_string(header) + " @" + std::to_string(start) + " x" +
-                      std::to_string(count) + (dark ? " dark" : " lit") + (FailSends ? " failed" : ""));
+        Log.push_back(Name + " send " + std::to_string(header) + " @" + std::to_string(start) + " x"
+            + std::to_string(count) + (dark ? " dark" : " lit") + (FailSends ? " failed" : ""));
         if (FailSends)
             return false;
         for (int i = 0; i < count && start + i < IrelTerminal_MaxLedCount; ++i)
@@ -112,17 +113,21 @@ public:
     EventLog& Log;
     const clDevice* Device = nullptr;
     bool IsOpen = false;
-    bool Direct[4] = {false, false, false, false};
+    bool Direct[4] = { false, false, false, false };
     std::vector<LedColor> Shown[4];
     std::vector<LedColor> LastLit[4]; // what each header showed after its last lit run
-    std::atomic<int> Sends{0}; // the only field the test may read while an LED thread sends
+    std::atomic<int> Sends { 0 }; // the only field the test may read while an LED thread sends
     bool ThrowOnLit = false; // set before the LED thread starts
-    std::atomic<bool> FailSends{false}; // sends are logged but not shown, and return false
+    std::atomic<bool> FailSends { false }; // sends are logged but not shown, and return false
 };
 
 class RecordingHooks : public clMainUiHooks {
 public:
-    explicit RecordingHooks(EventLog& log) : Log(log) { MainUi_SetHooks(this); }
+    explicit RecordingHooks(EventLog& log)
+        : Log(log)
+    {
+        MainUi_SetHooks(this);
+    }
     ~RecordingHooks() override { MainUi_SetHooks(nullptr); }
     void OnTerminalArrived(clLedStripController* t) override { Record("tab+ " + t->Name); }
     void OnTerminalRemoved(clLedStripController* t) override { Record("tab- " + t->Name); }
@@ -153,12 +158,12 @@ inline int FindEvent(const EventLog& log, const std::string& prefix, int from = 
 
 inline int CountEvents(const EventLog& log, const std::string& prefix)
 {
-    return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& e) {
-        return e.compare(0, prefix.size(), prefix) == 0;
-    }));
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+        [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; }));
 }
 
-inline void SetHeaderLeds(HeaderSettings& h, int count, std::initializer_list<int> off = {}, bool reverse = false)
+inline void SetHeaderLeds(
+    HeaderSettings& h, int count, std::initializer_list<int> off = {}, bool reverse = false)
 {
     h.LedCount = count;
     h.Reverse = reverse;
@@ -200,7 +205,7 @@ protected:
     }
     clLedMonitor* AddMonitor(int left, int width = 1920, int height = 1080)
     {
-        const RECT rect{left, 0, left + width, height};
+        const RECT rect { left, 0, left + width, height };
         clLedMonitor* m = LedMonitor_NewForRect(nullptr, rect);
         EXPECT_TRUE(LedStripKernel_InsertMonitor(m));
         return m;

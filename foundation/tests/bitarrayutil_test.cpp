@@ -16,8 +16,9 @@ TEST(BitArray, SingleBitsLandInTheirByteLeastSignificantFirst)
         size_t byte;
         uint8_t value;
     };
-    for (const Case& c : {Case{0, 0, 0x01}, Case{7, 0, 0x80}, Case{8, 1, 0x01}, Case{9, 1, 0x02}, Case{95, 11, 0x80}}) {
-        std::array<uint8_t, 12> bits{};
+    for (const Case& c : { Case { 0, 0, 0x01 }, Case { 7, 0, 0x80 }, Case { 8, 1, 0x01 }, Case { 9, 1, 0x02 },
+             Case { 95, 11, 0x80 } }) {
+        std::array<uint8_t, 12> bits {};
         BitArray_Set(bits.data(), c.bit);
         for (size_t i = 0; i < bits.size(); ++i)
             EXPECT_EQ(bits[i], i == c.byte ? c.value : 0) << "bit " << c.bit << " byte " << i;
@@ -28,7 +29,7 @@ TEST(BitArray, SingleBitsLandInTheirByteLeastSignificantFirst)
 
 TEST(BitArray, ClearTouchesOnlyItsBit)
 {
-    std::array<uint8_t, 2> bits{0xFF, 0xFF};
+    std::array<uint8_t, 2> bits { 0xFF, 0xFF };
     BitArray_Clear(bits.data(), 3);
     BitArray_Clear(bits.data(), 15);
     EXPECT_EQ(bits[0], 0xF7);
@@ -37,14 +38,14 @@ TEST(BitArray, ClearTouchesOnlyItsBit)
 
 TEST(BitArray, RangeAllSetLooksOnlyAtItsRange)
 {
-    Bytes fifteen{0xFF, 0x7F, 0x00};
+    Bytes fifteen { 0xFF, 0x7F, 0x00 };
     EXPECT_TRUE(BitArray_RangeAllSet(fifteen.data(), 0, 15));
     EXPECT_FALSE(BitArray_RangeAllSet(fifteen.data(), 0, 16));
     EXPECT_TRUE(BitArray_RangeAllSet(fifteen.data(), 0, 0));
     EXPECT_TRUE(BitArray_RangeAllSet(fifteen.data(), 20, 0));
 
     // Bits 3..12 set, everything around them clear.
-    Bytes window{0xF8, 0x1F};
+    Bytes window { 0xF8, 0x1F };
     EXPECT_TRUE(BitArray_RangeAllSet(window.data(), 3, 10));
     EXPECT_FALSE(BitArray_RangeAllSet(window.data(), 2, 10));
     EXPECT_FALSE(BitArray_RangeAllSet(window.data(), 3, 11));
@@ -54,7 +55,7 @@ TEST(BitArray, RangeOperationsAcrossByteBoundaries)
 {
     Bytes bits(3, 0);
     BitArray_SetRange(bits.data(), 5, 12); // bits 5..16
-    EXPECT_EQ(bits, (Bytes{0xE0, 0xFF, 0x01}));
+    EXPECT_EQ(bits, (Bytes { 0xE0, 0xFF, 0x01 }));
     EXPECT_EQ(BitArray_CountSet(bits.data(), 0, 24), 12u);
     EXPECT_EQ(BitArray_CountSet(bits.data(), 4, 3), 2u);
     EXPECT_TRUE(BitArray_RangeAllClear(bits.data(), 0, 5));
@@ -62,12 +63,12 @@ TEST(BitArray, RangeOperationsAcrossByteBoundaries)
     EXPECT_TRUE(BitArray_RangeAllClear(bits.data(), 17, 7));
 
     BitArray_ClearRange(bits.data(), 7, 2); // bits 7 and 8
-    EXPECT_EQ(bits, (Bytes{0x60, 0xFE, 0x01}));
+    EXPECT_EQ(bits, (Bytes { 0x60, 0xFE, 0x01 }));
 }
 
 TEST(BitArray, LeadingRuns)
 {
-    Bytes bits{0xFF, 0x07};
+    Bytes bits { 0xFF, 0x07 };
     EXPECT_EQ(BitArray_CountLeadingSet(bits.data(), 4, 12), 7u);
     EXPECT_EQ(BitArray_CountLeadingSet(bits.data(), 0, 5), 5u) << "capped at count";
     EXPECT_EQ(BitArray_CountLeadingSet(bits.data(), 11, 5), 0u);
@@ -81,8 +82,8 @@ TEST(BitArray, AllocateSetsTheTailBits)
         uint64_t n;
         Bytes expected;
     };
-    for (const Case& c : {Case{16, {0x00, 0x00, 0xFF}}, Case{10, {0x00, 0xFC}}, Case{0, {0xFF}},
-                          Case{7, {0x80}}, Case{8, {0x00, 0xFF}}}) {
+    for (const Case& c : { Case { 16, { 0x00, 0x00, 0xFF } }, Case { 10, { 0x00, 0xFC } },
+             Case { 0, { 0xFF } }, Case { 7, { 0x80 } }, Case { 8, { 0x00, 0xFF } } }) {
         BitArray bits = BitArray_Allocate(c.n);
         ASSERT_NE(bits, nullptr);
         EXPECT_EQ(Bytes(bits, bits + c.expected.size()), c.expected) << "n = " << c.n;

@@ -20,15 +20,15 @@ struct LangTable {
 };
 
 inline const LangTable kLangTables[] = {
-    {"ENG", 21000, L"English"},
-    {"CHT", 21001, L"\u7E41\u9AD4\u4E2D\u6587"},
-    {"CHS", 21002, L"\u7B80\u4F53\u4E2D\u6587"},
-    {"JPN", 21003, L"\u65E5\u672C\u8A9E"},
-    {"KOR", 21004, L"\uD55C\uAD6D\uC5B4"},
-    {"FRA", 21005, L"Fran\u00E7ais"},
-    {"DEU", 21006, L"Deutsch"},
-    {"ESN", 21007, L"Espa\u00F1ol"},
-    {"RUS", 21013, L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"},
+    { "ENG", 21000, L"English" },
+    { "CHT", 21001, L"\u7E41\u9AD4\u4E2D\u6587" },
+    { "CHS", 21002, L"\u7B80\u4F53\u4E2D\u6587" },
+    { "JPN", 21003, L"\u65E5\u672C\u8A9E" },
+    { "KOR", 21004, L"\uD55C\uAD6D\uC5B4" },
+    { "FRA", 21005, L"Fran\u00E7ais" },
+    { "DEU", 21006, L"Deutsch" },
+    { "ESN", 21007, L"Espa\u00F1ol" },
+    { "RUS", 21013, L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439" },
 };
 
 // The raw lines of a table resource, after checking its form: byte-order
@@ -72,9 +72,9 @@ inline std::wstring Markers(const std::wstring& text)
     return markers;
 }
 
-
 // The table holds exactly these ids and texts, in this order.
-inline void ExpectTableHolds(const clMsgObject* table, const std::vector<std::pair<int, std::wstring>>& catalogue)
+inline void ExpectTableHolds(
+    const clMsgObject* table, const std::vector<std::pair<int, std::wstring>>& catalogue)
 {
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->EntryCount(), static_cast<int32_t>(catalogue.size()));

@@ -5,7 +5,9 @@
 // Makes a run-time table entry read as missing while it lives.
 class MissingEntry {
 public:
-    MissingEntry(SysLibId id, size_t index) : Table(SysLib_Table(id)), Index(index)
+    MissingEntry(SysLibId id, size_t index)
+        : Table(SysLib_Table(id))
+        , Index(index)
     {
         SysLibTable_Ensure(Table);
         Saved = Table.Entries[Index];

@@ -8,7 +8,10 @@ namespace {
 
 // Counts its destruction so tests can tell who deleted what.
 struct Probe : clQuonObject {
-    explicit Probe(int* deaths) : deaths(deaths) {}
+    explicit Probe(int* deaths)
+        : deaths(deaths)
+    {
+    }
     ~Probe() override { ++*deaths; }
     int* deaths;
 };
@@ -57,8 +60,8 @@ TEST_F(QuonObjectListTest, AppendKeepsInsertionOrderBothWays)
 
     list.Append(&b);
     list.Append(&c);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&a, &b, &c}));
-    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*>{&c, &b, &a}));
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &a, &b, &c }));
+    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*> { &c, &b, &a }));
     EXPECT_EQ(a.Owner, nullptr) << "list operations leave Owner alone";
 }
 
@@ -67,15 +70,15 @@ TEST_F(QuonObjectListTest, InsertAfterLinksInTheMiddleAndAtTheFront)
     list.Append(&a);
     list.Append(&b);
     list.InsertAfter(&x, &a);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&a, &x, &b}));
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &a, &x, &b }));
     EXPECT_EQ(b.Prev, &x);
     EXPECT_EQ(x.Prev, &a);
 
     list.InsertAfter(&c, nullptr);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&c, &a, &x, &b}));
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &c, &a, &x, &b }));
     EXPECT_EQ(a.Prev, &c);
     EXPECT_EQ(c.Prev, nullptr);
-    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*>{&b, &x, &a, &c}));
+    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*> { &b, &x, &a, &c }));
 }
 
 TEST_F(QuonObjectListTest, RemoveUnlinksFirstMiddleLastAndOnly)
@@ -92,11 +95,11 @@ TEST_F(QuonObjectListTest, RemoveUnlinksFirstMiddleLastAndOnly)
     EXPECT_EQ(list.First(), &b);
     EXPECT_EQ(b.Prev, nullptr);
     list.Remove(&c);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&b, &x}));
-    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*>{&x, &b}));
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &b, &x }));
+    EXPECT_EQ(Backward(list), (std::vector<clQuonObject*> { &x, &b }));
     list.Remove(&x);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&b}));
-    for (clQuonObject* removed : {&a, &c, &x}) {
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &b }));
+    for (clQuonObject* removed : { &a, &c, &x }) {
         EXPECT_EQ(removed->Prev, nullptr);
         EXPECT_EQ(removed->Next, nullptr);
     }
@@ -109,7 +112,7 @@ TEST_F(QuonObjectListTest, NullMemberChangesNothing)
     list.InsertAfter(nullptr, &a);
     list.InsertAfter(nullptr, nullptr);
     list.Remove(nullptr);
-    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*>{&a}));
+    EXPECT_EQ(Forward(list), (std::vector<clQuonObject*> { &a }));
     EXPECT_EQ(a.Next, nullptr);
 }
 
@@ -122,7 +125,7 @@ TEST(QuonObjectListOwnership, ClearDeletesOnlyOwnedMembersAndUnlinksTheRest)
     auto* foreign = new Probe(&deaths);
     auto* unowned = new Probe(&deaths);
     auto* owned2 = new Probe(&deaths);
-    for (Probe* p : {owned1, foreign, unowned, owned2})
+    for (Probe* p : { owned1, foreign, unowned, owned2 })
         list.Append(p);
     owned1->Owner = &list;
     owned2->Owner = &list;
@@ -131,7 +134,7 @@ TEST(QuonObjectListOwnership, ClearDeletesOnlyOwnedMembersAndUnlinksTheRest)
     list.Clear();
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(list.First(), nullptr);
-    for (Probe* survivor : {foreign, unowned}) {
+    for (Probe* survivor : { foreign, unowned }) {
         EXPECT_EQ(survivor->Prev, nullptr) << "a survivor keeps no link into the cleared list";
         EXPECT_EQ(survivor->Next, nullptr);
     }
@@ -139,7 +142,7 @@ TEST(QuonObjectListOwnership, ClearDeletesOnlyOwnedMembersAndUnlinksTheRest)
     other.Append(foreign);
     other.Append(unowned);
     unowned->Owner = &other;
-    EXPECT_EQ(Forward(other), (std::vector<clQuonObject*>{foreign, unowned}));
+    EXPECT_EQ(Forward(other), (std::vector<clQuonObject*> { foreign, unowned }));
     other.Clear();
     EXPECT_EQ(deaths, 4);
 }
@@ -151,7 +154,7 @@ TEST(QuonObjectListOwnership, DestroyingDeletesOwnedMembersOnceAndSparesRemovedO
     Probe* kept = new Probe(&deaths);
     {
         clQuonObjectList list;
-        for (Probe* p : {removed, kept, new Probe(&deaths), new Probe(&deaths)}) {
+        for (Probe* p : { removed, kept, new Probe(&deaths), new Probe(&deaths) }) {
             list.Append(p);
             p->Owner = &list;
         }

@@ -14,7 +14,7 @@ namespace {
 
 FILETIME LastWrite(const std::string& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
+    WIN32_FILE_ATTRIBUTE_DATA data {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
 }
@@ -22,11 +22,11 @@ FILETIME LastWrite(const std::string& path)
 // Puts the file's time stamp far in the past, so any write shows.
 void Age(const std::string& path)
 {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    SYSTEMTIME old{2001, 1, 1, 1, 0, 0, 0, 0};
-    FILETIME stamp{};
+    SYSTEMTIME old { 2001, 1, 1, 1, 0, 0, 0, 0 };
+    FILETIME stamp {};
     SystemTimeToFileTime(&old, &stamp);
     SetFileTime(file, nullptr, nullptr, &stamp);
     CloseHandle(file);
@@ -63,8 +63,8 @@ TEST(IniAccess, BooleansAreTrueOnlyForTheWordTrue)
         const char* key;
         bool expected;
     };
-    for (const Case& c : {Case{"a", true}, Case{"b", true}, Case{"c", true}, Case{"d", false}, Case{"e", false},
-                          Case{"f", false}, Case{"g", false}}) {
+    for (const Case& c : { Case { "a", true }, Case { "b", true }, Case { "c", true }, Case { "d", false },
+             Case { "e", false }, Case { "f", false }, Case { "g", false } }) {
         EXPECT_EQ(BcIniFile_ReadBool(ini, "S", c.key, !c.expected), c.expected) << c.key;
     }
     EXPECT_TRUE(BcIniFile_ReadBool(ini, "S", "absent", true));
@@ -154,11 +154,12 @@ TEST(IniAccess, SectionWritesTakeDamagedAndHeldFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         ASSERT_TRUE(WriteTestFile(ini, c.Before));
-        HANDLE held = c.Held ? CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr)
+        HANDLE held = c.Held ? CreateFileA(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, 0, nullptr)
                              : INVALID_HANDLE_VALUE;
         EXPECT_EQ(BcIniFile_SectionInteger(BcIniFile_ReadSection(ini, "T"), "LedCount1", 0), 15);
-        const bool stored = BcIniFile_WriteValues(ini, { { "T", "LedCount1", "42" }, { "T", "Monitor", "2" } });
+        const bool stored
+            = BcIniFile_WriteValues(ini, { { "T", "LedCount1", "42" }, { "T", "Monitor", "2" } });
         const DWORD error = GetLastError();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
@@ -184,9 +185,15 @@ TEST(IniAccess, UpperCaseFollowsTheAnsiRules)
         GTEST_SKIP() << "the letters beyond ASCII below are those of code page 1252, not " << GetACP();
     // Letters an ASCII-only rule leaves alone: e acute, y diaeresis (0x9F in
     // upper case), and sharp s, which has no single upper-case letter.
-    EXPECT_EQ(BcIniFile_UpperCase("gr\xE9" "en"), "GR\xC9" "EN");
+    EXPECT_EQ(BcIniFile_UpperCase("gr\xE9"
+                                  "en"),
+        "GR\xC9"
+        "EN");
     EXPECT_EQ(BcIniFile_UpperCase("\xFF"), "\x9F");
-    EXPECT_EQ(BcIniFile_UpperCase("stra\xDF" "e"), "STRA\xDF" "E");
+    EXPECT_EQ(BcIniFile_UpperCase("stra\xDF"
+                                  "e"),
+        "STRA\xDF"
+        "E");
 }
 
 // The general settings of a RIMO.ini in a scratch folder: the machine's own
@@ -218,8 +225,8 @@ TEST_F(AppSettings, BrightnessIsKeptInRange)
         const char* stored;
         int32_t expected;
     };
-    for (const Case& c : {Case{"55", 55}, Case{"10", 10}, Case{"5", 10}, Case{"-40", 10}, Case{"250", 100},
-                          Case{"abc", 100}, Case{"", 100}, Case{"99999999999", 100}}) {
+    for (const Case& c : { Case { "55", 55 }, Case { "10", 10 }, Case { "5", 10 }, Case { "-40", 10 },
+             Case { "250", 100 }, Case { "abc", 100 }, Case { "", 100 }, Case { "99999999999", 100 } }) {
         ASSERT_TRUE(BcIniFile_WriteString(MainIni, "General", "Brightness", c.stored));
         EXPECT_EQ(AppSetupIni_ReadBrightnessFile(MainIni), c.expected) << "stored " << c.stored;
     }

@@ -13,20 +13,21 @@ TEST(FormatText, FillsPlaceholdersByTheirArguments)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"%s does not support %s.", L"RIMO", L"Windows 7 (x64)", L"RIMO does not support Windows 7 (x64)."},
-        {L"Terminal%i", 3, 0, L"Terminal3"},
-        {L"Header%i", -12, 0, L"Header-12"},
-        {L"100%% of %s", L"red", 0, L"100% of red"},
+        { L"%s does not support %s.", L"RIMO", L"Windows 7 (x64)",
+            L"RIMO does not support Windows 7 (x64)." },
+        { L"Terminal%i", 3, 0, L"Terminal3" },
+        { L"Header%i", -12, 0, L"Header-12" },
+        { L"100%% of %s", L"red", 0, L"100% of red" },
         // A translation with the wrong letter still shows its argument.
-        {L"Show %i", L"RIMO", 0, L"Show RIMO"},
-        {L"Terminal %s", 7, 0, L"Terminal 7"},
+        { L"Show %i", L"RIMO", 0, L"Show RIMO" },
+        { L"Terminal %s", 7, 0, L"Terminal 7" },
         // Too many placeholders, unknown ones and a lone percent stay visible.
-        {L"%s %s %s", L"a", L"b", L"a b %s"},
-        {L"%d%x %", L"a", L"b", L"%d%x %"},
-        {L"%", L"a", L"b", L"%"},
-        {L"no placeholder", L"a", L"b", L"no placeholder"},
-        {L"", L"a", L"b", L""},
-        {L"%s|%s", static_cast<const wchar_t*>(nullptr), L"x", L"|x"},
+        { L"%s %s %s", L"a", L"b", L"a b %s" },
+        { L"%d%x %", L"a", L"b", L"%d%x %" },
+        { L"%", L"a", L"b", L"%" },
+        { L"no placeholder", L"a", L"b", L"no placeholder" },
+        { L"", L"a", L"b", L"" },
+        { L"%s|%s", static_cast<const wchar_t*>(nullptr), L"x", L"|x" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SysUtil_FormatTextW2(c.format, c.first, c.second), c.expected) << "format " << c.format;
@@ -60,9 +61,9 @@ TEST(DigitValue, MapsHexAndDecimalDigits)
         int hex;
         int dec;
     };
-    for (const Case& c : {Case{'0', 0, 0}, Case{'9', 9, 9}, Case{'a', 10, -1}, Case{'F', 15, -1}, Case{'f', 15, -1},
-                          Case{'g', -1, -1}, Case{'G', -1, -1}, Case{' ', -1, -1}, Case{'/', -1, -1},
-                          Case{':', -1, -1}, Case{'@', -1, -1}}) {
+    for (const Case& c : { Case { '0', 0, 0 }, Case { '9', 9, 9 }, Case { 'a', 10, -1 }, Case { 'F', 15, -1 },
+             Case { 'f', 15, -1 }, Case { 'g', -1, -1 }, Case { 'G', -1, -1 }, Case { ' ', -1, -1 },
+             Case { '/', -1, -1 }, Case { ':', -1, -1 }, Case { '@', -1, -1 } }) {
         EXPECT_EQ(NumUtil_HexDigitValue(c.ch), c.hex) << c.ch;
         EXPECT_EQ(NumUtil_DecDigitValue(c.ch), c.dec) << c.ch;
     }

@@ -1,5 +1,5 @@
-#include "syslibtable.h"
 #include "sysaccessutil.h"
+#include "syslibtable.h"
 #include "testfolder.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,8 @@ struct Entry {
 
 std::ostream& operator<<(std::ostream& out, const Entry& e)
 {
-    return out << "{type " << int(e.type) << " flags " << int(e.flags) << " mask " << std::hex << e.mask << std::dec
-               << " " << e.sid << "}";
+    return out << "{type " << int(e.type) << " flags " << int(e.flags) << " mask " << std::hex << e.mask
+               << std::dec << " " << e.sid << "}";
 }
 
 class Accounts : public testing::Test {
@@ -64,14 +64,20 @@ protected:
 
     std::string Text(const Sid& sid) { return SidText(const_cast<uint8_t*>(sid.data())); }
 
-    Entry Allow(const Sid& sid, DWORD mask, BYTE flags = 0) { return {ACCESS_ALLOWED_ACE_TYPE, flags, mask, Text(sid)}; }
-    Entry Deny(const Sid& sid, DWORD mask, BYTE flags = 0) { return {ACCESS_DENIED_ACE_TYPE, flags, mask, Text(sid)}; }
-    Entry Callback(const Sid& sid, DWORD mask) { return {kCallbackAllowed, 0, mask, Text(sid)}; }
+    Entry Allow(const Sid& sid, DWORD mask, BYTE flags = 0)
+    {
+        return { ACCESS_ALLOWED_ACE_TYPE, flags, mask, Text(sid) };
+    }
+    Entry Deny(const Sid& sid, DWORD mask, BYTE flags = 0)
+    {
+        return { ACCESS_DENIED_ACE_TYPE, flags, mask, Text(sid) };
+    }
+    Entry Callback(const Sid& sid, DWORD mask) { return { kCallbackAllowed, 0, mask, Text(sid) }; }
     Entry NewUsers() { return Allow(Users, GENERIC_ALL); }
 
     const Sid& SidOf(const std::string& text)
     {
-        for (const Sid* sid : {&Users, &Admins, &World, &System})
+        for (const Sid* sid : { &Users, &Admins, &World, &System })
             if (Text(*sid) == text)
                 return *sid;
         return Users;
@@ -115,7 +121,8 @@ protected:
             if (!GetAce(acl, i, &raw))
                 break;
             auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
-            entries.push_back({ace->Header.AceType, ace->Header.AceFlags, ace->Mask, SidText(&ace->SidStart)});
+            entries.push_back(
+                { ace->Header.AceType, ace->Header.AceFlags, ace->Mask, SidText(&ace->SidStart) });
         }
         return entries;
     }
@@ -124,7 +131,8 @@ protected:
     {
         std::vector<uint8_t> oldAcl = MakeAcl(old);
         std::vector<uint8_t> newAcl;
-        EXPECT_EQ(SysUtil_BuildDacl(reinterpret_cast<PACL>(oldAcl.data()), Users.data(), GENERIC_ALL, newAcl), 0u);
+        EXPECT_EQ(
+            SysUtil_BuildDacl(reinterpret_cast<PACL>(oldAcl.data()), Users.data(), GENERIC_ALL, newAcl), 0u);
         EXPECT_TRUE(IsValidAcl(reinterpret_cast<PACL>(newAcl.data())));
         return Entries(newAcl);
     }
@@ -148,22 +156,22 @@ TEST_F(Accounts, BuildDaclReplacesExplicitEntriesAndKeepsTheOrder)
         std::vector<Entry> expected;
     };
     const Case cases[] = {
-        {"explicit allow and deny of users, others around them",
-         {Allow(Admins, GENERIC_ALL), Deny(Users, GENERIC_WRITE), Allow(World, GENERIC_READ),
-          Allow(Users, GENERIC_READ, kInheritable), Allow(System, GENERIC_ALL, kInherited),
-          Allow(Users, GENERIC_READ, kInherited)},
-         {Allow(Admins, GENERIC_ALL), Allow(World, GENERIC_READ), NewUsers(), Allow(System, GENERIC_ALL, kInherited),
-          Allow(Users, GENERIC_READ, kInherited)}},
-        {"only inherited entries",
-         {Allow(System, GENERIC_ALL, kInherited), Deny(Users, GENERIC_WRITE, kInherited)},
-         {NewUsers(), Allow(System, GENERIC_ALL, kInherited), Deny(Users, GENERIC_WRITE, kInherited)}},
-        {"empty DACL", {}, {NewUsers()}},
-        {"explicit entries after an inherited one stay where they were",
-         {Allow(System, GENERIC_ALL, kInherited), Allow(Users, GENERIC_READ)},
-         {NewUsers(), Allow(System, GENERIC_ALL, kInherited), Allow(Users, GENERIC_READ)}},
-        {"other entry types are copied, not compared",
-         {Callback(Users, GENERIC_READ), Allow(Users, GENERIC_READ)},
-         {Callback(Users, GENERIC_READ), NewUsers()}},
+        { "explicit allow and deny of users, others around them",
+            { Allow(Admins, GENERIC_ALL), Deny(Users, GENERIC_WRITE), Allow(World, GENERIC_READ),
+                Allow(Users, GENERIC_READ, kInheritable), Allow(System, GENERIC_ALL, kInherited),
+                Allow(Users, GENERIC_READ, kInherited) },
+            { Allow(Admins, GENERIC_ALL), Allow(World, GENERIC_READ), NewUsers(),
+                Allow(System, GENERIC_ALL, kInherited), Allow(Users, GENERIC_READ, kInherited) } },
+        { "only inherited entries",
+            { Allow(System, GENERIC_ALL, kInherited), Deny(Users, GENERIC_WRITE, kInherited) },
+            { NewUsers(), Allow(System, GENERIC_ALL, kInherited), Deny(Users, GENERIC_WRITE, kInherited) } },
+        { "empty DACL", {}, { NewUsers() } },
+        { "explicit entries after an inherited one stay where they were",
+            { Allow(System, GENERIC_ALL, kInherited), Allow(Users, GENERIC_READ) },
+            { NewUsers(), Allow(System, GENERIC_ALL, kInherited), Allow(Users, GENERIC_READ) } },
+        { "other entry types are copied, not compared",
+            { Callback(Users, GENERIC_READ), Allow(Users, GENERIC_READ) },
+            { Callback(Users, GENERIC_READ), NewUsers() } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,13 +183,13 @@ TEST_F(Accounts, BuildDaclWithoutOldDaclGivesTheSingleEntry)
 {
     std::vector<uint8_t> acl;
     ASSERT_EQ(SysUtil_BuildDacl(nullptr, Users.data(), GENERIC_ALL, acl), 0u);
-    EXPECT_EQ(Entries(acl), std::vector<Entry>{NewUsers()});
+    EXPECT_EQ(Entries(acl), std::vector<Entry> { NewUsers() });
 }
 
 TEST_F(Accounts, GrantingTwiceGivesTheSameDacl)
 {
-    std::vector<uint8_t> old = MakeAcl({Allow(Admins, GENERIC_ALL), Deny(Users, GENERIC_WRITE),
-                                        Allow(System, GENERIC_ALL, INHERITED_ACE)});
+    std::vector<uint8_t> old = MakeAcl({ Allow(Admins, GENERIC_ALL), Deny(Users, GENERIC_WRITE),
+        Allow(System, GENERIC_ALL, INHERITED_ACE) });
     std::vector<uint8_t> once, twice;
     ASSERT_EQ(SysUtil_BuildDacl(reinterpret_cast<PACL>(old.data()), Users.data(), GENERIC_ALL, once), 0u);
     ASSERT_EQ(SysUtil_BuildDacl(reinterpret_cast<PACL>(once.data()), Users.data(), GENERIC_ALL, twice), 0u);
@@ -203,13 +211,13 @@ TEST(DaclControl, CarriesInheritanceStateOver)
         SECURITY_DESCRIPTOR_CONTROL expected;
     };
     const Case cases[] = {
-        {0, 0},
-        {SE_DACL_AUTO_INHERITED, SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ},
-        {SE_DACL_PROTECTED, SE_DACL_PROTECTED},
-        {SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED, SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ},
+        { 0, 0 },
+        { SE_DACL_AUTO_INHERITED, SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ },
+        { SE_DACL_PROTECTED, SE_DACL_PROTECTED },
+        { SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED, SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ },
     };
     for (const Case& c : cases) {
-        SECURITY_DESCRIPTOR oldDescriptor{}, newDescriptor{};
+        SECURITY_DESCRIPTOR oldDescriptor {}, newDescriptor {};
         InitializeSecurityDescriptor(&oldDescriptor, SECURITY_DESCRIPTOR_REVISION);
         InitializeSecurityDescriptor(&newDescriptor, SECURITY_DESCRIPTOR_REVISION);
         if (c.old) {
@@ -226,7 +234,7 @@ TEST(DaclControl, MissingControlFunctionIsAFailure)
     ASSERT_TRUE(SysLibTable_Ensure(table));
     FARPROC saved = table.Entries[kAdvSetSecurityDescriptorControl];
     table.Entries[kAdvSetSecurityDescriptorControl] = nullptr;
-    SECURITY_DESCRIPTOR oldDescriptor{}, newDescriptor{};
+    SECURITY_DESCRIPTOR oldDescriptor {}, newDescriptor {};
     InitializeSecurityDescriptor(&oldDescriptor, SECURITY_DESCRIPTOR_REVISION);
     InitializeSecurityDescriptor(&newDescriptor, SECURITY_DESCRIPTOR_REVISION);
     SetSecurityDescriptorControl(&oldDescriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
@@ -245,9 +253,9 @@ TEST(GrantUsersFullAccess, ReportsEachOutcome)
     EXPECT_EQ(SysUtil_GrantUsersFullAccess(file.c_str()), 0u) << "second grant";
     EXPECT_EQ(SysUtil_GrantUsersFullAccess((folder.Path() + "\\").c_str()), 0u);
     EXPECT_EQ(SysUtil_GrantUsersFullAccess(folder.Path("missing.ini").c_str()),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(SysUtil_GrantFileAccess(file.c_str(), "no such account rimo", GENERIC_ALL),
-              static_cast<DWORD>(ERROR_NONE_MAPPED));
+        static_cast<DWORD>(ERROR_NONE_MAPPED));
 
     std::string planted = folder.Path("planted.ini");
     ASSERT_TRUE(CreateHardLinkA(planted.c_str(), file.c_str(), nullptr));
@@ -289,8 +297,14 @@ TEST(Privileges, EnablesWhatTheTokenHolds)
 
     EXPECT_TRUE(SysUtil_EnableAllPrivileges());
     const std::set<std::string> listed = {
-        "SeShutdownPrivilege", "SeBackupPrivilege", "SeRestorePrivilege", "SeDebugPrivilege",
-        "SeChangeNotifyPrivilege", "SeSecurityPrivilege", "SeTakeOwnershipPrivilege", "SeLoadDriverPrivilege",
+        "SeShutdownPrivilege",
+        "SeBackupPrivilege",
+        "SeRestorePrivilege",
+        "SeDebugPrivilege",
+        "SeChangeNotifyPrivilege",
+        "SeSecurityPrivilege",
+        "SeTakeOwnershipPrivilege",
+        "SeLoadDriverPrivilege",
     };
     for (const auto& [name, attributes] : PrivilegeStates()) {
         if (listed.count(name)) {
@@ -333,7 +347,8 @@ TEST(Privileges, AScopedPrivilegeIsPutBackAsItWas)
                 SysUtilScopedPrivilege inner(name);
                 EXPECT_TRUE(inner.Enabled()) << before;
             }
-            EXPECT_TRUE(IsEnabled(name)) << before << ": the inner task disabled what the outer one still needs";
+            EXPECT_TRUE(IsEnabled(name))
+                << before << ": the inner task disabled what the outer one still needs";
         }
         EXPECT_EQ(IsEnabled(name), before) << "after the task";
     }

@@ -17,7 +17,8 @@ TEST(EnsureDirectory, CreatesMissingParentsAndReportsFiles)
 
     ASSERT_TRUE(WriteTestFile(folder.Path("file"), "x"));
     EXPECT_EQ(SysUtil_EnsureDirectory(folder.Path("file").c_str()), static_cast<DWORD>(ERROR_FILE_EXISTS));
-    EXPECT_EQ(SysUtil_EnsureDirectory(folder.Path("file\\sub").c_str()), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(
+        SysUtil_EnsureDirectory(folder.Path("file\\sub").c_str()), static_cast<DWORD>(ERROR_FILE_EXISTS));
 }
 
 TEST(EnsureDirectory, FallsBackToTheChainForRelativePaths)
@@ -41,12 +42,12 @@ TEST(CreateDirectoryChain, GivesTheResultOfEachCase)
         DWORD expected;
     };
     const Case cases[] = {
-        {folder.Path("x\\y\\z"), 0},
-        {folder.Path("x\\y\\z"), 0},
-        {folder.Path("t\\"), 0},
-        {folder.Path("file"), ERROR_FILE_EXISTS},
-        {folder.Path("file\\below"), ERROR_FILE_EXISTS},
-        {"no-such-bare-name-rimo", ERROR_PATH_NOT_FOUND},
+        { folder.Path("x\\y\\z"), 0 },
+        { folder.Path("x\\y\\z"), 0 },
+        { folder.Path("t\\"), 0 },
+        { folder.Path("file"), ERROR_FILE_EXISTS },
+        { folder.Path("file\\below"), ERROR_FILE_EXISTS },
+        { "no-such-bare-name-rimo", ERROR_PATH_NOT_FOUND },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SysUtil_CreateDirectoryChain(c.path.c_str()), c.expected) << c.path;
@@ -66,12 +67,14 @@ TEST(DeleteFileForced, DeletesReadOnlyFilesAndReportsRealFailures)
     EXPECT_EQ(SysUtil_DeleteFileForced(readOnly.c_str()), 0u) << "missing file";
     EXPECT_EQ(SysUtil_DeleteFileForced(folder.Path("none\\f.txt").c_str()), 0u) << "missing folder";
     // Attributes that cannot be set must not pass for a deleted file.
-    EXPECT_EQ(SysUtil_DeleteFileForced(folder.Path("bad*name").c_str()), static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(
+        SysUtil_DeleteFileForced(folder.Path("bad*name").c_str()), static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_NE(SysUtil_DeleteFileForced(folder.Path().c_str()), 0u) << "a folder is not deleted";
 
     std::string open = folder.Path("open.txt");
     ASSERT_TRUE(WriteTestFile(open, "x"));
-    HANDLE held = CreateFileA(open.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held
+        = CreateFileA(open.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(SysUtil_DeleteFileForced(open.c_str()), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     CloseHandle(held);
@@ -94,7 +97,7 @@ TEST(CopyFileForced, OverwritesReadOnlyTargetsAndCreatesFolders)
     EXPECT_EQ(ReadTestFile(nested), std::string("new\0data", 8));
 
     EXPECT_EQ(SysUtil_CopyFileForced(folder.Path("missing").c_str(), target.c_str()),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(PrepareTargetFile, MakesTheParentAndAWritableFile)
@@ -109,7 +112,8 @@ TEST(PrepareTargetFile, MakesTheParentAndAWritableFile)
     EXPECT_EQ(SysUtil_PrepareTargetFile(readOnly.c_str()), 0u);
     EXPECT_EQ(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 
-    EXPECT_EQ(SysUtil_PrepareTargetFile((readOnly + "\\below.ini").c_str()), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(
+        SysUtil_PrepareTargetFile((readOnly + "\\below.ini").c_str()), static_cast<DWORD>(ERROR_FILE_EXISTS));
 }
 
 TEST(CheckPlainTarget, RefusesHardLinksAndReparsePoints)
@@ -136,7 +140,7 @@ TEST(CheckPlainTarget, RefusesALinkedFolder)
     if (!link.Made())
         GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
     EXPECT_EQ(SysUtil_CheckPlainTarget(folder.Path("linked").c_str()),
-              static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
+        static_cast<DWORD>(ERROR_REPARSE_POINT_ENCOUNTERED));
 }
 
 } // namespace

@@ -11,12 +11,12 @@
 
 namespace {
 
-const char* const kNames[] = {"GetTickCount", "NoSuchFunctionAnywhere", "SHGetFolderPathA"};
+const char* const kNames[] = { "GetTickCount", "NoSuchFunctionAnywhere", "SHGetFolderPathA" };
 
 TEST(SysLibTable, MissingFirstModuleLeavesTheTableAbsentAndRetries)
 {
     FARPROC entries[3] = {};
-    SysLibTable table{{"NoSuchModule.DLL", "Kernel32.DLL"}, kNames, 3, entries, {}, false};
+    SysLibTable table { { "NoSuchModule.DLL", "Kernel32.DLL" }, kNames, 3, entries, {}, false };
     EXPECT_FALSE(SysLibTable_Ensure(table));
     EXPECT_EQ(SysLibTable_Entry(table, 0), nullptr);
     // The next request asks again.
@@ -29,7 +29,7 @@ TEST(SysLibTable, MissingFirstModuleLeavesTheTableAbsentAndRetries)
 TEST(SysLibTable, EntriesComeFromTheFirstModuleThatHasThem)
 {
     FARPROC entries[3] = {};
-    SysLibTable table{{"Kernel32.DLL", "Shell32.DLL"}, kNames, 3, entries, {}, false};
+    SysLibTable table { { "Kernel32.DLL", "Shell32.DLL" }, kNames, 3, entries, {}, false };
     ASSERT_TRUE(SysLibTable_Ensure(table));
     EXPECT_EQ(SysLibTable_Entry(table, 0), GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount"));
     EXPECT_EQ(SysLibTable_Entry(table, 1), nullptr);
@@ -44,7 +44,7 @@ TEST(SysLibTable, ModulesComeOnlyFromTheSystemFolder)
     ASSERT_NE(planted, nullptr) << "the ordinary search finds the planted DLL";
     FreeLibrary(planted);
     FARPROC entries[3] = {};
-    SysLibTable table{{"rimo_planted.dll", nullptr}, kNames, 3, entries, {}, false};
+    SysLibTable table { { "rimo_planted.dll", nullptr }, kNames, 3, entries, {}, false };
     EXPECT_FALSE(SysLibTable_Ensure(table));
 }
 
@@ -79,7 +79,7 @@ TEST(SysLibWrappers, MissingEntriesGiveTheirFallback)
     }
     {
         MissingEntry missing(SysLibId::Kernel32, kK32GetNativeSystemInfo);
-        SYSTEM_INFO info{};
+        SYSTEM_INFO info {};
         EXPECT_FALSE(SysUtil_GetNativeSystemInfo(&info));
     }
     {
@@ -90,7 +90,7 @@ TEST(SysLibWrappers, MissingEntriesGiveTheirFallback)
     }
     {
         MissingEntry missing(SysLibId::Advapi32, kAdvSetSecurityDescriptorControl);
-        SECURITY_DESCRIPTOR descriptor{};
+        SECURITY_DESCRIPTOR descriptor {};
         InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
         EXPECT_FALSE(SysUtil_SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
@@ -113,9 +113,9 @@ TEST(SysLibWrappers, PresentEntriesReachTheSystem)
     EXPECT_EQ(SysUtil_GetWindowsDriveLetter(), static_cast<char>(toupper(direct[0])));
     EXPECT_FALSE(SysUtil_SHChangeNotifyDeregister(0));
     EXPECT_EQ(SysUtil_GetPidlPath(nullptr), "");
-    SYSTEM_INFO info{};
+    SYSTEM_INFO info {};
     EXPECT_TRUE(SysUtil_GetNativeSystemInfo(&info));
-    SHFILEINFOA shell{};
+    SHFILEINFOA shell {};
     EXPECT_FALSE(SysUtil_GetShellDisplayName(nullptr, &shell));
     EXPECT_TRUE(SysUtil_GetShellDisplayName(direct, &shell));
     EXPECT_STRCASEEQ(shell.szDisplayName, strrchr(direct, '\\') + 1);

@@ -14,8 +14,8 @@ void RemoveTestTree(const std::string& path)
                 continue;
             std::string child = path + "\\" + name;
             SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 RemoveTestTree(child);
             else
                 DeleteFileA(child.c_str());
@@ -42,7 +42,8 @@ TestFolder::TestFolder()
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     static int serial = 0;
-    Root = std::string(temp) + "rimo-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    Root = std::string(temp) + "rimo-test-" + std::to_string(GetCurrentProcessId()) + "-"
+        + std::to_string(++serial);
     RemoveTestTree(Root);
     CreateDirectoryA(Root.c_str(), nullptr);
 }

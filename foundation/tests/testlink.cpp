@@ -59,9 +59,11 @@ long TestLink_Make(const std::string& target, const std::string& link)
         DWORD attributes = GetFileAttributesA(target.c_str());
         DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
             | ((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-                   ? SYMBOLIC_LINK_FLAG_DIRECTORY
-                   : 0);
-        return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), flags) ? 0 : static_cast<long>(GetLastError());
+                    ? SYMBOLIC_LINK_FLAG_DIRECTORY
+                    : 0);
+        return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), flags)
+            ? 0
+            : static_cast<long>(GetLastError());
     }
     std::string from = UnixName(unixName, target);
     std::string at = UnixName(unixName, link);
@@ -96,7 +98,9 @@ long TestLink_Rename(const std::string& from, const std::string& to)
     return UnixCall2(82, 38, source.c_str(), target.c_str());
 }
 
-TestLink::TestLink(const std::string& target, const std::string& link) : Error(TestLink_Make(target, link)), Link(link)
+TestLink::TestLink(const std::string& target, const std::string& link)
+    : Error(TestLink_Make(target, link))
+    , Link(link)
 {
 }
 
@@ -107,7 +111,8 @@ TestLink::~TestLink()
 }
 
 RelocatedFolder::RelocatedFolder(const std::string& folder, const std::string& movedTo)
-    : Folder(folder), MovedTo(movedTo)
+    : Folder(folder)
+    , MovedTo(movedTo)
 {
     Error = TestLink_Rename(Folder, MovedTo);
     Moved = Error == 0;

@@ -44,12 +44,13 @@ TEST_F(LanguageSet, SystemLanguageChoosesTheFirstTable)
         const char* system;
         const char* current;
     };
-    for (const Case& c : {Case{"ENG", "ENG"}, Case{"DEU", "DEU"}, Case{"CHT", "CHT"}, Case{"RUS", "RUS"},
-                          Case{"ITA", "ENG"}, Case{"eng", "ENG"}, Case{"", "ENG"}}) {
+    for (const Case& c : { Case { "ENG", "ENG" }, Case { "DEU", "DEU" }, Case { "CHT", "CHT" },
+             Case { "RUS", "RUS" }, Case { "ITA", "ENG" }, Case { "eng", "ENG" }, Case { "", "ENG" } }) {
         ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(GetModuleHandleA(nullptr), c.system));
         EXPECT_EQ(CurrentCode(), c.current) << "system " << c.system;
     }
-    EXPECT_EQ(LoadedCodes(), (std::vector<std::string>{"ENG", "CHT", "CHS", "JPN", "KOR", "FRA", "DEU", "ESN", "RUS"}));
+    EXPECT_EQ(LoadedCodes(),
+        (std::vector<std::string> { "ENG", "CHT", "CHS", "JPN", "KOR", "FRA", "DEU", "ESN", "RUS" }));
     EXPECT_STREQ(WinMsgList_Fallback()->Code.Letters, "ENG");
 }
 
@@ -88,7 +89,7 @@ TEST_F(LanguageSet, SelectByCodeIsExactAndReadsNoFurtherThanTheCode)
     EXPECT_EQ(CurrentCode(), "DEU");
     // A saved code shorter than three letters matches nothing, and the
     // comparison stops at its terminator (the bytes after it are not the code's).
-    const char shortCode[4] = {'E', 0, 'G', 0};
+    const char shortCode[4] = { 'E', 0, 'G', 0 };
     EXPECT_FALSE(WinMsgList_SelectByCode(shortCode));
     EXPECT_FALSE(WinMsgList_SelectByCode(""));
     EXPECT_FALSE(WinMsgList_SelectByCode(nullptr));
@@ -105,7 +106,7 @@ TEST_F(LanguageSet, WithoutEnglishTheFirstTableIsTheFallback)
     ASSERT_NE(partial, nullptr) << GetLastError();
     ASSERT_TRUE(MsgLangCreate_LoadTablesFrom(partial, "KOR"));
     // The short and the unmarked resource are skipped.
-    EXPECT_EQ(LoadedCodes(), (std::vector<std::string>{"CHT", "DEU"}));
+    EXPECT_EQ(LoadedCodes(), (std::vector<std::string> { "CHT", "DEU" }));
     EXPECT_EQ(CurrentCode(), "CHT");
     ASSERT_TRUE(WinMsgList_SelectByCode("DEU"));
     EXPECT_STREQ(WinMsgList_GetText(20006), L"Schlie\u00DFen");
@@ -133,11 +134,36 @@ TEST(LangCodes, AbbreviationsMapInTheirOrder)
         const char* code;
     };
     const Case cases[] = {
-        {"ENU", "ENG"}, {"ENG", "ENG"}, {"XYZ", "ENG"}, {"", "ENG"},    {"DES", "DEU"}, {"DEU", "DEU"},
-        {"deu", "DEU"}, {"ZHH", "CHT"}, {"ZHM", "CHT"}, {"CHT", "CHT"}, {"ZHI", "CHS"}, {"CHS", "CHS"},
-        {"ITA", "ITA"}, {"ITS", "ITA"}, {"ARE", "ARA"}, {"ESM", "ESN"}, {"FRC", "FRA"}, {"HRB", "HRV"},
-        {"NLB", "NLD"}, {"PTB", "PTG"}, {"SRL", "SRB"}, {"SVF", "SVE"}, {"VIT", "VIT"}, {"HEB", "HEB"},
-        {"D", "ENG"},   {"KOR", "KOR"}, {"JPN", "JPN"}, {"RUS", "RUS"}, {"UKR", "UKR"}, {"ELL", "ELL"},
+        { "ENU", "ENG" },
+        { "ENG", "ENG" },
+        { "XYZ", "ENG" },
+        { "", "ENG" },
+        { "DES", "DEU" },
+        { "DEU", "DEU" },
+        { "deu", "DEU" },
+        { "ZHH", "CHT" },
+        { "ZHM", "CHT" },
+        { "CHT", "CHT" },
+        { "ZHI", "CHS" },
+        { "CHS", "CHS" },
+        { "ITA", "ITA" },
+        { "ITS", "ITA" },
+        { "ARE", "ARA" },
+        { "ESM", "ESN" },
+        { "FRC", "FRA" },
+        { "HRB", "HRV" },
+        { "NLB", "NLD" },
+        { "PTB", "PTG" },
+        { "SRL", "SRB" },
+        { "SVF", "SVE" },
+        { "VIT", "VIT" },
+        { "HEB", "HEB" },
+        { "D", "ENG" },
+        { "KOR", "KOR" },
+        { "JPN", "JPN" },
+        { "RUS", "RUS" },
+        { "UKR", "UKR" },
+        { "ELL", "ELL" },
     };
     for (const Case& c : cases)
         EXPECT_STREQ(SysUtil_LangCodeFromAbbreviation(c.abbreviation)->Letters, c.code) << c.abbreviation;
@@ -155,7 +181,8 @@ LCID WINAPI CountedSystemLcid()
 FARPROC* ImportSlot(const char* dll, const char* function)
 {
     auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    auto* nt
+        = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
         if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0)
@@ -176,7 +203,8 @@ FARPROC* ImportSlot(const char* dll, const char* function)
 // Writes a new target into an import slot and puts the old one back at the end.
 class ImportPatch {
 public:
-    ImportPatch(FARPROC* slot, FARPROC target) : Slot(slot)
+    ImportPatch(FARPROC* slot, FARPROC target)
+        : Slot(slot)
     {
         if (Slot)
             Old = Swap(target);
@@ -223,7 +251,8 @@ TEST(LangCodes, SystemLanguageComesFromTheLocaleAndIsAskedOnce)
     EXPECT_EQ(codes[0], codes[1]);
     EXPECT_EQ(codes[1], codes[2]);
     // Asked before the patch (by an earlier test) it is the real locale's code.
-    const std::string expected = SystemLcidAsked == 0 ? SysUtil_LangCodeFromLcid(LANGIDFROMLCID(system))->Letters : "JPN";
+    const std::string expected
+        = SystemLcidAsked == 0 ? SysUtil_LangCodeFromLcid(LANGIDFROMLCID(system))->Letters : "JPN";
     EXPECT_EQ(codes[0], expected);
 }
 
@@ -236,15 +265,15 @@ TEST(LangCodes, IdentifiersCharsetsAndFonts)
         const wchar_t* font;
     };
     const Case cases[] = {
-        {"ENG", 1033, 1, L"Arial"},
-        {"CHT", 1028, 136, L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"},
-        {"CHS", 2052, 134, L"NSimSun"},
-        {"JPN", 1041, 128, L"MS UI Gothic"},
-        {"KOR", 1042, 129, L"Arial"},
-        {"RUS", 1049, 204, L"Arial"},
-        {"vit", 1066, 163, L"Arial"},
-        {"HEB", 1037, 177, L"Arial"},
-        {"XYZ", 2057, 1, L"Arial"},
+        { "ENG", 1033, 1, L"Arial" },
+        { "CHT", 1028, 136, L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4" },
+        { "CHS", 2052, 134, L"NSimSun" },
+        { "JPN", 1041, 128, L"MS UI Gothic" },
+        { "KOR", 1042, 129, L"Arial" },
+        { "RUS", 1049, 204, L"Arial" },
+        { "vit", 1066, 163, L"Arial" },
+        { "HEB", 1037, 177, L"Arial" },
+        { "XYZ", 2057, 1, L"Arial" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SysUtil_LangIdFromCode(c.code), c.langId) << c.code;

@@ -112,14 +112,15 @@ SetupStepResult InstallFileSet::Write(const char* name, WORD id)
         return ERROR_CANCELLED;
     DWORD size = 0;
     DWORD error = 0;
-    const void* data = SysUtil_LoadResource(GetModuleHandleA(nullptr), kBinResType, MAKEINTRESOURCEA(id), &size, &error);
+    const void* data
+        = SysUtil_LoadResource(GetModuleHandleA(nullptr), kBinResType, MAKEINTRESOURCEA(id), &size, &error);
     if (!data)
         return error ? error : static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND);
     auto file = std::make_unique<File>();
     file->Name = name;
     // Dropped on failure, the scratch file goes with it.
-    if ((error = PinnedFolder_WriteScratch(Chain, std::string(static_cast<const char*>(data), size),
-                                           FILE_ATTRIBUTE_ARCHIVE, &file->New)))
+    if ((error = PinnedFolder_WriteScratch(
+             Chain, std::string(static_cast<const char*>(data), size), FILE_ATTRIBUTE_ARCHIVE, &file->New)))
         return error;
     Files.push_back(std::move(file));
     return 0;

@@ -8,9 +8,9 @@
 #include "settingsfolderutil.h"
 #include "setupprocessutil.h"
 #include "strutil.h"
-#include "sysregutil.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
+#include "sysregutil.h"
 #include "syssetupfileutil.h"
 #include "winmsglistutil.h"
 
@@ -141,7 +141,8 @@ SetupStepResult InstallProcess_WriteUninstallKey(
         HKEY_LOCAL_MACHINE, Joined(kUninstallKeyPath, kInstallProductName).c_str(), &error));
     if (!key.Get())
         return error ? error : static_cast<DWORD>(ERROR_CANTOPEN);
-    for (const UninstallValue& value : InstallProcess_UninstallValues(uninstaller, mainProgram, estimatedSize)) {
+    for (const UninstallValue& value :
+        InstallProcess_UninstallValues(uninstaller, mainProgram, estimatedSize)) {
         error = value.Type == REG_DWORD ? SysUtil_RegSetDword(key.Get(), value.Name, value.Number)
                                         : SysUtil_RegSetString(key.Get(), value.Name, value.Text.c_str());
         if (error)
@@ -185,7 +186,8 @@ SetupStepResult InstallProcess_LanguageSteps(int a, int count)
         if (i < count)
             ++i;
         SetupProcess_SetProgress(a + i);
-        if (SetupStepResult result = InstallProcess_LanguageStep(static_cast<clMsgObject*>(member)->Code.Letters))
+        if (SetupStepResult result
+            = InstallProcess_LanguageStep(static_cast<clMsgObject*>(member)->Code.Letters))
             return result;
     }
     return 0;
@@ -265,7 +267,8 @@ private:
 };
 
 // Shortcuts and entry, made once every file is in place.
-SetupStepResult RegisterInstallation(const std::string& folder, bool desktop, bool autoLaunch, MadeShortcuts& made)
+SetupStepResult RegisterInstallation(
+    const std::string& folder, bool desktop, bool autoLaunch, MadeShortcuts& made)
 {
     const char* target = gMainProgramPath.c_str();
     SetupProcess_SetProgress(60);

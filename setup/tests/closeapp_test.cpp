@@ -82,7 +82,8 @@ TEST_F(CloseApp, GivesUpOnAProcessThatOutlivesTheBound)
 {
     ChildProcess app("RimoAppWindowStandin.exe", "/linger 8000");
     ASSERT_TRUE(WaitForAppWindow(kSetupAppTitle));
-    EXPECT_EQ(SetupProcess_CloseAppTries(kSetupAppTitle, kStart, kCount, 2), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(
+        SetupProcess_CloseAppTries(kSetupAppTitle, kStart, kCount, 2), static_cast<DWORD>(ERROR_TIMEOUT));
     EXPECT_EQ(app.WaitExit(kExitWaitMs), 1);
 }
 

@@ -34,7 +34,8 @@ public:
         for (const char* name : kPlantedNames) {
             char value[64] = {};
             DWORD size = sizeof(value);
-            bool had = RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size)
+            bool had
+                = RegGetValueA(HKEY_CURRENT_USER, Key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size)
                 == ERROR_SUCCESS;
             Earlier.push_back({ name, had, value });
             WriteStringValue(HKEY_CURRENT_USER, Key, 0, name, "native,builtin");
@@ -47,7 +48,8 @@ public:
             return;
         for (const Value& earlier : Earlier) {
             if (earlier.Had)
-                RegSetValueExA(key, earlier.Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(earlier.Text.c_str()),
+                RegSetValueExA(key, earlier.Name, 0, REG_SZ,
+                    reinterpret_cast<const BYTE*>(earlier.Text.c_str()),
                     static_cast<DWORD>(earlier.Text.size() + 1));
             else
                 RegDeleteValueA(key, earlier.Name);
@@ -73,7 +75,9 @@ public:
     explicit PlantedFolder(const std::vector<const char*>& programs)
     {
         for (const char* program : programs)
-            Copied &= CopyFileA((TestBinFolder() + "\\" + program).c_str(), Folder.Path(program).c_str(), FALSE) != 0;
+            Copied
+                &= CopyFileA((TestBinFolder() + "\\" + program).c_str(), Folder.Path(program).c_str(), FALSE)
+                != 0;
         std::string planted = TestBinFolder() + "\\rimo_planted_system.dll";
         for (const char* name : kPlantedNames)
             Copied &= CopyFileA(planted.c_str(), Folder.Path(std::string(name) + ".dll").c_str(), FALSE) != 0;
@@ -123,7 +127,7 @@ void RunUntilItShows(const PlantedFolder& folder, const char* program, const std
 // The tray application makes the prefix's settings folder at its start.
 class DllPlanting : public testing::Test {
 protected:
-    FolderRemovedUnlessFound SettingsFolder{AppSetupIni_GetQuonFolder()};
+    FolderRemovedUnlessFound SettingsFolder { AppSetupIni_GetQuonFolder() };
 };
 
 TEST_F(DllPlanting, TheInstallersWizardRunsNoPlantedDll)

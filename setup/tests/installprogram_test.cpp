@@ -249,8 +249,10 @@ TEST_F(InstallProgram, AnEntryChangedWhileTheWizardIsOpenIsJudgedAsTheRunUsesIt)
     ASSERT_NE(nullptr, wizard) << "the wizard did not show";
     RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
     ASSERT_TRUE(RunWizardInstall(wizard)) << "the run did not finish";
-    EXPECT_TRUE(ReadTestFile(theirs) == "another folder's uninstaller") << "the other folder's uninstaller was replaced";
-    EXPECT_TRUE(FileBytes(TestBinFolder() + "\\RIMO.exe") == FileBytes(Installed("RIMO.exe"))) << "in the default folder";
+    EXPECT_TRUE(ReadTestFile(theirs) == "another folder's uninstaller")
+        << "the other folder's uninstaller was replaced";
+    EXPECT_TRUE(FileBytes(TestBinFolder() + "\\RIMO.exe") == FileBytes(Installed("RIMO.exe")))
+        << "in the default folder";
     EXPECT_EQ(0, PressDoneUntilExit(wizard, install)) << "the wizard ends with 0";
     RemoveEarlierInstallation();
 }
@@ -329,10 +331,12 @@ TEST_F(InstallProgram, ASilentInstallStoresItsLanguageInAUnicodeSettingsFile)
     const std::string settings = AppSetupIni_GetProductFolder("RIMO");
     ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
     const std::string ini = settings + "\\RIMO.ini";
-    ASSERT_TRUE(WriteTestFile(ini, Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=XXX\r\nBrightness=80\r\n")));
+    ASSERT_TRUE(
+        WriteTestFile(ini, Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=XXX\r\nBrightness=80\r\n")));
     ChildProcess install("Install.exe", "/silent");
     EXPECT_EQ(0, install.WaitExit(kRunWaitMs)) << "the silent run's exit code";
-    EXPECT_EQ(ReadTestFile(ini), Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n"));
+    EXPECT_EQ(
+        ReadTestFile(ini), Utf16TestBytes(L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n"));
     EXPECT_EQ(AppSetupIni_ReadLangFile(ini), "ENG") << "as the tray application reads it";
     RemoveEarlierInstallation();
 }

@@ -1,3 +1,4 @@
+#include "appsetupiniutil.h"
 #include "clinstallpagelist.h"
 #include "clpageinstallfinal.h"
 #include "clpageinstalloptions.h"
@@ -14,13 +15,12 @@
 #include "setupmsgdialogutil.h"
 #include "setupprocessutil.h"
 #include "strutil.h"
-#include "syslangutil.h"
 #include "syserrortextutil.h"
-#include "uitestutil.h"
-#include "appsetupiniutil.h"
 #include "sysfileutil.h"
 #include "sysfolderutil.h"
+#include "syslangutil.h"
 #include "testfolder.h"
+#include "uitestutil.h"
 #include "uninstallfixture.h"
 #include "winmsgdialogfun.h"
 #include "winmsglistutil.h"
@@ -126,10 +126,12 @@ TEST_F(InstallWizard, LanguageListDrawsEachNameInItsLanguagesFace)
         const std::vector<int> expected = InkInFace(combo->GetItemText(row), MsgLangCreate_GetFontName(code),
             SysUtil_CharsetFromLangCode(code), combo->GetFont()->GetHeight());
         SendMessageW(combo->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);
-        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000)) << "the list opened";
+        ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(info.hwndList) != FALSE; }, 1000))
+            << "the list opened";
         Pump(50);
         RECT item;
-        SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(
+            info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
         POINT origin { item.left, item.top };
         ClientToScreen(info.hwndList, &origin);
         const int width = item.right - item.left, height = item.bottom - item.top;
@@ -179,7 +181,8 @@ TEST_F(InstallWizard, OptionsAreKeptAcrossBack)
 [[noreturn]] void ExitAfterCheckingTheUnvisitedLink()
 {
     ChildChecks c;
-    c.Check(PageInstallStart()->LicenseLink->GetFont()->GetColor() == clBlue, "the unvisited link is not blue");
+    c.Check(
+        PageInstallStart()->LicenseLink->GetFont()->GetColor() == clBlue, "the unvisited link is not blue");
     c.Exit();
 }
 
@@ -347,8 +350,8 @@ TEST_F(InstallWizard, AFolderTheSetupProgramsCannotNameIsRefusedWithItsText)
         { L"C:\\\u03a9mega\\RIMO", L"C:\\\u03a9mega\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
         { L"C:\\\u20acuro\\RIMO", L"C:\\\u20acuro\\RIMO", ERROR_NO_UNICODE_TRANSLATION },
         { L"C:\\Tools.\\RIMO", L"C:\\Tools\\RIMO", ERROR_INVALID_NAME },
-        { base + L"\\" + std::wstring(240 - base.size() - 1, L'L'), base + L"\\" + std::wstring(240 - base.size() - 1, L'L'),
-            ERROR_FILENAME_EXCED_RANGE },
+        { base + L"\\" + std::wstring(240 - base.size() - 1, L'L'),
+            base + L"\\" + std::wstring(240 - base.size() - 1, L'L'), ERROR_FILENAME_EXCED_RANGE },
     };
     for (const Case& c : cases) {
         const std::string shown(c.landsIn.begin(), c.landsIn.end());

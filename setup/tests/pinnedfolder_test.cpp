@@ -1,8 +1,8 @@
 #include "filecontentutil.h"
+#include "folderswaprace.h"
 #include "pinnedfolderutil.h"
 #include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
-#include "folderswaprace.h"
 #include "setuptestkit.h"
 #include "strutil.h"
 #include "testfolder.h"
@@ -26,7 +26,10 @@ protected:
         ASSERT_TRUE(WriteTestFile(Outside.Path("secret.ini"), "[General]\r\nLang=SECRET\r\n"));
         ASSERT_TRUE(SetFileAttributesA(Outside.Path("secret.ini").c_str(), FILE_ATTRIBUTE_READONLY));
     }
-    void TearDown() override { SetFileAttributesA(Outside.Path("secret.ini").c_str(), FILE_ATTRIBUTE_NORMAL); }
+    void TearDown() override
+    {
+        SetFileAttributesA(Outside.Path("secret.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
     // Wine shows a folder link at its own path as a reparse point; the
     // chain must refuse it also where that is all the platform shows.
     bool LinkFolder(std::unique_ptr<TestLink>* link, const std::string& at)
@@ -91,7 +94,8 @@ TEST_F(PinnedFolder, ARelocatedRootIsFollowedAndTheFoldersBelowItAreChecked)
     {
         ScopedHandle file;
         bool isLink = false;
-        ASSERT_EQ(PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, true, &file, &isLink), 0u);
+        ASSERT_EQ(
+            PinnedFolder_OpenFile(chain, "RIMO.ini", GENERIC_READ | GENERIC_WRITE, true, &file, &isLink), 0u);
         EXPECT_EQ(FileContent_WriteFromStart(file.Get(), "[General]\r\nLang=ENG\r\n"), 0u);
     }
     chain.Release();
@@ -149,7 +153,7 @@ TEST_F(PinnedFolder, ChildrenAreOpenedAndMadeByOnePlainNameBelowTheHeldFolder)
             EXPECT_EQ(SnapshotTree(Folder.Path()), before) << c.name << ": nothing is made on a failure";
             continue;
         }
-        BY_HANDLE_FILE_INFORMATION info{};
+        BY_HANDLE_FILE_INFORMATION info {};
         ASSERT_TRUE(GetFileInformationByHandle(child.Get(), &info)) << c.name;
         EXPECT_EQ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, c.kind == Kind::Folder) << c.name;
         const std::string path = Folder.Path("a\\" + c.name);
@@ -173,7 +177,7 @@ TEST_F(PinnedFolder, ALinkPutInPlaceWhileTheFolderIsHeldIsRefusedAndNothingIsMad
         Kind kind;
         const char* name;
         const char* target; // in Outside; for the held folder, what its link leads to
-        bool asLink;        // refused as a link, rather than with whatever a name in use gives
+        bool asLink; // refused as a link, rather than with whatever a name in use gives
     };
     // The held folder's cases last: only a Linux process can move a held folder.
     const Case cases[] = {
@@ -256,7 +260,7 @@ TEST_F(PinnedFolder, AHardLinkedFileIsRefused)
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
     EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"),
-              static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
+        static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
 }
 
@@ -271,18 +275,19 @@ TEST_F(PinnedFolder, ARewriteOverAMappedFileLeavesTheOldContent)
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
     {
         ScopedHandle reader(CreateFileA(Folder.Path("a\\RIMO.ini").c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(reader.IsValid()) << GetLastError();
         ScopedHandle mapping(CreateFileMappingA(reader.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
         ASSERT_TRUE(mapping.IsValid()) << GetLastError();
-        std::unique_ptr<void, decltype(&UnmapViewOfFile)> view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0),
-                                                               &UnmapViewOfFile);
+        std::unique_ptr<void, decltype(&UnmapViewOfFile)> view(
+            MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0), &UnmapViewOfFile);
         ASSERT_TRUE(view) << GetLastError();
         const DWORD error = SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG");
         EXPECT_TRUE(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) << error;
         EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), old);
     }
-    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u) << "once the reader let go";
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u)
+        << "once the reader let go";
     chain.Release();
     EXPECT_EQ(ReadTestFile(Folder.Path("a\\RIMO.ini")), "[General]\r\nLang=ENG\r\n[Terminal]\r\nLeds=90\r\n");
     EXPECT_EQ(SnapshotTree(Folder.Path("a")).size(), 2u) << "b and RIMO.ini alone, no scratch file";
@@ -320,7 +325,8 @@ TEST_F(PinnedFolder, AnIniValueIsWrittenWithNoScratchFileLeftBesideIt)
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
     EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
-    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "Terminal.ini", "General", "Lang", "FRA"), 0u) << "made new";
+    EXPECT_EQ(SettingsFolder_WriteIniString(chain, "Terminal.ini", "General", "Lang", "FRA"), 0u)
+        << "made new";
     chain.Release();
     std::string written = ReadTestFile(Folder.Path("a\\RIMO.ini"));
     EXPECT_NE(written.find("[Terminal]\r\nLeds=90"), std::string::npos) << written;
@@ -333,14 +339,14 @@ TEST_F(PinnedFolder, AnIniValueIsWrittenWithNoScratchFileLeftBesideIt)
 TEST_F(PinnedFolder, AnUnchangedValueLeavesTheFileUntouched)
 {
     ASSERT_TRUE(WriteTestFile(Folder.Path("a\\RIMO.ini"), "[General]\r\nLang=ENG\r\n"));
-    WIN32_FILE_ATTRIBUTE_DATA before{};
+    WIN32_FILE_ATTRIBUTE_DATA before {};
     ASSERT_TRUE(GetFileAttributesExA(Folder.Path("a\\RIMO.ini").c_str(), GetFileExInfoStandard, &before));
     Sleep(20);
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
     EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
     chain.Release();
-    WIN32_FILE_ATTRIBUTE_DATA after{};
+    WIN32_FILE_ATTRIBUTE_DATA after {};
     ASSERT_TRUE(GetFileAttributesExA(Folder.Path("a\\RIMO.ini").c_str(), GetFileExInfoStandard, &after));
     EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
 }
@@ -361,7 +367,8 @@ TEST(PinnedFolderPaths, FinalPathsMatchWithoutTheirPrefixOrCase)
         { L"", L"", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PinnedFolder_SamePath(c.final, c.expected), c.same) << std::string(c.final, c.final + wcslen(c.final));
+        EXPECT_EQ(PinnedFolder_SamePath(c.final, c.expected), c.same)
+            << std::string(c.final, c.final + wcslen(c.final));
 }
 
 PSID Sid(const char* text, std::unique_ptr<void, decltype(&LocalFree)>* owner)
@@ -381,10 +388,10 @@ TEST(SettingsFolderOwner, OnlyTheAdministratorsAndTheSystemAreNotForeign)
     };
     const Case cases[] = {
         { "S-1-5-32-544", false }, // Administrators
-        { "S-1-5-18", false },     // LocalSystem
+        { "S-1-5-18", false }, // LocalSystem
         { "S-1-5-21-1-2-3-1001", true }, // a user, also the one the installer runs as
-        { "S-1-5-32-545", true },        // Users
-        { "S-1-1-0", true },             // Everyone
+        { "S-1-5-32-545", true }, // Users
+        { "S-1-1-0", true }, // Everyone
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsFolderAcl_IsForeignOwner(Sid(c.owner, &owner)), c.foreign) << c.owner;
@@ -394,8 +401,8 @@ TEST(SettingsFolderOwner, OnlyTheAdministratorsAndTheSystemAreNotForeign)
 TEST(SettingsFolderOwner, TheReclaimedDescriptorGivesUsersNoWriteAccess)
 {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(kSettingsFolderAdminSddl, SDDL_REVISION_1,
-                                                                     &descriptor, nullptr));
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+        kSettingsFolderAdminSddl, SDDL_REVISION_1, &descriptor, nullptr));
     std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
@@ -408,7 +415,9 @@ TEST(SettingsFolderOwner, TheReclaimedDescriptorGivesUsersNoWriteAccess)
         ACCESS_ALLOWED_ACE* ace = nullptr;
         ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
         if (EqualSid(&ace->SidStart, users)) {
-            EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | FILE_DELETE_CHILD | WRITE_DAC), 0u);
+            EXPECT_EQ(
+                ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | FILE_DELETE_CHILD | WRITE_DAC),
+                0u);
         }
     }
     SECURITY_DESCRIPTOR_CONTROL control = 0;

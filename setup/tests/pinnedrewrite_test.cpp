@@ -1,5 +1,5 @@
-#include "pinnedfolderutil.h"
 #include "folderswaprace.h"
+#include "pinnedfolderutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
 #include "testlink.h"
@@ -45,8 +45,8 @@ std::vector<std::string> ScratchFiles(const std::string& folder)
 // reading and writing shared, deleting not.
 std::unique_ptr<ScopedHandle> HoldWithoutDeleteSharing(const std::string& path)
 {
-    return std::make_unique<ScopedHandle>(
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    return std::make_unique<ScopedHandle>(CreateFileA(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 // The real rewrite in a process of its own, the new and the old text in
@@ -101,7 +101,8 @@ TEST_F(PinnedRewrite, TheAttributesThatMatterAreKept)
     EXPECT_EQ(Rewrite(kNew, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), 0u);
     DWORD attributes = GetFileAttributesA(Folder.Path("RIMO.ini").c_str());
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << attributes;
-    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY) << "the setup programs and the tray application write it";
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY)
+        << "the setup programs and the tray application write it";
 }
 
 // A viewer, a backup or an indexing program may hold the file without
@@ -152,15 +153,17 @@ TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
             }
             ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, kStartedEvent));
             ASSERT_TRUE(started.IsValid());
-            ChildProcess child(std::string(program),
-                               "--gtest_filter=PinnedRewriteChild.* --gtest_also_run_disabled_tests");
+            ChildProcess child(
+                std::string(program), "--gtest_filter=PinnedRewriteChild.* --gtest_also_run_disabled_tests");
             ASSERT_TRUE(child.Started());
             HANDLE waits[] = { started.Get(), child.Handle() };
-            ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs), WAIT_OBJECT_0) << "the rewrites began";
+            ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs), WAIT_OBJECT_0)
+                << "the rewrites began";
             // Not a wait for a state: the moment of the crash, a few milliseconds further each time.
             Sleep(static_cast<DWORD>(kill * 5));
             ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();
-            ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0) << "the process has ended";
+            ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0)
+                << "the process has ended";
 
             const std::string left = ReadTestFile(Folder.Path("RIMO.ini"));
             EXPECT_TRUE(left == kOld || left == kNew)
@@ -217,7 +220,7 @@ TEST(PinnedRewriteNames, TheFolderIsListedThroughItsHandle)
     std::vector<std::wstring> names;
     ASSERT_EQ(PinnedFolder_ListNames(chain, &names), 0u);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{ L"RIMO.ini", L"sub" }));
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"RIMO.ini", L"sub" }));
 }
 
 } // namespace

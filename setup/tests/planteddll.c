@@ -7,7 +7,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     (void)reserved;
     if (reason != DLL_PROCESS_ATTACH)
         return TRUE;
-    wchar_t path[MAX_PATH + 8] = {0};
+    wchar_t path[MAX_PATH + 8] = { 0 };
     DWORD length = GetModuleFileNameW(instance, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return TRUE;

@@ -3,8 +3,8 @@
 #include "folderswaprace.h"
 #include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
-#include "setuptestkit.h"
 #include "setupprocessutil.h"
+#include "setuptestkit.h"
 #include "sysfileutil.h"
 #include "testfolder.h"
 #include "testlink.h"
@@ -58,11 +58,11 @@ std::vector<std::string> AclText(const SysUtilBuffer& dacl)
         auto* entry = static_cast<ACCESS_ALLOWED_ACE*>(ace);
         char mask[16] = {};
         snprintf(mask, sizeof(mask), "0x%lx", static_cast<unsigned long>(entry->Mask));
-        const char* type = entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE  ? "A"
-            : entry->Header.AceType == ACCESS_DENIED_ACE_TYPE ? "D"
-                                                              : "?";
+        const char* type = entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE ? "A"
+            : entry->Header.AceType == ACCESS_DENIED_ACE_TYPE               ? "D"
+                                                                            : "?";
         text.push_back(std::string(type) + ";" + FlagsText(entry->Header.AceFlags) + ";" + mask + ";"
-                       + SidText(&entry->SidStart));
+            + SidText(&entry->SidStart));
     }
     return text;
 }
@@ -73,7 +73,8 @@ struct Dacl {
         : Owned(nullptr, &LocalFree)
     {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        Parsed = ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1, &descriptor, nullptr)
+        Parsed = ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                     sddl, SDDL_REVISION_1, &descriptor, nullptr)
             != FALSE;
         Owned.reset(descriptor);
         BOOL present = FALSE, defaulted = FALSE;
@@ -115,69 +116,66 @@ void ExpectDacls(DWORD (*make)(PACL, SysUtilBuffer&), const std::vector<DaclCase
 
 // ProgramData's entries as a folder made in it inherits them: Users may
 // read and create files and folders, a creator owns what it made.
-#define PROGRAMDATA_INHERITED \
+#define PROGRAMDATA_INHERITED                                                                                \
     "(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIIOID;GA;;;CO)(A;OICIID;0x1200a9;;;BU)(A;CIID;0x116;;;BU)"
 
 TEST(SettingsFolderAccess, TheMakerFolderLetsOnlyTheAdministratorsWrite)
 {
     const std::vector<std::string> fixed = { Entry("A", "OICI", "0x1f01ff", kSystem),
-                                             Entry("A", "OICI", "0x1f01ff", kAdmins),
-                                             Entry("A", "OICI", "0x1200a9", kUsers) };
+        Entry("A", "OICI", "0x1f01ff", kAdmins), Entry("A", "OICI", "0x1200a9", kUsers) };
     auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
         before.insert(before.end(), fixed.begin(), fixed.end());
         before.insert(before.end(), after.begin(), after.end());
         return before;
     };
     ExpectDacls(SettingsFolderAcl_MakerDacl,
-                {
-                    { "new: nothing of ProgramData stays", "D:AI" PROGRAMDATA_INHERITED, fixed },
-                    { "upgraded: the old full access of Users goes", "D:AI(A;;GA;;;BU)" PROGRAMDATA_INHERITED,
-                      fixed },
-                    { "Users' explicit write and read entries go", "D:(A;CI;0x116;;;BU)(A;OICI;0x1200a9;;;BU)",
-                      fixed },
-                    { "the administrators' own entries are replaced", "D:(A;;0x1200a9;;;BA)(A;OICI;FA;;;SY)",
-                      fixed },
-                    { "other trustees keep what only reads",
-                      "D:(A;OICI;FA;;;WD)(A;;0x1200a9;;;S-1-5-21-1-2-3-1001)(A;;0x116;;;S-1-5-21-1-2-3-1002)",
-                      with({}, { Entry("A", "OICI", "0x1200a9", kEveryone), Entry("A", "", "0x1200a9", kUser) }) },
-                    { "generic rights are read as file rights", "D:(A;;GR;;;WD)(A;;GW;;;S-1-5-21-1-2-3-1001)",
-                      with({}, { Entry("A", "", "0x120089", kEveryone) }) },
-                    { "denies stay first, except against the administrators",
-                      "D:(A;;FA;;;WD)(D;OICI;FA;;;BA)(D;;0x116;;;BU)(D;;FA;;;SY)",
-                      with({ Entry("D", "", "0x116", kUsers) }, { Entry("A", "", "0x1200a9", kEveryone) }) },
-                    { "no entries at all", "D:", fixed },
-                    { "no DACL", "D:NO_ACCESS_CONTROL", fixed },
-                });
+        {
+            { "new: nothing of ProgramData stays", "D:AI" PROGRAMDATA_INHERITED, fixed },
+            { "upgraded: the old full access of Users goes", "D:AI(A;;GA;;;BU)" PROGRAMDATA_INHERITED,
+                fixed },
+            { "Users' explicit write and read entries go", "D:(A;CI;0x116;;;BU)(A;OICI;0x1200a9;;;BU)",
+                fixed },
+            { "the administrators' own entries are replaced", "D:(A;;0x1200a9;;;BA)(A;OICI;FA;;;SY)", fixed },
+            { "other trustees keep what only reads",
+                "D:(A;OICI;FA;;;WD)(A;;0x1200a9;;;S-1-5-21-1-2-3-1001)(A;;0x116;;;S-1-5-21-1-2-3-1002)",
+                with({}, { Entry("A", "OICI", "0x1200a9", kEveryone), Entry("A", "", "0x1200a9", kUser) }) },
+            { "generic rights are read as file rights", "D:(A;;GR;;;WD)(A;;GW;;;S-1-5-21-1-2-3-1001)",
+                with({}, { Entry("A", "", "0x120089", kEveryone) }) },
+            { "denies stay first, except against the administrators",
+                "D:(A;;FA;;;WD)(D;OICI;FA;;;BA)(D;;0x116;;;BU)(D;;FA;;;SY)",
+                with({ Entry("D", "", "0x116", kUsers) }, { Entry("A", "", "0x1200a9", kEveryone) }) },
+            { "no entries at all", "D:", fixed },
+            { "no DACL", "D:NO_ACCESS_CONTROL", fixed },
+        });
 }
 
 TEST(SettingsFolderAccess, TheSettingsFolderLetsUsersWorkInsideButNeverRemoveIt)
 {
-    const std::vector<std::string> users = { Entry("A", "", "0x1200ab", kUsers),
-                                             Entry("A", "OICIIO", "0x1f01ff", kUsers) };
+    const std::vector<std::string> users
+        = { Entry("A", "", "0x1200ab", kUsers), Entry("A", "OICIIO", "0x1f01ff", kUsers) };
     // Below the secured maker folder.
     const std::vector<std::string> inherited = { Entry("A", "OICIID", "0x1f01ff", kSystem),
-                                                 Entry("A", "OICIID", "0x1f01ff", kAdmins),
-                                                 Entry("A", "OICIID", "0x1200a9", kUsers) };
+        Entry("A", "OICIID", "0x1f01ff", kAdmins), Entry("A", "OICIID", "0x1200a9", kUsers) };
     auto with = [](std::vector<std::string> a, const std::vector<std::string>& b,
-                   const std::vector<std::string>& c = {}) {
+                    const std::vector<std::string>& c = {}) {
         a.insert(a.end(), b.begin(), b.end());
         a.insert(a.end(), c.begin(), c.end());
         return a;
     };
     const char* below = "(A;OICIID;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)";
     ExpectDacls(SettingsFolderAcl_ProductDacl,
-                {
-                    { "new", (std::string("D:AI") + below).c_str(), with(users, inherited) },
-                    { "upgraded: the old full access of Users is replaced",
-                      (std::string("D:AI(A;;GA;;;BU)") + below).c_str(), with(users, inherited) },
-                    { "a user who made the folder keeps reading it",
-                      (std::string("D:AI(A;OICI;FA;;;S-1-5-21-1-2-3-1001)") + below).c_str(),
-                      with(users, { Entry("A", "OICI", "0x1200a9", kUser) }, inherited) },
-                    { "the administrators' explicit entries stay", "D:(A;OICI;FA;;;BA)",
-                      with(users, { Entry("A", "OICI", "0x1f01ff", kAdmins) }) },
-                    { "a deny against Users stays, one against the system goes",
-                      "D:(D;;0x100;;;BU)(D;OICI;FA;;;SY)", with({ Entry("D", "", "0x100", kUsers) }, users) },
-                });
+        {
+            { "new", (std::string("D:AI") + below).c_str(), with(users, inherited) },
+            { "upgraded: the old full access of Users is replaced",
+                (std::string("D:AI(A;;GA;;;BU)") + below).c_str(), with(users, inherited) },
+            { "a user who made the folder keeps reading it",
+                (std::string("D:AI(A;OICI;FA;;;S-1-5-21-1-2-3-1001)") + below).c_str(),
+                with(users, { Entry("A", "OICI", "0x1200a9", kUser) }, inherited) },
+            { "the administrators' explicit entries stay", "D:(A;OICI;FA;;;BA)",
+                with(users, { Entry("A", "OICI", "0x1f01ff", kAdmins) }) },
+            { "a deny against Users stays, one against the system goes", "D:(D;;0x100;;;BU)(D;OICI;FA;;;SY)",
+                with({ Entry("D", "", "0x100", kUsers) }, users) },
+        });
 }
 
 TEST(SettingsFolderAccess, UsersMaySeeAndFillTheSettingsFolderButNotDeleteOrResecureIt)
@@ -196,8 +194,8 @@ TEST(SettingsFolderAccess, UsersMaySeeAndFillTheSettingsFolderButNotDeleteOrRese
             onFolder |= ace->Mask;
     }
     const ACCESS_MASK needed = FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
-    const ACCESS_MASK barred
-        = DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD | FILE_ADD_SUBDIRECTORY | FILE_WRITE_ATTRIBUTES;
+    const ACCESS_MASK barred = DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD | FILE_ADD_SUBDIRECTORY
+        | FILE_WRITE_ATTRIBUTES;
     EXPECT_EQ(onFolder & needed, needed);
     EXPECT_EQ(onFolder & barred, 0u);
     EXPECT_EQ(onChildren, static_cast<ACCESS_MASK>(FILE_ALL_ACCESS));
@@ -222,7 +220,7 @@ TEST_F(SettingsFolderRead, AValueIsReadThroughTheHeldFolder)
     EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Brightness", &value), 0u);
     EXPECT_EQ(value, "default") << "a missing key keeps the default";
     EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "Terminal.ini", "General", "Lang", &value),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(FileExists(Folder.Path("Terminal.ini"))) << "a read makes nothing";
 }
 
@@ -233,7 +231,8 @@ TEST_F(SettingsFolderRead, ALinkedFileIsNotRead)
     if (!link.Made())
         GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
     std::string value = "default";
-    EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value), kPinnedFolderLinkRefused);
+    EXPECT_EQ(
+        SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value), kPinnedFolderLinkRefused);
     EXPECT_EQ(value, "default");
 }
 
@@ -244,7 +243,7 @@ TEST_F(SettingsFolderRead, AHardLinkedFileIsNotRead)
         GTEST_SKIP() << "no hard link can be made here (" << GetLastError() << ")";
     std::string value = "default";
     EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value),
-              static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
+        static_cast<DWORD>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(value, "default");
 }
 
@@ -259,9 +258,9 @@ TEST_F(SettingsFolderRead, AUnicodeFileIsReadAndWrittenInItsOwnEncoding)
         const char* stored;
     } cases[] = {
         { "Lang stored", L"; \u4E2D\u6587\r\n[General]\r\nLang=FRA\r\nBrightness=80\r\n",
-          L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n", "FRA" },
-        { "no Lang yet", L"[T\u4E2D]\r\nIsStart=TRUE\r\n", L"[T\u4E2D]\r\nIsStart=TRUE\r\n[General]\r\nLang=ENG\r\n",
-          "" },
+            L"; \u4E2D\u6587\r\n[General]\r\nLang=ENG\r\nBrightness=80\r\n", "FRA" },
+        { "no Lang yet", L"[T\u4E2D]\r\nIsStart=TRUE\r\n",
+            L"[T\u4E2D]\r\nIsStart=TRUE\r\n[General]\r\nLang=ENG\r\n", "" },
     };
     for (bool bigEndian : { false, true }) {
         for (const auto& c : cases) {
@@ -341,10 +340,18 @@ TEST(SettingsFolderScratch, OnlyTheTrayApplicationsScratchPatternIsItsScratchNam
         bool scratch;
     };
     const Case cases[] = {
-        { L"ini1A2B.tmp", true },  { L"ini0.tmp", true },      { L"inife.tmp", true },
-        { L"INI12AB.TMP", true },  { L"ini.tmp", false },      { L"ini12345.tmp", false },
-        { L"iniXYZ.tmp", false },  { L"ini1A2B.tmp.bak", false }, { L"xini1A2B.tmp", false },
-        { L"ini1A2B.ini", false }, { L"Terminal.ini", false }, { L"ini 1A.tmp", false },
+        { L"ini1A2B.tmp", true },
+        { L"ini0.tmp", true },
+        { L"inife.tmp", true },
+        { L"INI12AB.TMP", true },
+        { L"ini.tmp", false },
+        { L"ini12345.tmp", false },
+        { L"iniXYZ.tmp", false },
+        { L"ini1A2B.tmp.bak", false },
+        { L"xini1A2B.tmp", false },
+        { L"ini1A2B.ini", false },
+        { L"Terminal.ini", false },
+        { L"ini 1A.tmp", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsFolder_IsAppScratchName(c.name), c.scratch)
@@ -374,8 +381,8 @@ TEST(SettingsFolderScratch, TheUninstallStepRemovesTheScratchFilesACrashLeft)
     ASSERT_NE(GetTempFileNameA(settings.c_str(), "ini", 0, made), 0u) << GetLastError();
     const std::string tray = std::string(made).substr(settings.size() + 1);
     ASSERT_TRUE(SettingsFolder_IsAppScratchName(std::wstring(tray.begin(), tray.end()))) << tray;
-    for (const char* name : { "RIMO.ini", "Terminal.ini", "INI1A2B.TMP", "~setup-0123456789abcdef0123456789abcdef.tmp",
-                              "ini12345.tmp", "notes.tmp", "keep.ini" })
+    for (const char* name : { "RIMO.ini", "Terminal.ini", "INI1A2B.TMP",
+             "~setup-0123456789abcdef0123456789abcdef.tmp", "ini12345.tmp", "notes.tmp", "keep.ini" })
         ASSERT_TRUE(WriteTestFile(settings + "\\" + name, "x")) << name;
     ASSERT_TRUE(CreateDirectoryA((settings + "\\ini1.tmp").c_str(), nullptr));
     TestLink link(outside.Path("theirs.tmp"), settings + "\\ini2.tmp");

@@ -49,13 +49,18 @@ TEST(SetupCheckBoxRules, ImageSlotsAndClicks)
         uint8_t Clicked;
     };
     const Row rows[] = {
-        {0, true, TclCheckBox::kUncheckedEnabled, 1},  {0, false, TclCheckBox::kUncheckedDisabled, 1},
-        {1, true, TclCheckBox::kCheckedEnabled, 0},    {1, false, TclCheckBox::kCheckedDisabled, 0},
-        {2, true, TclCheckBox::kThirdEnabled, 0},      {2, false, TclCheckBox::kThirdDisabled, 0},
-        {7, true, TclCheckBox::kUncheckedEnabled, 0},  {7, false, TclCheckBox::kUncheckedDisabled, 0},
+        { 0, true, TclCheckBox::kUncheckedEnabled, 1 },
+        { 0, false, TclCheckBox::kUncheckedDisabled, 1 },
+        { 1, true, TclCheckBox::kCheckedEnabled, 0 },
+        { 1, false, TclCheckBox::kCheckedDisabled, 0 },
+        { 2, true, TclCheckBox::kThirdEnabled, 0 },
+        { 2, false, TclCheckBox::kThirdDisabled, 0 },
+        { 7, true, TclCheckBox::kUncheckedEnabled, 0 },
+        { 7, false, TclCheckBox::kUncheckedDisabled, 0 },
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(row.Slot, TclCheckBox_ImageSlot(row.State, row.Enabled)) << int(row.State) << " " << row.Enabled;
+        EXPECT_EQ(row.Slot, TclCheckBox_ImageSlot(row.State, row.Enabled))
+            << int(row.State) << " " << row.Enabled;
         EXPECT_EQ(row.Clicked, TclCheckBox_ClickedState(row.State)) << int(row.State);
     }
 }
@@ -73,16 +78,16 @@ TEST_F(SetupCheckBoxTest, TransitionsRaiseTheirEventsAndShowTheirArt)
         int32_t ResId;
     };
     const Step steps[] = {
-        {"parented", [] {}, 0, "", 21203},
-        {"real click", [&] { ClickClient(form, kBoxLeft + 8, kBoxTop + 8); }, 1, "change click", 21201},
-        {"same state set", [&] { Box->SetState(1); }, 1, "", 21201},
-        {"state 3 set", [&] { Box->SetState(3); }, 1, "", 21201},
-        {"third state set", [&] { Box->SetState(2); }, 2, "change", 21205},
-        {"third state clicked", [&] { Box->ToggleClick(Box); }, 0, "change click", 21203},
-        {"checked", [&] { TclCheckBox_SetChecked(Box, true); }, 1, "change", 21201},
-        {"disabled", [&] { Box->SetEnabled(false); }, 1, "", 21202},
-        {"enabled", [&] { Box->SetEnabled(true); }, 1, "", 21201},
-        {"unchecked", [&] { TclCheckBox_SetChecked(Box, false); }, 0, "change", 21203},
+        { "parented", [] {}, 0, "", 21203 },
+        { "real click", [&] { ClickClient(form, kBoxLeft + 8, kBoxTop + 8); }, 1, "change click", 21201 },
+        { "same state set", [&] { Box->SetState(1); }, 1, "", 21201 },
+        { "state 3 set", [&] { Box->SetState(3); }, 1, "", 21201 },
+        { "third state set", [&] { Box->SetState(2); }, 2, "change", 21205 },
+        { "third state clicked", [&] { Box->ToggleClick(Box); }, 0, "change click", 21203 },
+        { "checked", [&] { TclCheckBox_SetChecked(Box, true); }, 1, "change", 21201 },
+        { "disabled", [&] { Box->SetEnabled(false); }, 1, "", 21202 },
+        { "enabled", [&] { Box->SetEnabled(true); }, 1, "", 21201 },
+        { "unchecked", [&] { TclCheckBox_SetChecked(Box, false); }, 0, "change", 21203 },
     };
     for (const Step& step : steps) {
         Events.Log.Entries.clear();
@@ -105,8 +110,13 @@ TEST(SetupProgressRules, FillWidthAndText)
         const wchar_t* Text;
     };
     const Row rows[] = {
-        {0, 0, L"0.00 %"},     {37, 166, L"37.00 %"},    {50, 225, L"50.00 %"}, {100, 450, L"100.00 %"},
-        {12.345f, 55, L"12.35 %"}, {0.004f, 0, L"0.00 %"}, {99.999f, 449, L"100.00 %"},
+        { 0, 0, L"0.00 %" },
+        { 37, 166, L"37.00 %" },
+        { 50, 225, L"50.00 %" },
+        { 100, 450, L"100.00 %" },
+        { 12.345f, 55, L"12.35 %" },
+        { 0.004f, 0, L"0.00 %" },
+        { 99.999f, 449, L"100.00 %" },
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.Fill, ProgressBar_FillWidth(row.Percent, 452)) << row.Percent;
@@ -143,8 +153,11 @@ TEST(SetupProgressBar, MadeOnceFollowsThePositionClampedAndDraws)
         const wchar_t* Text;
     };
     const Row rows[] = {
-        {0, 0, 0, L"0.00 %"}, {50, 50, 225, L"50.00 %"}, {100, 100, 450, L"100.00 %"},
-        {-20, 0, 0, L"0.00 %"}, {140, 100, 450, L"100.00 %"},
+        { 0, 0, 0, L"0.00 %" },
+        { 50, 50, 225, L"50.00 %" },
+        { 100, 100, 450, L"100.00 %" },
+        { -20, 0, 0, L"0.00 %" },
+        { 140, 100, 450, L"100.00 %" },
     };
     for (const Row& row : rows) {
         SetupComponent_SetProgress(row.Percent);

@@ -30,9 +30,9 @@ TEST(SetupFrameRules, ButtonAndTitleLayout)
         SetupButtonLefts Lefts;
     };
     const Row rows[] = {
-        {500, 100, 100, {10, 280, 390}},
-        {500, 200, 200, {10, 80, 290}},
-        {640, 100, 150, {10, 370, 480}},
+        { 500, 100, 100, { 10, 280, 390 } },
+        { 500, 200, 200, { 10, 80, 290 } },
+        { 640, 100, 150, { 10, 370, 480 } },
     };
     for (const Row& row : rows) {
         SetupButtonLefts lefts = SetupButtons_ButtonLefts(row.Width, row.Middle, row.Right);
@@ -77,7 +77,7 @@ TEST_F(SetupFrameTest, FrameStandsAtItsPlaces)
     struct {
         TclBoxCaptionButton* Button;
         int Left;
-    } buttons[] = {{F->LeftButton, 10}, {F->MiddleButton, 280}, {F->RightButton, 390}};
+    } buttons[] = { { F->LeftButton, 10 }, { F->MiddleButton, 280 }, { F->RightButton, 390 } };
     for (const auto& b : buttons) {
         EXPECT_EQ(b.Left, b.Button->GetLeft());
         EXPECT_EQ(368, b.Button->GetTop());
@@ -114,7 +114,7 @@ TEST_F(SetupFrameTest, LanguageChangeKeepsLeftToRightAndThePlaces)
     ASSERT_TRUE(LoadSetupTables("ENG"));
     SysLocale.MiddleEast = true;
     Application->SetBiDiMode(bdRightToLeft);
-    for (const char* code : {"JPN", "KOR", "RUS", "ENG"}) {
+    for (const char* code : { "JPN", "KOR", "RUS", "ENG" }) {
         ASSERT_TRUE(WinMsgList_SelectByCode(code));
         std::wstring font = MsgLangCreate_GetCurrentFontName() ? MsgLangCreate_GetCurrentFontName() : L"";
         SetupButtons_ApplyLanguage(F, MsgLangCreate_GetCharset(), font);
@@ -145,7 +145,7 @@ TEST(StepIndicatorRules, PlacesLeftToRight)
     struct Row {
         int X, Separator, Badge, Next;
     };
-    for (const Row& row : {Row{32, 32, 52, 83}, Row{83, 83, 103, 134}, Row{134, 134, 154, 185}}) {
+    for (const Row& row : { Row { 32, 32, 52, 83 }, Row { 83, 83, 103, 134 }, Row { 134, 134, 154, 185 } }) {
         StepIndicatorPlace place = StepIndicators_PlaceItem(record, row.X);
         EXPECT_EQ(row.Separator, place.SeparatorLeft) << row.X;
         EXPECT_EQ(row.Badge, place.BadgeLeft) << row.X;
@@ -170,14 +170,14 @@ TEST_F(SetupFrameTest, StepIndicatorsShowEachStepOfBothSequences)
         EXPECT_EQ(32 + 51 * i, item->Separator->GetLeft());
         EXPECT_EQ(106, item->Separator->GetTop());
         EXPECT_EQ("" + std::to_string(52 + 51 * i) + " 100 " + std::to_string(75 + 51 * i) + " 123",
-                  BoundsText(item->Badge->BoundsRect()));
+            BoundsText(item->Badge->BoundsRect()));
         EXPECT_EQ(item->Badge->GetLeft(), item->Number->GetLeft());
         EXPECT_EQ(std::to_wstring(i + 1), item->Number->GetCaption());
         EXPECT_EQ(stRoundRect, item->Badge->GetShape());
     }
     // The install sequence's pages, then the uninstall sequence's, then a
     // step beyond the count.
-    for (int step : {1, 0, 0, 2, 3, 1, 2, 3, 4}) {
+    for (int step : { 1, 0, 0, 2, 3, 1, 2, 3, 4 }) {
         StepIndicators_Select(steps, step);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE("step " + std::to_string(step) + " badge " + std::to_string(i + 1));
@@ -234,7 +234,7 @@ struct WizardPages {
         void Show() override
         {
             ++Pages->Runs;
-            for (int percent : {0, 30, 60, 100})
+            for (int percent : { 0, 30, 60, 100 })
                 SetupComponent_SetProgress(percent);
             Pages->List.Busy = 0;
             Pages->List.SetActivePage(Pages->FinalPage);
@@ -242,7 +242,8 @@ struct WizardPages {
         WizardPages* Pages = nullptr;
     };
 
-    explicit WizardPages(TclBoxCaptionButton* button, StepIndicators* steps) : Button(button)
+    explicit WizardPages(TclBoxCaptionButton* button, StepIndicators* steps)
+        : Button(button)
     {
         List.Steps = steps;
         StartPage = new Start;
@@ -274,12 +275,14 @@ TEST_F(SetupFrameTest, DoubleClickOnInstallRunsTheSequenceOnce)
     SetForegroundWindow(W->Form->GetHandle());
     Pump(100);
     TclBoxCaptionButton* install = F->MiddleButton;
-    RawDoubleClickAt(ClientToScreenPoint(W->Form->GetHandle(), install->GetLeft() + 50, install->GetTop() + 12));
+    RawDoubleClickAt(
+        ClientToScreenPoint(W->Form->GetHandle(), install->GetLeft() + 50, install->GetTop() + 12));
     ASSERT_TRUE(PumpUntil([&] { return pages.List.ActivePage == pages.FinalPage; }, 3000));
     Pump(300);
     EXPECT_EQ(1, pages.Runs);
     EXPECT_EQ(pages.FinalPage, pages.List.ActivePage);
-    EXPECT_TRUE(StepIndicators_Item(W->Steps, 2)->Badge->GetBrush().Color == TColor(0x230DC3)) << "step 3 shown";
+    EXPECT_TRUE(StepIndicators_Item(W->Steps, 2)->Badge->GetBrush().Color == TColor(0x230DC3))
+        << "step 3 shown";
     F->MiddleButton->SetOnClick(TNotifyEvent());
 }
 

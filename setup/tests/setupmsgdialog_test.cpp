@@ -43,8 +43,8 @@ protected:
         bool Answer;
         const char* Wrong;
     };
-    for (const Row& row : {Row{IDYES, true, "Yes did not answer yes"}, Row{IDNO, false, "No answered yes"},
-                           Row{IDCANCEL, false, "Cancel answered yes"}}) {
+    for (const Row& row : { Row { IDYES, true, "Yes did not answer yes" },
+             Row { IDNO, false, "No answered yes" }, Row { IDCANCEL, false, "Cancel answered yes" } }) {
         SystemBoxAnswerer answerer(kTitle, row.Command);
         c.Check(WinMsgDialog_AskYesNo(L"Replace it?") == row.Answer, row.Wrong);
         c.Check(answerer.Boxes == 1, "not one system box for the question");
@@ -103,13 +103,13 @@ TEST(SetupMsgBoxLayout, WidthsAndButtonPlaces)
         int Width, FirstLeft, SecondLeft;
     };
     const Row rows[] = {
-        {"one button, short text", 10, false, 140, 20, 0},
-        {"one button, long text", 300, false, 386, 143, 0},
-        {"two buttons, short text", 10, true, 260, 20, 140},
-        {"two buttons, long text", 400, true, 486, 246, 366},
+        { "one button, short text", 10, false, 140, 20, 0 },
+        { "one button, long text", 300, false, 386, 143, 0 },
+        { "two buttons, short text", 10, true, 260, 20, 140 },
+        { "two buttons, long text", 400, true, 486, 246, 366 },
     };
     for (const Row& row : rows) {
-        MsgDialogParts parts = {93, 54, 32, 32, row.TextWidth, 16, 100, 24, 100, row.Second};
+        MsgDialogParts parts = { 93, 54, 32, 32, row.TextWidth, 16, 100, 24, 100, row.Second };
         MsgDialogPlaces places = MsgDialogLayout_Compute(parts);
         EXPECT_EQ(row.Width, places.ClientWidth) << row.What;
         EXPECT_EQ(row.FirstLeft, places.FirstButtonLeft) << row.What;
@@ -118,7 +118,7 @@ TEST(SetupMsgBoxLayout, WidthsAndButtonPlaces)
         }
     }
     // With narrow buttons and no text the top bar bounds the box.
-    MsgDialogParts bare = {93, 54, 0, 32, 0, 16, 20, 24, 0, false};
+    MsgDialogParts bare = { 93, 54, 0, 32, 0, 16, 20, 24, 0, false };
     EXPECT_EQ(109, MsgDialogLayout_ComputeWidth(bare));
 }
 
@@ -168,8 +168,8 @@ TEST_F(SetupMsgBoxTest, QuestionAnswersYesOnlyForAPostedClickOnYes)
         TclBoxCaptionButton* Button;
         bool Answer;
     };
-    for (const Row& row : {Row{"Yes", Parts().OkButton, true}, Row{"No", Parts().SecondButton, false},
-                           Row{"Cancel", nullptr, false}}) {
+    for (const Row& row : { Row { "Yes", Parts().OkButton, true }, Row { "No", Parts().SecondButton, false },
+             Row { "Cancel", nullptr, false } }) {
         TickScript script;
         bool shown = false;
         script.Step = [&](int tick) {
@@ -212,7 +212,7 @@ TEST_F(SetupMsgBoxTest, ProductMessagesAndLanguageCount)
 {
     EXPECT_EQ(L"Uninstall RIMO ", SetupComponent_FormatProductMessage(20040));
     EXPECT_EQ(L"RIMO  setup is not complete. Are you sure you want to quit?",
-              SetupComponent_FormatProductMessage(20038));
+        SetupComponent_FormatProductMessage(20038));
     EXPECT_EQ(L"", SetupComponent_FormatProductMessage(29999)) << "an id without a text";
     ASSERT_TRUE(WinMsgList_SelectByCode("FRA"));
     EXPECT_EQ(L"D\u00E9sinstaller RIMO ", SetupComponent_FormatProductMessage(20040));

@@ -172,7 +172,8 @@ void ChildProcess::Terminate()
 std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why, const char* share)
 {
     static int serial = 0;
-    std::string event = "RimoTestFileHeld" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++serial);
+    std::string event
+        = "RimoTestFileHeld" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++serial);
     ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
     std::string arguments = "\"" + path + "\" " + event + (share ? std::string(" ") + share : std::string());
     auto holder = std::make_unique<ChildProcess>("RimoFileHolder.exe", arguments);
@@ -183,7 +184,7 @@ std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string*
     // The holder answers either way: the event once it holds the file, its
     // exit code (the open's error) when it could not. A new Wine process can
     // take long to start on a loaded machine, so only the bound is generous.
-    HANDLE answers[] = {ready.Get(), holder->Handle()};
+    HANDLE answers[] = { ready.Get(), holder->Handle() };
     DWORD got = WaitForMultipleObjects(2, answers, FALSE, 120000);
     if (got == WAIT_OBJECT_0)
         return holder;

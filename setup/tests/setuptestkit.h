@@ -79,7 +79,8 @@ private:
 // holds its own file. Null when it did not hold it; why then says what the
 // holder answered. share: "read" or "delete" lets others open it too, as a
 // scanner does (RimoFileHolder's third argument).
-std::unique_ptr<ChildProcess> HoldFileOpen(const std::string& path, std::string* why, const char* share = nullptr);
+std::unique_ptr<ChildProcess> HoldFileOpen(
+    const std::string& path, std::string* why, const char* share = nullptr);
 
 // Waits until a top-level "TApplication" window with the title exists.
 HWND WaitForAppWindow(const char* title);
@@ -189,7 +190,6 @@ private:
         }
     }
 };
-
 
 // For a test (GoogleTest) that needs the stand-in running.
 #define ASSERT_SERVICE_RUNS(service)                                                                         \

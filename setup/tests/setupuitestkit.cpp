@@ -14,7 +14,8 @@ TestWizard MakeWizard()
     TestWizard wizard;
     wizard.Form = new TForm(nullptr);
     SetupButtons_InitFrame(&wizard.Frame);
-    wizard.Built = SetupComponent_SetupForm(wizard.Form) && SetupComponent_CreateFrame(&wizard.Frame, wizard.Form);
+    wizard.Built
+        = SetupComponent_SetupForm(wizard.Form) && SetupComponent_CreateFrame(&wizard.Frame, wizard.Form);
     if (!wizard.Built)
         return wizard;
     wizard.Steps = SetupComponent_CreateStepIndicators(wizard.Form, 3);
@@ -43,6 +44,6 @@ bool LoadSetupTables(const char* systemCode)
 
 std::string BoundsText(const RECT& r)
 {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-           std::to_string(r.bottom);
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " "
+        + std::to_string(r.bottom);
 }

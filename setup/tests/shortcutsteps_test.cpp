@@ -106,7 +106,8 @@ TEST_F(ShortcutSteps, AShellFolderThatCannotBeHadStopsTheDeleteStepsBeforeTheRoo
         EXPECT_TRUE(FileExists(Link(root)));
         EXPECT_TRUE(FileExists(Link(rootFolder)));
         DeleteFileA(Link(rootFolder).c_str());
-        EXPECT_EQ(SetupProcess_RemoveProgramsFolder(nullptr, kFolder), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+        EXPECT_EQ(
+            SetupProcess_RemoveProgramsFolder(nullptr, kFolder), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
         EXPECT_TRUE(IsFolder(rootFolder));
         EXPECT_EQ(SetupProcess_CreateProgramsShortcut(nullptr, kFolder, Name.c_str(), Target.c_str()),
             static_cast<DWORD>(ERROR_PATH_NOT_FOUND));

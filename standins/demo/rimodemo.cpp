@@ -29,18 +29,24 @@ COLORREF Hue(double turns)
     const double f = h - sector;
     const int up = static_cast<int>(255 * f), down = static_cast<int>(255 * (1 - f));
     switch (sector) {
-    case 0: return RGB(255, up, 0);
-    case 1: return RGB(down, 255, 0);
-    case 2: return RGB(0, 255, up);
-    case 3: return RGB(0, down, 255);
-    case 4: return RGB(up, 0, 255);
-    default: return RGB(255, 0, down);
+    case 0:
+        return RGB(255, up, 0);
+    case 1:
+        return RGB(down, 255, 0);
+    case 2:
+        return RGB(0, 255, up);
+    case 3:
+        return RGB(0, down, 255);
+    case 4:
+        return RGB(up, 0, 255);
+    default:
+        return RGB(255, 0, down);
     }
 }
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF color)
 {
-    RECT rect = {l, t, r, b};
+    RECT rect = { l, t, r, b };
     HBRUSH brush = CreateSolidBrush(color);
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
@@ -100,7 +106,7 @@ void MoveBeside(HWND window, const RECT& area, int top)
         return;
     const int left = int(area.right) + (screenW - int(area.right) - w) / 2;
     SetWindowPos(window, nullptr, left, top >= 0 ? top : std::max(0, (screenH - h) / 2), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // RIMO's window stands centred on the screen and Wine's tray window (shown
@@ -127,7 +133,7 @@ int Paint()
     const RECT area = StandinDxgi_OutputsArea();
     const int w = area.right, h = area.bottom;
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"RIMO demo desktop",
-                                  WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
+        WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
     if (!quit || !window)
         return 1;
     SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

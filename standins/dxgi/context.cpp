@@ -11,7 +11,10 @@ HRESULT Context::QueryInterface(REFIID riid, void** out)
     return QueryAs<Context, ID3D11DeviceContext, ID3D11DeviceChild, IUnknown>(this, riid, out);
 }
 
-void Context::GetDevice(ID3D11Device** out) { *out = AddRefed(device_); }
+void Context::GetDevice(ID3D11Device** out)
+{
+    *out = AddRefed(device_);
+}
 
 void Context::Unbind(const Child* child)
 {
@@ -38,10 +41,13 @@ void Context::RSSetViewports(UINT count, const D3D11_VIEWPORT* viewports)
         viewport_ = viewports[0];
 }
 
-void Context::IASetInputLayout(ID3D11InputLayout* layout) { layout_ = static_cast<InputLayout*>(layout); }
+void Context::IASetInputLayout(ID3D11InputLayout* layout)
+{
+    layout_ = static_cast<InputLayout*>(layout);
+}
 
-void Context::IASetVertexBuffers(UINT slot, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,
-                                 const UINT* offsets)
+void Context::IASetVertexBuffers(
+    UINT slot, UINT count, ID3D11Buffer* const* buffers, const UINT* strides, const UINT* offsets)
 {
     if (slot != 0 || count == 0 || !buffers)
         return;
@@ -50,7 +56,10 @@ void Context::IASetVertexBuffers(UINT slot, UINT count, ID3D11Buffer* const* buf
     offset_ = offsets ? offsets[0] : 0;
 }
 
-void Context::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) { topology_ = topology; }
+void Context::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology)
+{
+    topology_ = topology;
+}
 
 void Context::VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const*, UINT)
 {
@@ -75,7 +84,7 @@ void Context::PSSetSamplers(UINT slot, UINT count, ID3D11SamplerState* const* sa
 }
 
 // Only the null state (no blending) is drawn; that is all the pass-through needs.
-void Context::OMSetBlendState(ID3D11BlendState*, const FLOAT*, UINT) {}
+void Context::OMSetBlendState(ID3D11BlendState*, const FLOAT*, UINT) { }
 
 void Context::OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView*)
 {
@@ -88,36 +97,36 @@ namespace {
 bool CopyBox(TextureData& dst, UINT x, UINT y, TextureData& src, const D3D11_BOX& box)
 {
     const UINT bytes = FormatBytes(src.desc.Format);
-    if (bytes != FormatBytes(dst.desc.Format) || box.left >= box.right || box.top >= box.bottom ||
-        box.front != 0 || box.back != 1 || box.right > src.desc.Width || box.bottom > src.desc.Height)
+    if (bytes != FormatBytes(dst.desc.Format) || box.left >= box.right || box.top >= box.bottom
+        || box.front != 0 || box.back != 1 || box.right > src.desc.Width || box.bottom > src.desc.Height)
         return false;
     const UINT w = box.right - box.left, h = box.bottom - box.top;
     if (x > dst.desc.Width || w > dst.desc.Width - x || y > dst.desc.Height || h > dst.desc.Height - y)
         return false;
     for (UINT row = 0; row < h; ++row)
         std::memcpy(dst.Row(y + row) + size_t(x) * bytes, src.Row(box.top + row) + size_t(box.left) * bytes,
-                    size_t(w) * bytes);
+            size_t(w) * bytes);
     Stats().copied += uint64_t(w) * h * bytes;
     return true;
 }
 
 } // namespace
 
-void Context::CopySubresourceRegion(ID3D11Resource* dst, UINT dstSub, UINT x, UINT y, UINT z, ID3D11Resource* src,
-                                    UINT srcSub, const D3D11_BOX* box)
+void Context::CopySubresourceRegion(ID3D11Resource* dst, UINT dstSub, UINT x, UINT y, UINT z,
+    ID3D11Resource* src, UINT srcSub, const D3D11_BOX* box)
 {
     Texture* to = AsTexture(dst);
     Texture* from = AsTexture(src);
     // The runtime drops copies between devices, within one resource and of other levels.
-    if (!to || !from || to->Owner() != device_ || from->Owner() != device_ || &to->Data() == &from->Data() ||
-        dstSub != 0 || srcSub != 0 || z != 0)
+    if (!to || !from || to->Owner() != device_ || from->Owner() != device_ || &to->Data() == &from->Data()
+        || dstSub != 0 || srcSub != 0 || z != 0)
         return;
-    D3D11_BOX whole = {0, 0, 0, from->Data().desc.Width, from->Data().desc.Height, 1};
+    D3D11_BOX whole = { 0, 0, 0, from->Data().desc.Width, from->Data().desc.Height, 1 };
     CopyBox(to->Data(), x, y, from->Data(), box ? *box : whole);
 }
 
-void Context::UpdateSubresource(ID3D11Resource* dst, UINT sub, const D3D11_BOX* box, const void* data, UINT rowPitch,
-                                UINT)
+void Context::UpdateSubresource(
+    ID3D11Resource* dst, UINT sub, const D3D11_BOX* box, const void* data, UINT rowPitch, UINT)
 {
     if (!dst || !data || sub != 0)
         return;
@@ -134,14 +143,14 @@ void Context::UpdateSubresource(ID3D11Resource* dst, UINT sub, const D3D11_BOX* 
     if (!texture)
         return;
     TextureData& t = texture->Data();
-    D3D11_BOX b = box ? *box : D3D11_BOX{0, 0, 0, t.desc.Width, t.desc.Height, 1};
+    D3D11_BOX b = box ? *box : D3D11_BOX { 0, 0, 0, t.desc.Width, t.desc.Height, 1 };
     if (b.left >= b.right || b.top >= b.bottom || b.right > t.desc.Width || b.bottom > t.desc.Height)
         return;
     const UINT bytes = FormatBytes(t.desc.Format);
     for (UINT row = b.top; row < b.bottom; ++row)
         std::memcpy(t.Row(row) + size_t(b.left) * bytes,
-                    static_cast<const uint8_t*>(data) + size_t(row - b.top) * rowPitch,
-                    size_t(b.right - b.left) * bytes);
+            static_cast<const uint8_t*>(data) + size_t(row - b.top) * rowPitch,
+            size_t(b.right - b.left) * bytes);
 }
 
 bool Context::ReadVertex(UINT index, Vertex* vertex) const
@@ -163,19 +172,20 @@ bool Context::ReadVertex(UINT index, Vertex* vertex) const
 
 void Context::Draw(UINT count, UINT start)
 {
-    if (!layout_ || !vertices_ || !vertexShader_ || !pixelShader_ || !resource_ || !sampler_ || !target_ ||
-        !haveViewport_ || topology_ != D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST || stride_ == 0)
+    if (!layout_ || !vertices_ || !vertexShader_ || !pixelShader_ || !resource_ || !sampler_ || !target_
+        || !haveViewport_ || topology_ != D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST || stride_ == 0)
         return;
     TextureData& target = target_->Target()->Data();
     TextureData& source = resource_->Target()->Data();
     for (UINT i = 0; i + 3 <= count; i += 3) {
         Vertex v[6];
-        if (!ReadVertex(start + i, &v[0]) || !ReadVertex(start + i + 1, &v[1]) || !ReadVertex(start + i + 2, &v[2]))
+        if (!ReadVertex(start + i, &v[0]) || !ReadVertex(start + i + 1, &v[1])
+            || !ReadVertex(start + i + 2, &v[2]))
             return;
         // The pass-through quads of the capture copy texels one to one; they
         // are copied by rows instead of pixel by pixel, with the same result.
-        if (i + 6 <= count && ReadVertex(start + i + 3, &v[3]) && ReadVertex(start + i + 4, &v[4]) &&
-            ReadVertex(start + i + 5, &v[5]) && CopyQuad(v, target, source)) {
+        if (i + 6 <= count && ReadVertex(start + i + 3, &v[3]) && ReadVertex(start + i + 4, &v[4])
+            && ReadVertex(start + i + 5, &v[5]) && CopyQuad(v, target, source)) {
             i += 3;
             continue;
         }
@@ -202,15 +212,18 @@ bool Whole(double value, LONG* out)
 // pixel centre then samples one texel centre exactly, whatever the filter.
 bool Context::CopyQuad(const Vertex* v, TextureData& target, TextureData& source) const
 {
-    auto same = [](const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v; };
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
     if (!same(v[3], v[2]) || !same(v[4], v[1]) || &target == &source)
         return false;
-    const Vertex* corners[4] = {&v[0], &v[1], &v[2], &v[5]};
+    const Vertex* corners[4] = { &v[0], &v[1], &v[2], &v[5] };
     LONG x[4], y[4], dx = 0, dy = 0;
     for (int k = 0; k < 4; ++k) {
         LONG tx, ty;
-        if (!Whole(corners[k]->x, &x[k]) || !Whole(corners[k]->y, &y[k]) ||
-            !Whole(corners[k]->u * source.desc.Width, &tx) || !Whole(corners[k]->v * source.desc.Height, &ty))
+        if (!Whole(corners[k]->x, &x[k]) || !Whole(corners[k]->y, &y[k])
+            || !Whole(corners[k]->u * source.desc.Width, &tx)
+            || !Whole(corners[k]->v * source.desc.Height, &ty))
             return false;
         if (k > 0 && (tx - x[k] != dx || ty - y[k] != dy))
             return false;
@@ -221,19 +234,23 @@ bool Context::CopyQuad(const Vertex* v, TextureData& target, TextureData& source
     if (x[0] != x[1] || x[2] != x[3] || y[0] != y[2] || y[1] != y[3] || x[0] == x[2] || y[0] == y[1])
         return false;
     LONG vl, vt, vr, vb;
-    if (!Whole(viewport_.TopLeftX, &vl) || !Whole(viewport_.TopLeftY, &vt) ||
-        !Whole(viewport_.TopLeftX + viewport_.Width, &vr) || !Whole(viewport_.TopLeftY + viewport_.Height, &vb))
+    if (!Whole(viewport_.TopLeftX, &vl) || !Whole(viewport_.TopLeftY, &vt)
+        || !Whole(viewport_.TopLeftX + viewport_.Width, &vr)
+        || !Whole(viewport_.TopLeftY + viewport_.Height, &vb))
         return false;
-    const LONG left = std::max({std::min(x[0], x[2]), vl, 0L}), right = std::min({std::max(x[0], x[2]), vr, LONG(target.desc.Width)});
-    const LONG top = std::max({std::min(y[0], y[1]), vt, 0L}), bottom = std::min({std::max(y[0], y[1]), vb, LONG(target.desc.Height)});
+    const LONG left = std::max({ std::min(x[0], x[2]), vl, 0L }),
+               right = std::min({ std::max(x[0], x[2]), vr, LONG(target.desc.Width) });
+    const LONG top = std::max({ std::min(y[0], y[1]), vt, 0L }),
+               bottom = std::min({ std::max(y[0], y[1]), vb, LONG(target.desc.Height) });
     if (left >= right || top >= bottom)
         return true;
     // Texels beyond the source would be clamped: left to the general path.
-    if (left + dx < 0 || right + dx > LONG(source.desc.Width) || top + dy < 0 || bottom + dy > LONG(source.desc.Height))
+    if (left + dx < 0 || right + dx > LONG(source.desc.Width) || top + dy < 0
+        || bottom + dy > LONG(source.desc.Height))
         return false;
     for (LONG row = top; row < bottom; ++row)
-        std::memcpy(target.Row(UINT(row)) + size_t(left) * 4, source.Row(UINT(row + dy)) + size_t(left + dx) * 4,
-                    size_t(right - left) * 4);
+        std::memcpy(target.Row(UINT(row)) + size_t(left) * 4,
+            source.Row(UINT(row + dy)) + size_t(left + dx) * 4, size_t(right - left) * 4);
     Stats().copied += uint64_t(right - left) * uint64_t(bottom - top) * 4;
     return true;
 }
@@ -269,8 +286,9 @@ uint32_t Sample(TextureData& t, double u, double v, bool point)
     const double tx = x - 0.5, ty = y - 0.5;
     const int x0 = int(std::floor(tx)), y0 = int(std::floor(ty));
     const double fx = tx - x0, fy = ty - y0;
-    const uint32_t c[4] = {Texel(t, x0, y0), Texel(t, x0 + 1, y0), Texel(t, x0, y0 + 1), Texel(t, x0 + 1, y0 + 1)};
-    const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    const uint32_t c[4]
+        = { Texel(t, x0, y0), Texel(t, x0 + 1, y0), Texel(t, x0, y0 + 1), Texel(t, x0 + 1, y0 + 1) };
+    const double w[4] = { (1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy };
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         double sum = 0;
@@ -285,7 +303,7 @@ uint32_t Sample(TextureData& t, double u, double v, bool point)
 
 void Context::DrawTriangle(const Vertex* in, TextureData& target, TextureData& source) const
 {
-    Vertex v[3] = {in[0], in[1], in[2]};
+    Vertex v[3] = { in[0], in[1], in[2] };
     double area = Edge(v[0].x, v[0].y, v[1].x, v[1].y, v[2].x, v[2].y);
     if (area == 0)
         return;
@@ -293,12 +311,12 @@ void Context::DrawTriangle(const Vertex* in, TextureData& target, TextureData& s
         std::swap(v[1], v[2]);
         area = -area;
     }
-    const double left = std::max({0.0, double(viewport_.TopLeftX), std::min({v[0].x, v[1].x, v[2].x})});
-    const double top = std::max({0.0, double(viewport_.TopLeftY), std::min({v[0].y, v[1].y, v[2].y})});
-    const double right = std::min({double(target.desc.Width), double(viewport_.TopLeftX + viewport_.Width),
-                                   std::max({v[0].x, v[1].x, v[2].x})});
-    const double bottom = std::min({double(target.desc.Height), double(viewport_.TopLeftY + viewport_.Height),
-                                    std::max({v[0].y, v[1].y, v[2].y})});
+    const double left = std::max({ 0.0, double(viewport_.TopLeftX), std::min({ v[0].x, v[1].x, v[2].x }) });
+    const double top = std::max({ 0.0, double(viewport_.TopLeftY), std::min({ v[0].y, v[1].y, v[2].y }) });
+    const double right = std::min({ double(target.desc.Width), double(viewport_.TopLeftX + viewport_.Width),
+        std::max({ v[0].x, v[1].x, v[2].x }) });
+    const double bottom = std::min({ double(target.desc.Height),
+        double(viewport_.TopLeftY + viewport_.Height), std::max({ v[0].y, v[1].y, v[2].y }) });
     const bool point = sampler_->Point();
     uint64_t written = 0;
     for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {

@@ -6,10 +6,15 @@ namespace standin {
 
 // Lets the units find our own device behind any of its interface pointers.
 // {5b1c2d0e-7a41-4c3e-9f0b-6d2a8e4f1c37}
-static const GUID kDeviceIdentity = {0x5b1c2d0e, 0x7a41, 0x4c3e, {0x9f, 0x0b, 0x6d, 0x2a, 0x8e, 0x4f, 0x1c, 0x37}};
+static const GUID kDeviceIdentity
+    = { 0x5b1c2d0e, 0x7a41, 0x4c3e, { 0x9f, 0x0b, 0x6d, 0x2a, 0x8e, 0x4f, 0x1c, 0x37 } };
 
 Device::Device(IDXGIAdapter1* adapter, D3D_FEATURE_LEVEL level)
-    : adapter_(AddRefed(adapter)), level_(level), context_(new Context(this)) {}
+    : adapter_(AddRefed(adapter))
+    , level_(level)
+    , context_(new Context(this))
+{
+}
 
 Device::~Device()
 {
@@ -51,10 +56,13 @@ void Device::GetImmediateContext(ID3D11DeviceContext** out)
     *out = context_;
 }
 
-Texture* Device::Wrap(std::shared_ptr<TextureData> data) { return new Texture(this, std::move(data)); }
+Texture* Device::Wrap(std::shared_ptr<TextureData> data)
+{
+    return new Texture(this, std::move(data));
+}
 
-HRESULT Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* init,
-                                ID3D11Texture2D** out)
+HRESULT Device::CreateTexture2D(
+    const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Texture2D** out)
 {
     if (!desc || !out)
         return E_INVALIDARG;
@@ -65,7 +73,8 @@ HRESULT Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SU
     if (init && init->pSysMem) {
         const size_t row = size_t(desc->Width) * FormatBytes(desc->Format);
         for (UINT y = 0; y < desc->Height; ++y)
-            std::memcpy(data->Row(y), static_cast<const uint8_t*>(init->pSysMem) + size_t(y) * init->SysMemPitch, row);
+            std::memcpy(data->Row(y),
+                static_cast<const uint8_t*>(init->pSysMem) + size_t(y) * init->SysMemPitch, row);
     }
     if (desc->Usage == D3D11_USAGE_STAGING)
         ++Stats().staging;
@@ -73,7 +82,8 @@ HRESULT Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SU
     return S_OK;
 }
 
-HRESULT Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Buffer** out)
+HRESULT Device::CreateBuffer(
+    const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Buffer** out)
 {
     if (!desc || !out || desc->ByteWidth == 0)
         return E_INVALIDARG;
@@ -104,20 +114,21 @@ bool ValidViewMips(const D3D11_TEX2D_SRV& view, UINT mips)
 
 } // namespace
 
-HRESULT Device::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
-                                         ID3D11ShaderResourceView** out)
+HRESULT Device::CreateShaderResourceView(
+    ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc, ID3D11ShaderResourceView** out)
 {
     Texture* texture = OwnTexture(this, resource);
     if (!texture || !out || !(texture->Data().desc.BindFlags & D3D11_BIND_SHADER_RESOURCE))
         return E_INVALIDARG;
     const D3D11_TEXTURE2D_DESC& t = texture->Data().desc;
-    D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+    D3D11_SHADER_RESOURCE_VIEW_DESC view {};
     view.Format = t.Format;
     view.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
     view.Texture2D.MipLevels = t.MipLevels;
     if (desc) {
-        if (desc->ViewDimension != D3D11_SRV_DIMENSION_TEXTURE2D || !ValidViewMips(desc->Texture2D, t.MipLevels) ||
-            (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t.Format))
+        if (desc->ViewDimension != D3D11_SRV_DIMENSION_TEXTURE2D
+            || !ValidViewMips(desc->Texture2D, t.MipLevels)
+            || (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t.Format))
             return E_INVALIDARG;
         view.Texture2D = desc->Texture2D;
     }
@@ -125,19 +136,19 @@ HRESULT Device::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_S
     return S_OK;
 }
 
-HRESULT Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc,
-                                       ID3D11RenderTargetView** out)
+HRESULT Device::CreateRenderTargetView(
+    ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc, ID3D11RenderTargetView** out)
 {
     Texture* texture = OwnTexture(this, resource);
     if (!texture || !out || !(texture->Data().desc.BindFlags & D3D11_BIND_RENDER_TARGET))
         return E_INVALIDARG;
-    D3D11_RENDER_TARGET_VIEW_DESC view{};
+    D3D11_RENDER_TARGET_VIEW_DESC view {};
     view.Format = texture->Data().desc.Format;
     view.ViewDimension = D3D11_RTV_DIMENSION_TEXTURE2D;
     if (desc) {
         // Only the top level holds pixels here.
-        if (desc->ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D || desc->Texture2D.MipSlice != 0 ||
-            (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != view.Format))
+        if (desc->ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D || desc->Texture2D.MipSlice != 0
+            || (desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != view.Format))
             return E_INVALIDARG;
     }
     *out = new RenderTargetView(this, texture, view);
@@ -145,7 +156,7 @@ HRESULT Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_REN
 }
 
 HRESULT Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count, const void* code,
-                                  SIZE_T length, ID3D11InputLayout** out)
+    SIZE_T length, ID3D11InputLayout** out)
 {
     if (!elements || !out || !ValidShaderContainer(code, length))
         return E_INVALIDARG;
@@ -157,9 +168,11 @@ HRESULT Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT
             return E_INVALIDARG;
         if (e.AlignedByteOffset != D3D11_APPEND_ALIGNED_ELEMENT)
             offset = e.AlignedByteOffset;
-        if (!strcmp(e.SemanticName, "POSITION") && e.SemanticIndex == 0 && e.Format == DXGI_FORMAT_R32G32B32_FLOAT)
+        if (!strcmp(e.SemanticName, "POSITION") && e.SemanticIndex == 0
+            && e.Format == DXGI_FORMAT_R32G32B32_FLOAT)
             position = offset;
-        else if (!strcmp(e.SemanticName, "TEXCOORD") && e.SemanticIndex == 0 && e.Format == DXGI_FORMAT_R32G32_FLOAT)
+        else if (!strcmp(e.SemanticName, "TEXCOORD") && e.SemanticIndex == 0
+            && e.Format == DXGI_FORMAT_R32G32_FLOAT)
             texcoord = offset;
         offset += e.Format == DXGI_FORMAT_R32G32B32_FLOAT ? 12 : 8;
     }
@@ -169,7 +182,8 @@ HRESULT Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT
     return S_OK;
 }
 
-HRESULT Device::CreateVertexShader(const void* code, SIZE_T length, ID3D11ClassLinkage*, ID3D11VertexShader** out)
+HRESULT Device::CreateVertexShader(
+    const void* code, SIZE_T length, ID3D11ClassLinkage*, ID3D11VertexShader** out)
 {
     if (!out || !ValidShaderContainer(code, length))
         return E_INVALIDARG;
@@ -177,7 +191,8 @@ HRESULT Device::CreateVertexShader(const void* code, SIZE_T length, ID3D11ClassL
     return S_OK;
 }
 
-HRESULT Device::CreatePixelShader(const void* code, SIZE_T length, ID3D11ClassLinkage*, ID3D11PixelShader** out)
+HRESULT Device::CreatePixelShader(
+    const void* code, SIZE_T length, ID3D11ClassLinkage*, ID3D11PixelShader** out)
 {
     if (!out || !ValidShaderContainer(code, length))
         return E_INVALIDARG;
@@ -209,8 +224,8 @@ HRESULT Device::OpenSharedResource(HANDLE handle, REFIID riid, void** out)
 
 namespace {
 
-const D3D_FEATURE_LEVEL kDefaultLevels[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0,
-                                            D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,  D3D_FEATURE_LEVEL_9_1};
+const D3D_FEATURE_LEVEL kDefaultLevels[] = { D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1,
+    D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3, D3D_FEATURE_LEVEL_9_2, D3D_FEATURE_LEVEL_9_1 };
 
 bool PickLevel(const D3D_FEATURE_LEVEL* levels, UINT count, D3D_FEATURE_LEVEL* level)
 {
@@ -238,10 +253,10 @@ HRESULT DefaultAdapter(IDXGIAdapter1** out)
 } // namespace
 
 HRESULT CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, const D3D_FEATURE_LEVEL* levels, UINT count,
-                     UINT sdk, ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
+    UINT sdk, ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
-    if (sdk != D3D11_SDK_VERSION || (adapter && type != D3D_DRIVER_TYPE_UNKNOWN) ||
-        (!adapter && type != D3D_DRIVER_TYPE_HARDWARE))
+    if (sdk != D3D11_SDK_VERSION || (adapter && type != D3D_DRIVER_TYPE_UNKNOWN)
+        || (!adapter && type != D3D_DRIVER_TYPE_HARDWARE))
         return E_INVALIDARG;
     D3D_FEATURE_LEVEL chosen;
     if (!PickLevel(levels, count, &chosen))
@@ -274,10 +289,9 @@ HRESULT CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, const D3D_FEAT
 
 } // namespace standin
 
-extern "C" HRESULT WINAPI StandinD3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, HMODULE software,
-                                                    UINT flags, const D3D_FEATURE_LEVEL* levels, UINT count,
-                                                    UINT sdk, ID3D11Device** device, D3D_FEATURE_LEVEL* level,
-                                                    ID3D11DeviceContext** context)
+extern "C" HRESULT WINAPI StandinD3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE type,
+    HMODULE software, UINT flags, const D3D_FEATURE_LEVEL* levels, UINT count, UINT sdk,
+    ID3D11Device** device, D3D_FEATURE_LEVEL* level, ID3D11DeviceContext** context)
 {
     (void)flags;
     if (software)

@@ -23,7 +23,7 @@ struct Waiter {
 struct Script {
     SRWLOCK lock = SRWLOCK_INIT;
     bool on = false;
-    std::deque<ScriptedFrame> shared;                  // for whichever duplication asks first
+    std::deque<ScriptedFrame> shared; // for whichever duplication asks first
     std::map<int, std::deque<ScriptedFrame>> byOutput; // for one output only
     std::vector<Waiter> waiters;
 };
@@ -36,7 +36,11 @@ Script& TheScript()
 
 class ScriptLock {
 public:
-    explicit ScriptLock(Script& s) : s_(s) { AcquireSRWLockExclusive(&s_.lock); }
+    explicit ScriptLock(Script& s)
+        : s_(s)
+    {
+        AcquireSRWLockExclusive(&s_.lock);
+    }
     ~ScriptLock() { ReleaseSRWLockExclusive(&s_.lock); }
     ScriptLock(const ScriptLock&) = delete;
     ScriptLock& operator=(const ScriptLock&) = delete;
@@ -50,7 +54,8 @@ bool PopFrame(Script& s, int ordinal, ScriptedFrame* frame)
 {
     ScriptLock hold(s);
     auto own = s.byOutput.find(ordinal);
-    std::deque<ScriptedFrame>* queue = own != s.byOutput.end() && !own->second.empty() ? &own->second : &s.shared;
+    std::deque<ScriptedFrame>* queue
+        = own != s.byOutput.end() && !own->second.empty() ? &own->second : &s.shared;
     if (queue->empty())
         return false;
     *frame = std::move(queue->front());
@@ -71,8 +76,9 @@ void WakeWaiters(Script& s, int ordinal)
 // both sets of rectangles.
 bool Merge(ScriptedFrame& earlier, ScriptedFrame& later)
 {
-    if (earlier.result != S_OK || later.result != S_OK || earlier.flags != later.flags || !earlier.pixels.empty() ||
-        !later.pixels.empty() || earlier.patches.empty() || later.patches.empty())
+    if (earlier.result != S_OK || later.result != S_OK || earlier.flags != later.flags
+        || !earlier.pixels.empty() || !later.pixels.empty() || earlier.patches.empty()
+        || later.patches.empty())
         return false;
     earlier.moves.insert(earlier.moves.end(), later.moves.begin(), later.moves.end());
     earlier.dirty.insert(earlier.dirty.end(), later.dirty.begin(), later.dirty.end());
@@ -125,13 +131,15 @@ bool ScriptedMode()
     return s.on;
 }
 
-FrameWaiter::FrameWaiter(int ordinal) : ordinal_(ordinal), ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+FrameWaiter::FrameWaiter(int ordinal)
+    : ordinal_(ordinal)
+    , ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
 {
     if (!ready_)
         return;
     Script& s = TheScript();
     ScriptLock hold(s);
-    s.waiters.push_back({ordinal_, ready_});
+    s.waiters.push_back({ ordinal_, ready_ });
 }
 
 FrameWaiter::~FrameWaiter()
@@ -173,11 +181,13 @@ namespace {
 // A 32-bit top-down copy of one screen rectangle.
 class ScreenGrab {
 public:
-    ScreenGrab(int width, int height) : width_(width), height_(height)
+    ScreenGrab(int width, int height)
+        : width_(width)
+        , height_(height)
     {
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
+        BITMAPINFO info {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
         info.bmiHeader.biHeight = -height;
@@ -229,7 +239,8 @@ private:
 
 const int kTile = 64;
 
-bool TileChanged(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, const RECT& tile)
+bool TileChanged(
+    const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, const RECT& tile)
 {
     for (int y = tile.top; y < tile.bottom; ++y) {
         const size_t at = size_t(y) * width + tile.left;
@@ -241,24 +252,25 @@ bool TileChanged(const std::vector<uint32_t>& before, const std::vector<uint32_t
 
 // Changed tiles, merged into runs along each row of tiles; the last tile of a
 // row is narrower when the width is no multiple of the tile.
-std::vector<RECT> DirtyTiles(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width,
-                             int height)
+std::vector<RECT> DirtyTiles(
+    const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, int width, int height)
 {
     std::vector<RECT> rects;
     for (int ty = 0; ty < height; ty += kTile) {
         const int bottom = std::min(ty + kTile, height);
         int runStart = -1;
         for (int tx = 0; tx < width; tx += kTile) {
-            const bool changed = TileChanged(before, after, width, RECT{tx, ty, std::min(tx + kTile, width), bottom});
+            const bool changed
+                = TileChanged(before, after, width, RECT { tx, ty, std::min(tx + kTile, width), bottom });
             if (changed && runStart < 0)
                 runStart = tx;
             if (!changed && runStart >= 0) {
-                rects.push_back({runStart, ty, tx, bottom});
+                rects.push_back({ runStart, ty, tx, bottom });
                 runStart = -1;
             }
         }
         if (runStart >= 0)
-            rects.push_back({runStart, ty, width, bottom});
+            rects.push_back({ runStart, ty, width, bottom });
     }
     return rects;
 }
@@ -266,9 +278,14 @@ std::vector<RECT> DirtyTiles(const std::vector<uint32_t>& before, const std::vec
 class Duplication final : public NotImpl_IDXGIOutputDuplication {
 public:
     Duplication(IDXGIOutput1* output, const OutputSlot& slot, Device* device, Texture* frame)
-        : output_(AddRefed(output)), slot_(slot), device_(AddRefed(device)), frame_(frame),
-          width_(slot.rect.right - slot.rect.left), height_(slot.rect.bottom - slot.rect.top), grab_(width_, height_),
-          waiter_(slot.ordinal)
+        : output_(AddRefed(output))
+        , slot_(slot)
+        , device_(AddRefed(device))
+        , frame_(frame)
+        , width_(slot.rect.right - slot.rect.left)
+        , height_(slot.rect.bottom - slot.rect.top)
+        , grab_(width_, height_)
+        , waiter_(slot.ordinal)
     {
     }
     ~Duplication()
@@ -285,7 +302,10 @@ public:
     }
     STANDIN_REFCOUNT
 
-    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return output_->QueryInterface(riid, out); }
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override
+    {
+        return output_->QueryInterface(riid, out);
+    }
     void STDMETHODCALLTYPE GetDesc(DXGI_OUTDUPL_DESC* desc) override
     {
         *desc = {};
@@ -295,14 +315,17 @@ public:
         desc->Rotation = DXGI_MODE_ROTATION_IDENTITY;
         desc->DesktopImageInSystemMemory = FALSE;
     }
-    HRESULT STDMETHODCALLTYPE AcquireNextFrame(UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource) override;
+    HRESULT STDMETHODCALLTYPE AcquireNextFrame(
+        UINT ms, DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource) override;
     HRESULT STDMETHODCALLTYPE GetFrameDirtyRects(UINT size, RECT* rects, UINT* required) override
     {
         return CopyOut(dirty_.data(), UINT(dirty_.size() * sizeof(RECT)), size, rects, required);
     }
-    HRESULT STDMETHODCALLTYPE GetFrameMoveRects(UINT size, DXGI_OUTDUPL_MOVE_RECT* rects, UINT* required) override
+    HRESULT STDMETHODCALLTYPE GetFrameMoveRects(
+        UINT size, DXGI_OUTDUPL_MOVE_RECT* rects, UINT* required) override
     {
-        return CopyOut(moves_.data(), UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT)), size, rects, required);
+        return CopyOut(
+            moves_.data(), UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT)), size, rects, required);
     }
     HRESULT STDMETHODCALLTYPE ReleaseFrame() override
     {
@@ -396,7 +419,7 @@ HRESULT Duplication::AcquireScreen(UINT ms)
             return DXGI_ERROR_ACCESS_LOST;
         // The first frame is the whole desktop image.
         if (last_.empty()) {
-            dirty_.assign(1, RECT{0, 0, width_, height_});
+            dirty_.assign(1, RECT { 0, 0, width_, height_ });
             break;
         }
         dirty_ = DirtyTiles(last_, next_, width_, height_);
@@ -418,7 +441,8 @@ HRESULT Duplication::AcquireScreen(UINT ms)
 void Duplication::Paint(TextureData& t, const RECT& r, const uint32_t* pixels, size_t pitch) const
 {
     for (LONG y = r.top; y < r.bottom; ++y)
-        memcpy(t.Row(UINT(y)) + size_t(r.left) * 4, pixels + size_t(y - r.top) * pitch, size_t(r.right - r.left) * 4);
+        memcpy(t.Row(UINT(y)) + size_t(r.left) * 4, pixels + size_t(y - r.top) * pitch,
+            size_t(r.right - r.left) * 4);
 }
 
 void Duplication::Deliver(DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resource)
@@ -426,7 +450,7 @@ void Duplication::Deliver(DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resourc
     Texture* texture = unviewable_ ? PlainTexture() : frame_;
     TextureData& t = texture->Data();
     if (!next_.empty())
-        Paint(t, RECT{0, 0, width_, height_}, next_.data(), size_t(width_));
+        Paint(t, RECT { 0, 0, width_, height_ }, next_.data(), size_t(width_));
     for (const ScriptedPatch& p : patches_)
         Paint(t, p.rect, p.pixels.data(), size_t(p.rect.right - p.rect.left));
     *info = {};
@@ -434,8 +458,8 @@ void Duplication::Deliver(DXGI_OUTDUPL_FRAME_INFO* info, IDXGIResource** resourc
     QueryPerformanceCounter(&now);
     info->LastPresentTime = now;
     info->AccumulatedFrames = accumulated_;
-    info->TotalMetadataBufferSize =
-        UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT) + dirty_.size() * sizeof(RECT));
+    info->TotalMetadataBufferSize
+        = UINT(moves_.size() * sizeof(DXGI_OUTDUPL_MOVE_RECT) + dirty_.size() * sizeof(RECT));
     held_ = true;
     ++Stats().frames;
     texture->QueryInterface(__uuidof(IDXGIResource), reinterpret_cast<void**>(resource));
@@ -456,7 +480,8 @@ Texture* Duplication::PlainTexture()
 
 } // namespace
 
-HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* device, IDXGIOutputDuplication** out)
+HRESULT NewDuplication(
+    IDXGIOutput1* output, const OutputSlot& slot, IUnknown* device, IDXGIOutputDuplication** out)
 {
     if (!out)
         return E_INVALIDARG;
@@ -466,7 +491,7 @@ HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* d
         return E_INVALIDARG;
     if (!ClaimOutput(slot.ordinal))
         return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
-    D3D11_TEXTURE2D_DESC desc{};
+    D3D11_TEXTURE2D_DESC desc {};
     desc.Width = UINT(slot.rect.right - slot.rect.left);
     desc.Height = UINT(slot.rect.bottom - slot.rect.top);
     desc.MipLevels = 1;
@@ -501,8 +526,8 @@ namespace {
 
 bool ValidFrame(const StandinDxgiFrame* frame)
 {
-    return frame && !(frame->MoveCount && !frame->Moves) && !(frame->DirtyCount && !frame->Dirty) &&
-           !(frame->PixelCount && !frame->Pixels);
+    return frame && !(frame->MoveCount && !frame->Moves) && !(frame->DirtyCount && !frame->Dirty)
+        && !(frame->PixelCount && !frame->Pixels);
 }
 
 standin::ScriptedFrame ScriptedFrameOf(const StandinDxgiFrame* frame)
@@ -522,25 +547,26 @@ RECT OutputRect(UINT ordinal)
         for (const standin::OutputSlot& slot : adapter.outputs)
             if (slot.ordinal == int(ordinal) && slot.attached)
                 return slot.rect;
-    return RECT{0, 0, 0, 0};
+    return RECT { 0, 0, 0, 0 };
 }
 
 // The parts of a whole image that a frame says changed: its dirty rectangles
 // and the destinations of its moves, clipped to the image.
-std::vector<standin::ScriptedPatch> ChangedParts(const standin::ScriptedFrame& f, const uint32_t* pixels, LONG width,
-                                                 LONG height)
+std::vector<standin::ScriptedPatch> ChangedParts(
+    const standin::ScriptedFrame& f, const uint32_t* pixels, LONG width, LONG height)
 {
     std::vector<RECT> rects = f.dirty;
     for (const DXGI_OUTDUPL_MOVE_RECT& m : f.moves)
         rects.push_back(m.DestinationRect);
-    const RECT image{0, 0, width, height};
+    const RECT image { 0, 0, width, height };
     std::vector<standin::ScriptedPatch> patches;
     for (const RECT& r : rects) {
         standin::ScriptedPatch p;
         if (!IntersectRect(&p.rect, &r, &image))
             continue;
         for (LONG y = p.rect.top; y < p.rect.bottom; ++y)
-            p.pixels.insert(p.pixels.end(), pixels + size_t(y) * width + p.rect.left, pixels + size_t(y) * width + p.rect.right);
+            p.pixels.insert(p.pixels.end(), pixels + size_t(y) * width + p.rect.left,
+                pixels + size_t(y) * width + p.rect.right);
         patches.push_back(std::move(p));
     }
     return patches;

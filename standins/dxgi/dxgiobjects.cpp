@@ -16,8 +16,8 @@ bool FixedOutputSize(int* width, int* height)
     DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_OUTPUT_SIZE_VAR, text, sizeof text);
     if (n == 0 || n >= sizeof text)
         return false;
-    return sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 && *width <= 16384 &&
-           *height <= 16384;
+    return sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 && *width <= 16384
+        && *height <= 16384;
 }
 
 // The attached outputs side by side: each of the fixed size, or sharing the
@@ -35,7 +35,7 @@ void PlaceOutputs(std::vector<AdapterSlot>& adapters, int attached)
             if (!slot.attached)
                 continue;
             const int part = width / attached;
-            slot.rect = {index * part, 0, index + 1 == attached ? width : (index + 1) * part, height};
+            slot.rect = { index * part, 0, index + 1 == attached ? width : (index + 1) * part, height };
             ++index;
         }
     }
@@ -97,12 +97,16 @@ std::vector<AdapterSlot> ParseLayout(const std::string& text)
 
 } // namespace
 
-std::vector<AdapterSlot> ReadLayout() { return ParseLayout(LayoutText()); }
+std::vector<AdapterSlot> ReadLayout()
+{
+    return ParseLayout(LayoutText());
+}
 
 namespace {
 
 // {0c3f6a52-91d4-4b7e-8a65-3e1f5d7c2b90}
-const GUID kAdapterIdentity = {0x0c3f6a52, 0x91d4, 0x4b7e, {0x8a, 0x65, 0x3e, 0x1f, 0x5d, 0x7c, 0x2b, 0x90}};
+const GUID kAdapterIdentity
+    = { 0x0c3f6a52, 0x91d4, 0x4b7e, { 0x8a, 0x65, 0x3e, 0x1f, 0x5d, 0x7c, 0x2b, 0x90 } };
 
 // The same adapters with the same outputs: a change of the outputs' places
 // alone, as a mode change makes, is no change of the set.
@@ -124,7 +128,8 @@ class Factory final : public NotImpl_IDXGIFactory2 {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
-        return QueryAs<Factory, IDXGIFactory2, IDXGIFactory1, IDXGIFactory, IDXGIObject, IUnknown>(this, riid, out);
+        return QueryAs<Factory, IDXGIFactory2, IDXGIFactory1, IDXGIFactory, IDXGIObject, IUnknown>(
+            this, riid, out);
     }
     STANDIN_REFCOUNT
 
@@ -156,7 +161,11 @@ private:
 class Adapter final : public NotImpl_IDXGIAdapter1 {
 public:
     Adapter(IDXGIFactory2* factory, UINT index, std::vector<OutputSlot> outputs)
-        : factory_(AddRefed(factory)), index_(index), outputs_(std::move(outputs)) {}
+        : factory_(AddRefed(factory))
+        , index_(index)
+        , outputs_(std::move(outputs))
+    {
+    }
     ~Adapter() { factory_->Release(); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
@@ -169,7 +178,10 @@ public:
     }
     STANDIN_REFCOUNT
 
-    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return factory_->QueryInterface(riid, out); }
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override
+    {
+        return factory_->QueryInterface(riid, out);
+    }
     HRESULT STDMETHODCALLTYPE EnumOutputs(UINT index, IDXGIOutput** out) override
     {
         if (!out)
@@ -207,7 +219,11 @@ private:
 
 class Output final : public NotImpl_IDXGIOutput1 {
 public:
-    Output(IDXGIAdapter1* adapter, const OutputSlot& slot) : adapter_(AddRefed(adapter)), slot_(slot) {}
+    Output(IDXGIAdapter1* adapter, const OutputSlot& slot)
+        : adapter_(AddRefed(adapter))
+        , slot_(slot)
+    {
+    }
     ~Output() { adapter_->Release(); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
     {
@@ -215,7 +231,10 @@ public:
     }
     STANDIN_REFCOUNT
 
-    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override { return adapter_->QueryInterface(riid, out); }
+    HRESULT STDMETHODCALLTYPE GetParent(REFIID riid, void** out) override
+    {
+        return adapter_->QueryInterface(riid, out);
+    }
     HRESULT STDMETHODCALLTYPE GetDesc(DXGI_OUTPUT_DESC* desc) override
     {
         if (!desc)
@@ -226,7 +245,8 @@ public:
         desc->AttachedToDesktop = slot_.attached;
         desc->Rotation = DXGI_MODE_ROTATION_IDENTITY;
         if (slot_.attached) {
-            POINT centre = {(slot_.rect.left + slot_.rect.right) / 2, (slot_.rect.top + slot_.rect.bottom) / 2};
+            POINT centre
+                = { (slot_.rect.left + slot_.rect.right) / 2, (slot_.rect.top + slot_.rect.bottom) / 2 };
             desc->Monitor = MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY);
         }
         return S_OK;
@@ -243,7 +263,10 @@ private:
 
 } // namespace
 
-IDXGIFactory2* NewFactory() { return new Factory; }
+IDXGIFactory2* NewFactory()
+{
+    return new Factory;
+}
 
 IDXGIAdapter1* NewAdapter(IDXGIFactory2* factory, UINT index, std::vector<OutputSlot> outputs)
 {
@@ -259,7 +282,10 @@ bool IsOurAdapter(IUnknown* adapter)
     return true;
 }
 
-IDXGIOutput1* NewOutput(IDXGIAdapter1* adapter, const OutputSlot& slot) { return new Output(adapter, slot); }
+IDXGIOutput1* NewOutput(IDXGIAdapter1* adapter, const OutputSlot& slot)
+{
+    return new Output(adapter, slot);
+}
 
 } // namespace standin
 
@@ -274,4 +300,7 @@ extern "C" HRESULT WINAPI CreateDXGIFactory1(REFIID riid, void** out)
     return hr;
 }
 
-extern "C" HRESULT WINAPI CreateDXGIFactory(REFIID riid, void** out) { return CreateDXGIFactory1(riid, out); }
+extern "C" HRESULT WINAPI CreateDXGIFactory(REFIID riid, void** out)
+{
+    return CreateDXGIFactory1(riid, out);
+}

@@ -4,6 +4,7 @@
 // dxgi.dll that the harness loads in place of the system's.
 
 #include <windows.h>
+
 #include <dxgi1_2.h>
 
 #include <cstdint>
@@ -12,8 +13,8 @@
 // Process-wide counters, summed over every device and duplication.
 struct StandinDxgiCounters {
     uint64_t FramesDelivered;
-    uint64_t BytesCopied;   // copies and draws into textures
-    uint64_t BytesMapped;   // pitch x height of every successful Map
+    uint64_t BytesCopied; // copies and draws into textures
+    uint64_t BytesMapped; // pitch x height of every successful Map
     uint64_t StagingTexturesCreated;
 };
 
@@ -70,11 +71,14 @@ public:
         GetCounters = Bind<StandinDxgi_GetCountersFn>(dll, "StandinDxgi_GetCounters");
         ResetCounters = Bind<StandinDxgi_ResetCountersFn>(dll, "StandinDxgi_ResetCounters");
     }
-    bool Ok() const { return SetScripted && PushFrame && PushOutputFrame && PendingFrames && GetCounters && ResetCounters; }
+    bool Ok() const
+    {
+        return SetScripted && PushFrame && PushOutputFrame && PendingFrames && GetCounters && ResetCounters;
+    }
 
     StandinDxgiCounters Counters() const
     {
-        StandinDxgiCounters c{};
+        StandinDxgiCounters c {};
         GetCounters(&c);
         return c;
     }
@@ -123,7 +127,7 @@ private:
 // screen, else the whole screen.
 inline RECT StandinDxgi_OutputsArea()
 {
-    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT area = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
     char text[32] = {};
     DWORD n = GetEnvironmentVariableA(STANDIN_DXGI_SCREEN_VAR, text, sizeof text);
     if (n == 0 || n >= sizeof text)

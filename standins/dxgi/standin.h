@@ -2,6 +2,7 @@
 // Internals shared by the units of the software DXGI / Direct3D 11 stand-in.
 
 #include <windows.h>
+
 #include <d3d11.h>
 #include <dxgi1_2.h>
 
@@ -16,16 +17,19 @@
 namespace standin {
 
 // Reference count and the IUnknown trio for classes with one identity.
-#define STANDIN_REFCOUNT                                                              \
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }                     \
-    ULONG STDMETHODCALLTYPE Release() override                                        \
-    {                                                                                 \
-        ULONG n = --refs_;                                                            \
-        if (n == 0)                                                                   \
-            delete this;                                                              \
-        return n;                                                                     \
-    }                                                                                 \
-    std::atomic<ULONG> refs_{1};
+#define STANDIN_REFCOUNT                                                                                     \
+    ULONG STDMETHODCALLTYPE AddRef() override                                                                \
+    {                                                                                                        \
+        return ++refs_;                                                                                      \
+    }                                                                                                        \
+    ULONG STDMETHODCALLTYPE Release() override                                                               \
+    {                                                                                                        \
+        ULONG n = --refs_;                                                                                   \
+        if (n == 0)                                                                                          \
+            delete this;                                                                                     \
+        return n;                                                                                            \
+    }                                                                                                        \
+    std::atomic<ULONG> refs_ { 1 };
 
 template <class T> void SafeRelease(T*& p)
 {
@@ -56,13 +60,13 @@ template <class Self, class... Is> HRESULT QueryAs(Self* self, REFIID riid, void
 
 // ---- counters ----
 struct Counters {
-    std::atomic<uint64_t> frames{0}, copied{0}, mapped{0}, staging{0};
+    std::atomic<uint64_t> frames { 0 }, copied { 0 }, mapped { 0 }, staging { 0 };
 };
 Counters& Stats();
 
 // ---- outputs ----
 struct OutputSlot {
-    RECT rect{};
+    RECT rect {};
     bool attached = false;
     int ordinal = 0; // across all adapters, for names and the duplication limit
 };
@@ -77,20 +81,20 @@ IDXGIAdapter1* NewAdapter(IDXGIFactory2* factory, UINT index, std::vector<Output
 // Only adapters of our factory lead to the stand-in screen.
 bool IsOurAdapter(IUnknown* adapter);
 IDXGIOutput1* NewOutput(IDXGIAdapter1* adapter, const OutputSlot& slot);
-HRESULT NewDuplication(IDXGIOutput1* output, const OutputSlot& slot, IUnknown* device,
-                       IDXGIOutputDuplication** out);
+HRESULT NewDuplication(
+    IDXGIOutput1* output, const OutputSlot& slot, IUnknown* device, IDXGIOutputDuplication** out);
 
 // ---- scripted frames ----
 // A part of a frame image: rect's pixels, top row first.
 struct ScriptedPatch {
-    RECT rect{};
+    RECT rect {};
     std::vector<uint32_t> pixels;
 };
 struct ScriptedFrame {
     HRESULT result = S_OK;
     std::vector<DXGI_OUTDUPL_MOVE_RECT> moves;
     std::vector<RECT> dirty;
-    std::vector<uint32_t> pixels;       // the whole image, or empty
+    std::vector<uint32_t> pixels; // the whole image, or empty
     std::vector<ScriptedPatch> patches; // or only what changed
     UINT flags = 0;
     UINT accumulated = 1; // frames merged into this one
@@ -134,7 +138,7 @@ private:
 // Pixel storage of a texture, shared by every device that opened it. Only the
 // most detailed mip level holds pixels.
 struct TextureData {
-    D3D11_TEXTURE2D_DESC desc{};
+    D3D11_TEXTURE2D_DESC desc {};
     UINT pitch = 0;
     std::vector<uint8_t> bits;
     std::unique_ptr<KeyedMutexState> mutex; // only with SHARED_KEYEDMUTEX
@@ -173,26 +177,22 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
     ULONG STDMETHODCALLTYPE Release() override;
 
-    HRESULT STDMETHODCALLTYPE CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init,
-                                           ID3D11Buffer** out) override;
-    HRESULT STDMETHODCALLTYPE CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc,
-                                              const D3D11_SUBRESOURCE_DATA* init,
-                                              ID3D11Texture2D** out) override;
+    HRESULT STDMETHODCALLTYPE CreateBuffer(
+        const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Buffer** out) override;
+    HRESULT STDMETHODCALLTYPE CreateTexture2D(
+        const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Texture2D** out) override;
     HRESULT STDMETHODCALLTYPE CreateShaderResourceView(ID3D11Resource* resource,
-                                                       const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
-                                                       ID3D11ShaderResourceView** out) override;
+        const D3D11_SHADER_RESOURCE_VIEW_DESC* desc, ID3D11ShaderResourceView** out) override;
     HRESULT STDMETHODCALLTYPE CreateRenderTargetView(ID3D11Resource* resource,
-                                                     const D3D11_RENDER_TARGET_VIEW_DESC* desc,
-                                                     ID3D11RenderTargetView** out) override;
+        const D3D11_RENDER_TARGET_VIEW_DESC* desc, ID3D11RenderTargetView** out) override;
     HRESULT STDMETHODCALLTYPE CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count,
-                                                const void* code, SIZE_T length,
-                                                ID3D11InputLayout** out) override;
-    HRESULT STDMETHODCALLTYPE CreateVertexShader(const void* code, SIZE_T length, ID3D11ClassLinkage* linkage,
-                                                 ID3D11VertexShader** out) override;
-    HRESULT STDMETHODCALLTYPE CreatePixelShader(const void* code, SIZE_T length, ID3D11ClassLinkage* linkage,
-                                                ID3D11PixelShader** out) override;
-    HRESULT STDMETHODCALLTYPE CreateSamplerState(const D3D11_SAMPLER_DESC* desc,
-                                                 ID3D11SamplerState** out) override;
+        const void* code, SIZE_T length, ID3D11InputLayout** out) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexShader(
+        const void* code, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11VertexShader** out) override;
+    HRESULT STDMETHODCALLTYPE CreatePixelShader(
+        const void* code, SIZE_T length, ID3D11ClassLinkage* linkage, ID3D11PixelShader** out) override;
+    HRESULT STDMETHODCALLTYPE CreateSamplerState(
+        const D3D11_SAMPLER_DESC* desc, ID3D11SamplerState** out) override;
     HRESULT STDMETHODCALLTYPE OpenSharedResource(HANDLE handle, REFIID riid, void** out) override;
     D3D_FEATURE_LEVEL STDMETHODCALLTYPE GetFeatureLevel() override { return level_; }
     UINT STDMETHODCALLTYPE GetCreationFlags() override { return 0; }
@@ -205,7 +205,7 @@ public:
     Texture* Wrap(std::shared_ptr<TextureData> data);
 
 private:
-    std::atomic<ULONG> refs_{1};
+    std::atomic<ULONG> refs_ { 1 };
     IDXGIAdapter1* adapter_;
     D3D_FEATURE_LEVEL level_;
     Context* context_;
@@ -284,11 +284,19 @@ private:
 
 class Buffer final : public NotImpl_ID3D11Buffer, public Child {
 public:
-    Buffer(Device* device, const D3D11_BUFFER_DESC& desc) : Child(device), desc_(desc), bytes_(desc.ByteWidth) {}
+    Buffer(Device* device, const D3D11_BUFFER_DESC& desc)
+        : Child(device)
+        , desc_(desc)
+        , bytes_(desc.ByteWidth)
+    {
+    }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     STANDIN_REFCOUNT
     void STDMETHODCALLTYPE GetDevice(ID3D11Device** out) override;
-    void STDMETHODCALLTYPE GetType(D3D11_RESOURCE_DIMENSION* type) override { *type = D3D11_RESOURCE_DIMENSION_BUFFER; }
+    void STDMETHODCALLTYPE GetType(D3D11_RESOURCE_DIMENSION* type) override
+    {
+        *type = D3D11_RESOURCE_DIMENSION_BUFFER;
+    }
     void STDMETHODCALLTYPE GetDesc(D3D11_BUFFER_DESC* desc) override { *desc = desc_; }
     std::vector<uint8_t>& Bytes() { return bytes_; }
 
@@ -300,7 +308,11 @@ private:
 class InputLayout final : public NotImpl_ID3D11InputLayout, public Child {
 public:
     InputLayout(Device* device, UINT positionOffset, UINT texcoordOffset)
-        : Child(device), position(positionOffset), texcoord(texcoordOffset) {}
+        : Child(device)
+        , position(positionOffset)
+        , texcoord(texcoordOffset)
+    {
+    }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     STANDIN_REFCOUNT
     void STDMETHODCALLTYPE GetDevice(ID3D11Device** out) override;
@@ -309,7 +321,11 @@ public:
 
 class Sampler final : public NotImpl_ID3D11SamplerState, public Child {
 public:
-    Sampler(Device* device, const D3D11_SAMPLER_DESC& desc) : Child(device), desc_(desc) {}
+    Sampler(Device* device, const D3D11_SAMPLER_DESC& desc)
+        : Child(device)
+        , desc_(desc)
+    {
+    }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     STANDIN_REFCOUNT
     void STDMETHODCALLTYPE GetDevice(ID3D11Device** out) override;
@@ -323,7 +339,10 @@ private:
 // Any valid shader container plays the pass-through pair.
 template <class Base, class I> class Shader final : public Base, public Child {
 public:
-    explicit Shader(Device* device) : Child(device) {}
+    explicit Shader(Device* device)
+        : Child(device)
+    {
+    }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     STANDIN_REFCOUNT
     void STDMETHODCALLTYPE GetDevice(ID3D11Device** out) override;
@@ -336,7 +355,10 @@ bool ValidShaderContainer(const void* code, SIZE_T length);
 
 class Context final : public NotImpl_ID3D11DeviceContext {
 public:
-    explicit Context(Device* device) : device_(device) {}
+    explicit Context(Device* device)
+        : device_(device)
+    {
+    }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return device_->AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return device_->Release(); }
@@ -346,23 +368,24 @@ public:
     void STDMETHODCALLTYPE RSSetViewports(UINT count, const D3D11_VIEWPORT* viewports) override;
     void STDMETHODCALLTYPE IASetInputLayout(ID3D11InputLayout* layout) override;
     void STDMETHODCALLTYPE IASetVertexBuffers(UINT slot, UINT count, ID3D11Buffer* const* buffers,
-                                              const UINT* strides, const UINT* offsets) override;
+        const UINT* strides, const UINT* offsets) override;
     void STDMETHODCALLTYPE IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) override;
-    void STDMETHODCALLTYPE VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances,
-                                       UINT count) override;
-    void STDMETHODCALLTYPE PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const* instances,
-                                       UINT count) override;
-    void STDMETHODCALLTYPE PSSetShaderResources(UINT slot, UINT count,
-                                                ID3D11ShaderResourceView* const* views) override;
+    void STDMETHODCALLTYPE VSSetShader(
+        ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT count) override;
+    void STDMETHODCALLTYPE PSSetShader(
+        ID3D11PixelShader* shader, ID3D11ClassInstance* const* instances, UINT count) override;
+    void STDMETHODCALLTYPE PSSetShaderResources(
+        UINT slot, UINT count, ID3D11ShaderResourceView* const* views) override;
     void STDMETHODCALLTYPE PSSetSamplers(UINT slot, UINT count, ID3D11SamplerState* const* samplers) override;
-    void STDMETHODCALLTYPE OMSetBlendState(ID3D11BlendState* state, const FLOAT factor[4], UINT mask) override;
-    void STDMETHODCALLTYPE OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views,
-                                              ID3D11DepthStencilView* depth) override;
+    void STDMETHODCALLTYPE OMSetBlendState(
+        ID3D11BlendState* state, const FLOAT factor[4], UINT mask) override;
+    void STDMETHODCALLTYPE OMSetRenderTargets(
+        UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depth) override;
     void STDMETHODCALLTYPE Draw(UINT count, UINT start) override;
     void STDMETHODCALLTYPE CopySubresourceRegion(ID3D11Resource* dst, UINT dstSub, UINT x, UINT y, UINT z,
-                                                 ID3D11Resource* src, UINT srcSub, const D3D11_BOX* box) override;
+        ID3D11Resource* src, UINT srcSub, const D3D11_BOX* box) override;
     void STDMETHODCALLTYPE UpdateSubresource(ID3D11Resource* dst, UINT sub, const D3D11_BOX* box,
-                                             const void* data, UINT rowPitch, UINT depthPitch) override;
+        const void* data, UINT rowPitch, UINT depthPitch) override;
 
     // A dying child is never left bound.
     void Unbind(const Child* child);
@@ -376,7 +399,7 @@ private:
     bool CopyQuad(const Vertex* v, TextureData& target, TextureData& source) const;
 
     Device* device_;
-    D3D11_VIEWPORT viewport_{};
+    D3D11_VIEWPORT viewport_ {};
     bool haveViewport_ = false;
     InputLayout* layout_ = nullptr;
     Buffer* vertices_ = nullptr;

@@ -11,7 +11,11 @@ Counters& Stats()
     return counters;
 }
 
-Child::Child(Device* device) : device_(device) { device_->AddRef(); }
+Child::Child(Device* device)
+    : device_(device)
+{
+    device_->AddRef();
+}
 
 Child::~Child()
 {
@@ -60,9 +64,9 @@ bool ValidUsage(const D3D11_TEXTURE2D_DESC& d)
 HRESULT NewTextureData(const D3D11_TEXTURE2D_DESC& desc, std::shared_ptr<TextureData>* out)
 {
     const UINT bytes = FormatBytes(desc.Format);
-    if (!bytes || desc.Width == 0 || desc.Height == 0 || desc.Width > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION ||
-        desc.Height > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION || desc.ArraySize != 1 || desc.SampleDesc.Count != 1 ||
-        desc.SampleDesc.Quality != 0 || !ValidUsage(desc))
+    if (!bytes || desc.Width == 0 || desc.Height == 0 || desc.Width > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION
+        || desc.Height > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION || desc.ArraySize != 1
+        || desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0 || !ValidUsage(desc))
         return E_INVALIDARG;
     const UINT full = FullMipCount(desc.Width, desc.Height);
     if (desc.MipLevels > full)
@@ -168,7 +172,11 @@ void KeyedMutexState::Drop(const void* holder)
 }
 
 // ---- texture ----
-Texture::Texture(Device* device, std::shared_ptr<TextureData> data) : Child(device), data_(std::move(data)) {}
+Texture::Texture(Device* device, std::shared_ptr<TextureData> data)
+    : Child(device)
+    , data_(std::move(data))
+{
+}
 
 Texture::~Texture()
 {
@@ -181,11 +189,11 @@ HRESULT Texture::QueryInterface(REFIID riid, void** out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(ID3D11Texture2D) || riid == __uuidof(ID3D11Resource) ||
-        riid == __uuidof(ID3D11DeviceChild))
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(ID3D11Texture2D) || riid == __uuidof(ID3D11Resource)
+        || riid == __uuidof(ID3D11DeviceChild))
         *out = static_cast<ID3D11Texture2D*>(this);
-    else if (riid == __uuidof(IDXGIResource) || riid == __uuidof(IDXGIDeviceSubObject) ||
-             riid == __uuidof(IDXGIObject))
+    else if (riid == __uuidof(IDXGIResource) || riid == __uuidof(IDXGIDeviceSubObject)
+        || riid == __uuidof(IDXGIObject))
         *out = static_cast<IDXGIResource*>(this);
     else if (riid == __uuidof(IDXGISurface))
         *out = static_cast<IDXGISurface*>(this);
@@ -197,13 +205,25 @@ HRESULT Texture::QueryInterface(REFIID riid, void** out)
     return S_OK;
 }
 
-void Texture::GetDevice(ID3D11Device** out) { *out = AddRefed(Owner()); }
+void Texture::GetDevice(ID3D11Device** out)
+{
+    *out = AddRefed(Owner());
+}
 
-void Texture::GetType(D3D11_RESOURCE_DIMENSION* type) { *type = D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
+void Texture::GetType(D3D11_RESOURCE_DIMENSION* type)
+{
+    *type = D3D11_RESOURCE_DIMENSION_TEXTURE2D;
+}
 
-void Texture::GetDesc(D3D11_TEXTURE2D_DESC* desc) { *desc = data_->desc; }
+void Texture::GetDesc(D3D11_TEXTURE2D_DESC* desc)
+{
+    *desc = data_->desc;
+}
 
-HRESULT Texture::GetDevice(REFIID riid, void** out) { return Owner()->QueryInterface(riid, out); }
+HRESULT Texture::GetDevice(REFIID riid, void** out)
+{
+    return Owner()->QueryInterface(riid, out);
+}
 
 HRESULT Texture::GetSharedHandle(HANDLE* handle)
 {
@@ -249,9 +269,15 @@ HRESULT Texture::Unmap()
     return S_OK;
 }
 
-HRESULT Texture::AcquireSync(UINT64 key, DWORD ms) { return data_->mutex->Acquire(this, key, ms); }
+HRESULT Texture::AcquireSync(UINT64 key, DWORD ms)
+{
+    return data_->mutex->Acquire(this, key, ms);
+}
 
-HRESULT Texture::ReleaseSync(UINT64 key) { return data_->mutex->Release(this, key); }
+HRESULT Texture::ReleaseSync(UINT64 key)
+{
+    return data_->mutex->Release(this, key);
+}
 
 Texture* AsTexture(ID3D11Resource* resource)
 {
@@ -265,22 +291,41 @@ Texture* AsTexture(ID3D11Resource* resource)
 }
 
 // ---- views and states ----
-ShaderResourceView::ShaderResourceView(Device* device, Texture* texture, const D3D11_SHADER_RESOURCE_VIEW_DESC& desc)
-    : Child(device), texture_(AddRefed(texture)), desc_(desc) {}
+ShaderResourceView::ShaderResourceView(
+    Device* device, Texture* texture, const D3D11_SHADER_RESOURCE_VIEW_DESC& desc)
+    : Child(device)
+    , texture_(AddRefed(texture))
+    , desc_(desc)
+{
+}
 
-ShaderResourceView::~ShaderResourceView() { texture_->Release(); }
+ShaderResourceView::~ShaderResourceView()
+{
+    texture_->Release();
+}
 
-RenderTargetView::RenderTargetView(Device* device, Texture* texture, const D3D11_RENDER_TARGET_VIEW_DESC& desc)
-    : Child(device), texture_(AddRefed(texture)), desc_(desc) {}
+RenderTargetView::RenderTargetView(
+    Device* device, Texture* texture, const D3D11_RENDER_TARGET_VIEW_DESC& desc)
+    : Child(device)
+    , texture_(AddRefed(texture))
+    , desc_(desc)
+{
+}
 
-RenderTargetView::~RenderTargetView() { texture_->Release(); }
+RenderTargetView::~RenderTargetView()
+{
+    texture_->Release();
+}
 
-#define STANDIN_CHILD_METHODS(Class, ...)                                                        \
-    HRESULT Class::QueryInterface(REFIID riid, void** out)                                       \
-    {                                                                                            \
-        return QueryAs<Class, __VA_ARGS__, ID3D11DeviceChild, IUnknown>(this, riid, out);        \
-    }                                                                                            \
-    void Class::GetDevice(ID3D11Device** out) { *out = AddRefed(Owner()); }
+#define STANDIN_CHILD_METHODS(Class, ...)                                                                    \
+    HRESULT Class::QueryInterface(REFIID riid, void** out)                                                   \
+    {                                                                                                        \
+        return QueryAs<Class, __VA_ARGS__, ID3D11DeviceChild, IUnknown>(this, riid, out);                    \
+    }                                                                                                        \
+    void Class::GetDevice(ID3D11Device** out)                                                                \
+    {                                                                                                        \
+        *out = AddRefed(Owner());                                                                            \
+    }
 
 STANDIN_CHILD_METHODS(ShaderResourceView, ID3D11ShaderResourceView, ID3D11View)
 STANDIN_CHILD_METHODS(RenderTargetView, ID3D11RenderTargetView, ID3D11View)
@@ -293,7 +338,10 @@ template <class Base, class I> HRESULT Shader<Base, I>::QueryInterface(REFIID ri
     return QueryAs<Shader<Base, I>, I, ID3D11DeviceChild, IUnknown>(this, riid, out);
 }
 
-template <class Base, class I> void Shader<Base, I>::GetDevice(ID3D11Device** out) { *out = AddRefed(Owner()); }
+template <class Base, class I> void Shader<Base, I>::GetDevice(ID3D11Device** out)
+{
+    *out = AddRefed(Owner());
+}
 
 template class Shader<NotImpl_ID3D11VertexShader, ID3D11VertexShader>;
 template class Shader<NotImpl_ID3D11PixelShader, ID3D11PixelShader>;

@@ -28,12 +28,12 @@ std::wstring ProgramPath()
 bool SetDefaultValue(const std::wstring& key, const std::wstring& value)
 {
     HKEY handle;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &handle, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(
+            HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr)
+        != ERROR_SUCCESS)
         return false;
-    LSTATUS status = RegSetValueExW(handle, nullptr, 0, REG_SZ,
-                                    reinterpret_cast<const BYTE*>(value.c_str()),
-                                    DWORD((value.size() + 1) * sizeof(wchar_t)));
+    LSTATUS status = RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        DWORD((value.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(handle);
     return status == ERROR_SUCCESS;
 }
@@ -49,8 +49,8 @@ int Register()
         return 2;
     library->Release();
     std::wstring key = ClassKey();
-    if (!SetDefaultValue(key, L"Lighting service stand-in") ||
-        !SetDefaultValue(key + L"\\LocalServer32", L"\"" + program + L"\""))
+    if (!SetDefaultValue(key, L"Lighting service stand-in")
+        || !SetDefaultValue(key + L"\\LocalServer32", L"\"" + program + L"\""))
         return 3;
     return 0;
 }
@@ -146,8 +146,8 @@ HWND CreateEventWindow()
     windowClass.lpszClassName = L"IrelServiceStandinEvents";
     if (!RegisterClassW(&windowClass))
         return nullptr;
-    return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                           nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+        windowClass.hInstance, nullptr);
 }
 
 int Serve()
@@ -156,9 +156,9 @@ int Serve()
         return 1;
     int result = 0;
     HWND window = CreateEventWindow();
-    if (!window ||
-        FAILED(CoRegisterClassObject(CLSID_IrelServiceStandin, &Factory, CLSCTX_LOCAL_SERVER,
-                                     REGCLS_MULTIPLEUSE, &Registration))) {
+    if (!window
+        || FAILED(CoRegisterClassObject(
+            CLSID_IrelServiceStandin, &Factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &Registration))) {
         result = 2;
     } else {
         StandinMediator::Instance().SetEventWindow(window);

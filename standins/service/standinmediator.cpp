@@ -8,9 +8,9 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-const wchar_t DefaultDocument[] =
-    L"<?xml version=\"1.0\"?><service><device key=\"Group\" name=\"Desk\"><ledlist>"
-    L"<locationname>Keyboard</locationname></ledlist></device></service>";
+const wchar_t DefaultDocument[]
+    = L"<?xml version=\"1.0\"?><service><device key=\"Group\" name=\"Desk\"><ledlist>"
+      L"<locationname>Keyboard</locationname></ledlist></device></service>";
 
 } // namespace
 
@@ -20,7 +20,10 @@ StandinMediator& StandinMediator::Instance()
     return *instance;
 }
 
-StandinMediator::StandinMediator() : document_(DefaultDocument) {}
+StandinMediator::StandinMediator()
+    : document_(DefaultDocument)
+{
+}
 
 HRESULT STDMETHODCALLTYPE StandinMediator::QueryInterface(REFIID iid, void** object)
 {
@@ -71,8 +74,8 @@ HRESULT STDMETHODCALLTYPE StandinMediator::GetIDsOfNames(REFIID, LPOLESTR*, UINT
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE StandinMediator::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*,
-                                                  VARIANT*, EXCEPINFO*, UINT*)
+HRESULT STDMETHODCALLTYPE StandinMediator::Invoke(
+    DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*)
 {
     return E_NOTIMPL;
 }
@@ -195,9 +198,8 @@ HRESULT STDMETHODCALLTYPE StandinMediator::CallReleasedSink(BSTR text, LONG* hr)
     VariantInit(&argument);
     V_VT(&argument) = VT_BSTR;
     V_BSTR(&argument) = text;
-    DISPPARAMS params = {&argument, nullptr, 1, 0};
-    *hr = sink->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr,
-                       nullptr, nullptr);
+    DISPPARAMS params = { &argument, nullptr, 1, 0 };
+    *hr = sink->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     AddLog(L"Late call " + std::to_wstring(unsigned(*hr)));
     return S_OK;
 }
@@ -209,8 +211,7 @@ HRESULT STDMETHODCALLTYPE StandinMediator::EnumConnectionPoints(IEnumConnectionP
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE StandinMediator::FindConnectionPoint(REFIID iid,
-                                                               IConnectionPoint** point)
+HRESULT STDMETHODCALLTYPE StandinMediator::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
 {
     if (!point)
         return E_POINTER;
@@ -230,8 +231,7 @@ HRESULT STDMETHODCALLTYPE StandinMediator::GetConnectionInterface(IID* iid)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE StandinMediator::GetConnectionPointContainer(
-    IConnectionPointContainer** container)
+HRESULT STDMETHODCALLTYPE StandinMediator::GetConnectionPointContainer(IConnectionPointContainer** container)
 {
     if (!container)
         return E_POINTER;
@@ -246,8 +246,8 @@ HRESULT STDMETHODCALLTYPE StandinMediator::Advise(IUnknown* sink, DWORD* cookie)
         return E_POINTER;
     *cookie = 0;
     ComPtr<IDispatch> events;
-    if (FAILED(sink->QueryInterface(DIID__IServiceMediatorEvents,
-                                    reinterpret_cast<void**>(events.GetAddressOf())))) {
+    if (FAILED(sink->QueryInterface(
+            DIID__IServiceMediatorEvents, reinterpret_cast<void**>(events.GetAddressOf())))) {
         AddLog(L"Advise refused: no event interface");
         return CONNECT_E_CANNOTCONNECT;
     }
@@ -257,7 +257,7 @@ HRESULT STDMETHODCALLTYPE StandinMediator::Advise(IUnknown* sink, DWORD* cookie)
     }
     // A success code other than S_OK still subscribes, as a lax service might.
     *cookie = nextCookie_++;
-    sinks_.push_back({*cookie, events});
+    sinks_.push_back({ *cookie, events });
     AddLog(L"Advise " + std::to_wstring(*cookie));
     return adviseResult_;
 }
@@ -286,7 +286,7 @@ HRESULT STDMETHODCALLTYPE StandinMediator::EnumConnections(IEnumConnections** co
 
 void StandinMediator::Queue(const VARIANT* argument)
 {
-    Event event{argument != nullptr, {}};
+    Event event { argument != nullptr, {} };
     VariantInit(&event.argument);
     if (argument && FAILED(VariantCopy(&event.argument, const_cast<VARIANT*>(argument))))
         return;
@@ -311,14 +311,14 @@ void StandinMediator::DeliverQueuedEvents()
 
 void StandinMediator::Deliver(Event& event)
 {
-    DISPPARAMS params = {event.hasArgument ? &event.argument : nullptr, nullptr,
-                         event.hasArgument ? 1u : 0u, 0};
+    DISPPARAMS params
+        = { event.hasArgument ? &event.argument : nullptr, nullptr, event.hasArgument ? 1u : 0u, 0 };
     // A sink may unadvise while it is called.
     std::vector<Sink> sinks = sinks_;
     int reached = 0;
     for (Sink& sink : sinks) {
-        HRESULT hr = sink.dispatch->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
-                                           &params, nullptr, nullptr, nullptr);
+        HRESULT hr = sink.dispatch->Invoke(
+            1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
         if (SUCCEEDED(hr))
             ++reached;
     }

@@ -16,8 +16,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
         return 2;
     DWORD share = 0;
     if (argc > 3)
-        share = FILE_SHARE_READ | FILE_SHARE_WRITE | (lstrcmpW(argv[3], L"delete") == 0 ? FILE_SHARE_DELETE : 0);
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE
+            | (lstrcmpW(argv[3], L"delete") == 0 ? FILE_SHARE_DELETE : 0);
+    HANDLE file
+        = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return static_cast<int>(GetLastError());
     HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]);

@@ -35,7 +35,9 @@ HANDLE Event(const std::wstring& name)
 class Swapper {
 public:
     Swapper(const std::string& folder, const std::string& target)
-        : Folder(folder), Aside(folder + ".swapped"), Target(target)
+        : Folder(folder)
+        , Aside(folder + ".swapped")
+        , Target(target)
     {
     }
     // One swap and its undoing; true when the link stood in the folder's place.

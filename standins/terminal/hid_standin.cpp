@@ -14,7 +14,8 @@ extern "C" {
 
 namespace {
 
-const GUID HidInterfaceGuid = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+const GUID HidInterfaceGuid
+    = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
 
 struct PreparsedData {
     HIDP_CAPS Caps;
@@ -123,14 +124,41 @@ NTSTATUS WINAPI HidP_GetCaps(PHIDP_PREPARSED_DATA preparsed, PHIDP_CAPS caps)
 
 // The simulated devices have no input, feature or string reports.
 
-BOOLEAN WINAPI HidD_FlushQueue(HANDLE) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetFeature(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_SetFeature(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetInputReport(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_SetOutputReport(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetNumInputBuffers(HANDLE, PULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetManufacturerString(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetProductString(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
-BOOLEAN WINAPI HidD_GetSerialNumberString(HANDLE, PVOID, ULONG) { return Fail(ERROR_INVALID_FUNCTION); }
+BOOLEAN WINAPI HidD_FlushQueue(HANDLE)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetFeature(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_SetFeature(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetInputReport(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_SetOutputReport(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetNumInputBuffers(HANDLE, PULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetManufacturerString(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetProductString(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
+BOOLEAN WINAPI HidD_GetSerialNumberString(HANDLE, PVOID, ULONG)
+{
+    return Fail(ERROR_INVALID_FUNCTION);
+}
 
 } // extern "C"

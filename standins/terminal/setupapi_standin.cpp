@@ -17,12 +17,13 @@
 
 namespace {
 
-const GUID HidInterfaceGuid = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+const GUID HidInterfaceGuid
+    = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
 const GUID HidClassGuid = { 0x745a17a0, 0x74d3, 0x11d0, { 0xb6, 0xfe, 0x00, 0xa0, 0xc9, 0x0f, 0x57, 0xda } };
 
 struct DeviceSet {
     std::vector<simtable::DeviceRecord> Devices; // in enumeration order
-    std::vector<int> Indexes;                    // their simulator indexes
+    std::vector<int> Indexes; // their simulator indexes
 };
 
 std::mutex SetsLock;
@@ -41,7 +42,10 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
-std::string InterfacePath(const simtable::DeviceRecord& r) { return std::string("\\\\?\\pipe\\") + r.Name; }
+std::string InterfacePath(const simtable::DeviceRecord& r)
+{
+    return std::string("\\\\?\\pipe\\") + r.Name;
+}
 
 // The record of a plugged device of the current simulator, by devnode.
 bool FindDevNode(DEVINST devInst, simtable::DeviceRecord& record)
@@ -80,8 +84,8 @@ void FillDevInfo(const DeviceSet& set, size_t member, SP_DEVINFO_DATA* data)
     data->Reserved = member;
 }
 
-CONFIGRET GetProperty(DEVINST devInst, ULONG property, PULONG type, void* buffer, PULONG length, ULONG flags,
-    bool wide)
+CONFIGRET GetProperty(
+    DEVINST devInst, ULONG property, PULONG type, void* buffer, PULONG length, ULONG flags, bool wide)
 {
     if (!length)
         return CR_INVALID_POINTER;
@@ -99,7 +103,8 @@ CONFIGRET GetProperty(DEVINST devInst, ULONG property, PULONG type, void* buffer
         return CR_BUFFER_SMALL;
     }
     if (wide)
-        MultiByteToWideChar(CP_ACP, 0, record.Description, -1, static_cast<WCHAR*>(buffer), static_cast<int>(chars));
+        MultiByteToWideChar(
+            CP_ACP, 0, record.Description, -1, static_cast<WCHAR*>(buffer), static_cast<int>(chars));
     else
         std::memcpy(buffer, record.Description, chars);
     *length = needed;
@@ -123,7 +128,8 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* classGuid, PCSTR, HWND, DWORD f
         return INVALID_HANDLE_VALUE;
     }
     auto* set = new DeviceSet;
-    bool hid = classGuid && IsEqualGUID(*classGuid, (flags & DIGCF_DEVICEINTERFACE) ? HidInterfaceGuid : HidClassGuid);
+    bool hid = classGuid
+        && IsEqualGUID(*classGuid, (flags & DIGCF_DEVICEINTERFACE) ? HidInterfaceGuid : HidClassGuid);
     if ((hid || (flags & DIGCF_ALLCLASSES)) && published) {
         for (int i = 0; i < simtable::MaxDevices; ++i) {
             const simtable::DeviceRecord& r = table.Devices[i];
@@ -202,13 +208,14 @@ BOOL WINAPI SetupDiEnumDeviceInterfaces(HDEVINFO handle, PSP_DEVINFO_DATA devInf
 }
 
 BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HDEVINFO handle, PSP_DEVICE_INTERFACE_DATA interfaceData,
-    PSP_DEVICE_INTERFACE_DETAIL_DATA_A detail, DWORD detailSize, PDWORD requiredSize, PSP_DEVINFO_DATA devInfo)
+    PSP_DEVICE_INTERFACE_DETAIL_DATA_A detail, DWORD detailSize, PDWORD requiredSize,
+    PSP_DEVINFO_DATA devInfo)
 {
     DeviceSet* set = SetOf(handle);
     if (!set)
         return Fail(ERROR_INVALID_HANDLE);
-    if (!interfaceData || interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA) || interfaceData->Reserved == 0
-        || interfaceData->Reserved > set->Devices.size())
+    if (!interfaceData || interfaceData->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA)
+        || interfaceData->Reserved == 0 || interfaceData->Reserved > set->Devices.size())
         return Fail(ERROR_INVALID_PARAMETER);
     if (detail && detail->cbSize != sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A))
         return Fail(ERROR_INVALID_USER_BUFFER);
@@ -218,7 +225,8 @@ BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HDEVINFO handle, PSP_DEVICE_INTERFA
         return Fail(ERROR_INVALID_USER_BUFFER);
     size_t member = interfaceData->Reserved - 1;
     std::string path = InterfacePath(set->Devices[member]);
-    DWORD needed = static_cast<DWORD>(offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath) + path.size() + 1);
+    DWORD needed
+        = static_cast<DWORD>(offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_A, DevicePath) + path.size() + 1);
     if (requiredSize)
         *requiredSize = needed;
     if (devInfo)
@@ -247,14 +255,14 @@ CONFIGRET WINAPI CM_Get_DevNode_Status(PULONG status, PULONG problem, DEVINST de
     return CR_SUCCESS;
 }
 
-CONFIGRET WINAPI CM_Get_DevNode_Registry_PropertyA(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags)
+CONFIGRET WINAPI CM_Get_DevNode_Registry_PropertyA(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags)
 {
     return GetProperty(devInst, property, type, buffer, length, flags, false);
 }
 
-CONFIGRET WINAPI CM_Get_DevNode_Registry_PropertyW(DEVINST devInst, ULONG property, PULONG type, PVOID buffer,
-    PULONG length, ULONG flags)
+CONFIGRET WINAPI CM_Get_DevNode_Registry_PropertyW(
+    DEVINST devInst, ULONG property, PULONG type, PVOID buffer, PULONG length, ULONG flags)
 {
     return GetProperty(devInst, property, type, buffer, length, flags, true);
 }
@@ -311,7 +319,8 @@ CONFIGRET WINAPI CM_Get_Device_ID_Size(PULONG length, DEVINST, ULONG)
     return CR_NO_SUCH_DEVNODE;
 }
 
-CONFIGRET WINAPI CM_Request_Device_EjectA(DEVINST, PPNP_VETO_TYPE vetoType, LPSTR vetoName, ULONG vetoLength, ULONG)
+CONFIGRET WINAPI CM_Request_Device_EjectA(
+    DEVINST, PPNP_VETO_TYPE vetoType, LPSTR vetoName, ULONG vetoLength, ULONG)
 {
     if (vetoType)
         *vetoType = PNP_VetoDevice;
@@ -320,22 +329,40 @@ CONFIGRET WINAPI CM_Request_Device_EjectA(DEVINST, PPNP_VETO_TYPE vetoType, LPST
     return CR_REMOVE_VETOED;
 }
 
-CONFIGRET WINAPI CM_Query_And_Remove_SubTreeA(DEVINST devInst, PPNP_VETO_TYPE vetoType, LPSTR vetoName,
-    ULONG vetoLength, ULONG flags)
+CONFIGRET WINAPI CM_Query_And_Remove_SubTreeA(
+    DEVINST devInst, PPNP_VETO_TYPE vetoType, LPSTR vetoName, ULONG vetoLength, ULONG flags)
 {
     return CM_Request_Device_EjectA(devInst, vetoType, vetoName, vetoLength, flags);
 }
 
-CONFIGRET WINAPI CM_Query_Remove_SubTree(DEVINST, ULONG) { return CR_REMOVE_VETOED; }
+CONFIGRET WINAPI CM_Query_Remove_SubTree(DEVINST, ULONG)
+{
+    return CR_REMOVE_VETOED;
+}
 
-CONFIGRET WINAPI CM_Remove_SubTree(DEVINST, ULONG) { return CR_ACCESS_DENIED; }
+CONFIGRET WINAPI CM_Remove_SubTree(DEVINST, ULONG)
+{
+    return CR_ACCESS_DENIED;
+}
 
-CONFIGRET WINAPI CM_Set_DevNode_Registry_PropertyA(DEVINST, ULONG, PCVOID, ULONG, ULONG) { return CR_ACCESS_DENIED; }
+CONFIGRET WINAPI CM_Set_DevNode_Registry_PropertyA(DEVINST, ULONG, PCVOID, ULONG, ULONG)
+{
+    return CR_ACCESS_DENIED;
+}
 
-CONFIGRET WINAPI CM_Set_DevNode_Registry_PropertyW(DEVINST, ULONG, PCVOID, ULONG, ULONG) { return CR_ACCESS_DENIED; }
+CONFIGRET WINAPI CM_Set_DevNode_Registry_PropertyW(DEVINST, ULONG, PCVOID, ULONG, ULONG)
+{
+    return CR_ACCESS_DENIED;
+}
 
-CONFIGRET WINAPI CM_Enable_DevNode(DEVINST, ULONG) { return CR_ACCESS_DENIED; }
+CONFIGRET WINAPI CM_Enable_DevNode(DEVINST, ULONG)
+{
+    return CR_ACCESS_DENIED;
+}
 
-CONFIGRET WINAPI CM_Disable_DevNode(DEVINST, ULONG) { return CR_ACCESS_DENIED; }
+CONFIGRET WINAPI CM_Disable_DevNode(DEVINST, ULONG)
+{
+    return CR_ACCESS_DENIED;
+}
 
 } // extern "C"

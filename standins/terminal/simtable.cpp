@@ -9,8 +9,14 @@ namespace {
 
 const char* const InterfaceGuid = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
 
-std::string MappingName(const std::string& tag) { return "Local\\RimoTermSim." + tag; }
-std::string LockName(const std::string& tag) { return "Local\\RimoTermSim." + tag + ".lock"; }
+std::string MappingName(const std::string& tag)
+{
+    return "Local\\RimoTermSim." + tag;
+}
+std::string LockName(const std::string& tag)
+{
+    return "Local\\RimoTermSim." + tag + ".lock";
+}
 
 } // namespace
 
@@ -26,8 +32,8 @@ std::string CurrentTag()
 std::string DeviceName(const std::string& tag, int index, uint16_t vendorId, uint16_t productId)
 {
     char name[sizeof(DeviceRecord::Name)];
-    std::snprintf(name, sizeof name, "hid#vid_%04x&pid_%04x#%s&%d#%s", vendorId, productId, tag.c_str(), index,
-        InterfaceGuid);
+    std::snprintf(name, sizeof name, "hid#vid_%04x&pid_%04x#%s&%d#%s", vendorId, productId, tag.c_str(),
+        index, InterfaceGuid);
     return name;
 }
 
@@ -80,8 +86,8 @@ bool Read(const std::string& tag, Table& table)
 bool Writer::Open(const std::string& tag)
 {
     Close();
-    Mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Table),
-        MappingName(tag).c_str());
+    Mapping = CreateFileMappingA(
+        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Table), MappingName(tag).c_str());
     Lock = CreateMutexA(nullptr, FALSE, LockName(tag).c_str());
     if (Mapping)
         View = static_cast<Table*>(MapViewOfFile(Mapping, FILE_MAP_WRITE, 0, 0, sizeof(Table)));

@@ -18,11 +18,11 @@ constexpr DWORD FirstDevInst = 0x100;
 
 struct DeviceRecord {
     uint32_t Defined;
-    uint32_t Plugged;      // listed by the enumeration
-    uint32_t Serving;      // its pipe answers; false after an unplug or a disappearance
-    uint32_t Started;      // the devnode status carries DN_STARTED
+    uint32_t Plugged; // listed by the enumeration
+    uint32_t Serving; // its pipe answers; false after an unplug or a disappearance
+    uint32_t Started; // the devnode status carries DN_STARTED
     uint32_t HasInterface; // the devnode exposes the HID interface
-    uint32_t EnumError;    // SetupDiEnumDeviceInfo fails with it at this member; 0 for none
+    uint32_t EnumError; // SetupDiEnumDeviceInfo fails with it at this member; 0 for none
     uint16_t VendorId;
     uint16_t ProductId;
     uint16_t Version;
@@ -30,7 +30,7 @@ struct DeviceRecord {
     uint16_t OutputReportLength;
     uint16_t UsagePage;
     uint16_t Usage;
-    char Name[160];       // pipe name after "\\.\pipe\", also the interface path after "\\?\pipe\"
+    char Name[160]; // pipe name after "\\.\pipe\", also the interface path after "\\?\pipe\"
     char Description[64]; // device description of the devnode
 };
 
@@ -46,8 +46,14 @@ std::string DeviceName(const std::string& tag, int index, uint16_t vendorId, uin
 // tag and device index encoded in it.
 bool ParseDeviceName(const wchar_t* fileName, std::string& tag, int& index);
 
-inline DWORD DevInstOf(int index) { return FirstDevInst + static_cast<DWORD>(index); }
-inline int IndexOfDevInst(DWORD devInst) { return static_cast<int>(devInst - FirstDevInst); }
+inline DWORD DevInstOf(int index)
+{
+    return FirstDevInst + static_cast<DWORD>(index);
+}
+inline int IndexOfDevInst(DWORD devInst)
+{
+    return static_cast<int>(devInst - FirstDevInst);
+}
 
 // Copies the table of a tag; false when no simulator publishes one.
 bool Read(const std::string& tag, Table& table);

@@ -292,8 +292,8 @@ constexpr uint32_t OutlineScreen = 0x1C1C1C;
 constexpr uint32_t OutlineFrame = 0x5A5A5A;
 
 // Cells of one strip along a run of pixels: LED i takes the i-th slice.
-void FillStrip(Picture& picture, const TerminalProtocolState& state, int header, bool horizontal, int x, int y,
-               int length)
+void FillStrip(Picture& picture, const TerminalProtocolState& state, int header, bool horizontal, int x,
+    int y, int length)
 {
     const int count = state.StripLength(header);
     for (int led = 0; led < count; ++led) {
@@ -328,7 +328,9 @@ std::vector<uint32_t> TerminalProtocolState::OutlinePixels(int& width, int& heig
     FillStrip(picture, *this, 3, true, screenX, screenY + OutlineHeight + 2, OutlineWidth);
     FillStrip(picture, *this, 0, false, OutlineMargin, screenY, OutlineHeight);
     FillStrip(picture, *this, 2, false, screenX + OutlineWidth + 2, screenY, OutlineHeight);
-    const uint32_t logo = LogoLed.Set && LogoLed.Mode != ModeOff ? Rgb(LogoLed.Red, LogoLed.Green, LogoLed.Blue) : Socket;
-    picture.Fill(width / 2 - LogoSize / 2, height / 2 - LogoSize / 2, LogoSize, LogoSize, logo ? logo : Socket);
+    const uint32_t logo
+        = LogoLed.Set && LogoLed.Mode != ModeOff ? Rgb(LogoLed.Red, LogoLed.Green, LogoLed.Blue) : Socket;
+    picture.Fill(
+        width / 2 - LogoSize / 2, height / 2 - LogoSize / 2, LogoSize, LogoSize, logo ? logo : Socket);
     return picture.Data();
 }

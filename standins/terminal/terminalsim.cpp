@@ -12,7 +12,10 @@ namespace {
 constexpr int InstancesPerDevice = TerminalSimulator::PipeInstances;
 constexpr DWORD ReadChunk = 4096;
 
-ULONGLONG Now() { return GetTickCount64(); }
+ULONGLONG Now()
+{
+    return GetTickCount64();
+}
 
 } // namespace
 
@@ -51,7 +54,10 @@ TerminalSimulator::Spec TerminalSimulator::TerminalSpec()
         IrelTerminal_ReportLength };
 }
 
-TerminalSimulator::Spec TerminalSimulator::OtherSpec() { return { 0x1209, 0x0001, 0x0200, 64, 64 }; }
+TerminalSimulator::Spec TerminalSimulator::OtherSpec()
+{
+    return { 0x1209, 0x0001, 0x0200, 64, 64 };
+}
 
 TerminalSimulator::TerminalSimulator(std::string tag)
     : SimTag(std::move(tag))
@@ -64,7 +70,10 @@ TerminalSimulator::TerminalSimulator(std::string tag)
     }
 }
 
-TerminalSimulator::~TerminalSimulator() { Stop(); }
+TerminalSimulator::~TerminalSimulator()
+{
+    Stop();
+}
 
 bool TerminalSimulator::Start()
 {
@@ -251,8 +260,8 @@ size_t TerminalSimulator::ReportCount() const
 bool TerminalSimulator::WaitForReports(size_t count, DWORD timeoutMs) const
 {
     std::unique_lock<std::mutex> hold(ReportLock);
-    return ReportArrived.wait_for(hold, std::chrono::milliseconds(timeoutMs),
-        [&] { return Recorded.size() >= count; });
+    return ReportArrived.wait_for(
+        hold, std::chrono::milliseconds(timeoutMs), [&] { return Recorded.size() >= count; });
 }
 
 bool TerminalSimulator::Flush()
@@ -549,7 +558,8 @@ void TerminalSimulator::Record(int device, uint32_t connection, std::vector<uint
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     Report report { device, std::move(bytes),
-        static_cast<double>(now.QuadPart - Origin.QuadPart) * 1000.0 / static_cast<double>(Frequency.QuadPart),
+        static_cast<double>(now.QuadPart - Origin.QuadPart) * 1000.0
+            / static_cast<double>(Frequency.QuadPart),
         connection };
     ReportSink sink;
     {
@@ -584,8 +594,8 @@ void TerminalSimulator::Publish(const Device& d)
         r.Usage = 0x0001;
         std::strncpy(r.Name, d.Name.c_str(), sizeof r.Name - 1);
         bool terminal = d.Sp.VendorId == IrelTerminal_VendorId && d.Sp.ProductId == IrelTerminal_ProductId;
-        std::strncpy(r.Description, terminal ? "USB Input Device" : "HID-compliant device",
-            sizeof r.Description - 1);
+        std::strncpy(
+            r.Description, terminal ? "USB Input Device" : "HID-compliant device", sizeof r.Description - 1);
     });
 }
 
@@ -606,7 +616,8 @@ void TerminalSimulator::BroadcastChange(int device, WPARAM interfaceEvent) const
     auto* header = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
     header->dbcc_size = static_cast<DWORD>(buffer.size());
     header->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    header->dbcc_classguid = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
+    header->dbcc_classguid
+        = { 0x4d1e55b2, 0xf16f, 0x11cf, { 0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30 } };
     for (size_t i = 0; i < path.size(); ++i)
         header->dbcc_name[i] = static_cast<wchar_t>(static_cast<unsigned char>(path[i]));
     DWORD_PTR result = 0;

@@ -27,7 +27,7 @@ public:
         uint16_t Version;
         uint16_t InputReportLength;
         uint16_t OutputReportLength;
-        bool Started = true;      // the devnode is started
+        bool Started = true; // the devnode is started
         bool HasInterface = true; // the devnode exposes its HID interface
     };
     static Spec TerminalSpec();
@@ -39,7 +39,7 @@ public:
     enum class Refusal {
         None,
         AccessDenied, // both the read/write and the read-only open fail with ERROR_ACCESS_DENIED
-        NotFound,     // listed, but every open fails with ERROR_FILE_NOT_FOUND
+        NotFound, // listed, but every open fails with ERROR_FILE_NOT_FOUND
     };
 
     struct Report {

@@ -64,7 +64,7 @@ bool WritePictures(int device, const std::string& folder)
         shown = Shown[device];
     }
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    return TermsimPictures_Write(folder, shown, w, h, ScreenPixels(POINT{0, 0}, w, h));
+    return TermsimPictures_Write(folder, shown, w, h, ScreenPixels(POINT { 0, 0 }, w, h));
 }
 
 void Usage()
@@ -74,7 +74,8 @@ void Usage()
         "commands: plug I | unplug I | disappear I | fail I on|off | stall I MS | list\n"
         "          | show I (what its LEDs show) | png I FILE (a picture of them)\n"
         "          | outline I FILE (them around a screen outline)\n"
-        "          | pictures I DIR (DIR\\leds.png, the outline, DIR\\screen.png, the screen, and DIR\\pair.png,\n"
+        "          | pictures I DIR (DIR\\leds.png, the outline, DIR\\screen.png, the screen, and "
+        "DIR\\pair.png,\n"
         "            both in one picture, all of one moment)\n"
         "          | quit\n");
 }
@@ -169,7 +170,8 @@ int main(int argc, char** argv)
     }
     int devices = 0;
     for (int i = 0; i < terminals + others; ++i) {
-        int device = sim.AddDevice(i < terminals ? TerminalSimulator::TerminalSpec() : TerminalSimulator::OtherSpec());
+        int device = sim.AddDevice(
+            i < terminals ? TerminalSimulator::TerminalSpec() : TerminalSimulator::OtherSpec());
         if (device < 0)
             break;
         sim.Plug(device);

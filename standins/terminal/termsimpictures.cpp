@@ -46,7 +46,8 @@ bool MoveIntoPlace(const std::string& path)
 
 } // namespace
 
-TermsimPairLayout TermsimPictures_PairLayout(const TerminalProtocolState& shown, int screenWidth, int screenHeight)
+TermsimPairLayout TermsimPictures_PairLayout(
+    const TerminalProtocolState& shown, int screenWidth, int screenHeight)
 {
     int ledsWidth = 0, ledsHeight = 0;
     shown.OutlinePixels(ledsWidth, ledsHeight);
@@ -68,13 +69,15 @@ bool TermsimPictures_Write(const std::string& folder, const TerminalProtocolStat
     int ledsWidth = 0, ledsHeight = 0;
     const std::vector<uint32_t> leds = shown.OutlinePixels(ledsWidth, ledsHeight);
     const TermsimPairLayout layout = TermsimPictures_PairLayout(shown, screenWidth, screenHeight);
-    std::vector<uint32_t> pair(static_cast<size_t>(layout.Width) * static_cast<size_t>(layout.Height), Background);
+    std::vector<uint32_t> pair(
+        static_cast<size_t>(layout.Width) * static_cast<size_t>(layout.Height), Background);
     Paste(pair, layout.Width, layout.ScreenX, layout.ScreenY, screen, screenWidth, screenHeight);
     Paste(pair, layout.Width, layout.LedsX, layout.LedsY, leds, ledsWidth, ledsHeight);
 
     // All written before any is moved, the pair last: the three change within
     // moments of each other, and a change of pair.png means all three are new.
-    Scratch scratch[3] = { { folder + "\\leds.png" }, { folder + "\\screen.png" }, { folder + "\\pair.png" } };
+    Scratch scratch[3]
+        = { { folder + "\\leds.png" }, { folder + "\\screen.png" }, { folder + "\\pair.png" } };
     if (!StandinPng_Write(scratch[0].Path + ".new", ledsWidth, ledsHeight, leds)
         || !StandinPng_Write(scratch[1].Path + ".new", screenWidth, screenHeight, screen)
         || !StandinPng_Write(scratch[2].Path + ".new", layout.Width, layout.Height, pair))

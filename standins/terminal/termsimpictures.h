@@ -21,4 +21,5 @@ struct TermsimPairLayout {
     int ScreenX, ScreenY;
     int LedsX, LedsY, LedsWidth, LedsHeight;
 };
-TermsimPairLayout TermsimPictures_PairLayout(const TerminalProtocolState& shown, int screenWidth, int screenHeight);
+TermsimPairLayout TermsimPictures_PairLayout(
+    const TerminalProtocolState& shown, int screenWidth, int screenHeight);

@@ -2,6 +2,7 @@
 // flavour is the shipped one: on 64-bit Windows it runs under WoW64, with the
 // 32-bit registry view by default and "Program Files (x86)" as its program folder.
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -29,10 +30,12 @@ const wchar_t ProbeKey[] = L"Software\\RimoFlavourProbe";
 bool WriteInView(REGSAM view, DWORD value)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ProbeKey, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(
+            HKEY_LOCAL_MACHINE, ProbeKey, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return false;
-    const LONG rc = RegSetValueExW(key, L"View", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    const LONG rc
+        = RegSetValueExW(key, L"View", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
@@ -93,4 +96,4 @@ TEST(Flavour, ProgramFilesFolder)
     EXPECT_TRUE(EndsWith(KnownFolder(FOLDERID_ProgramFilesX86), L" (x86)"));
 }
 
-}  // namespace
+} // namespace

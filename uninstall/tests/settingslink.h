@@ -22,7 +22,8 @@ public:
         , Hard(hard)
     {
         if (hard) {
-            Error = CreateHardLinkA(at.c_str(), target.c_str(), nullptr) ? 0 : static_cast<long>(GetLastError());
+            Error = CreateHardLinkA(at.c_str(), target.c_str(), nullptr) ? 0
+                                                                         : static_cast<long>(GetLastError());
             return;
         }
         Symbolic = std::make_unique<TestLink>(target, at);
@@ -58,7 +59,10 @@ public:
     bool Linked() const { return Link && Link->Made(); }
     long Error() const { return Link ? Link->Error : -1; }
     // Whether the run left the link where it was, refused.
-    bool LinkKept() const { return GetFileAttributesA(Product.TerminalIni.c_str()) != INVALID_FILE_ATTRIBUTES; }
+    bool LinkKept() const
+    {
+        return GetFileAttributesA(Product.TerminalIni.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
     // The user's file as it was, and the product with its entry, uninstaller and folder gone.
     void ExpectAllRemovedButTheirFile(const char* what) const
     {

@@ -54,7 +54,8 @@ TEST(SettingsRace, TheSettingsDeleteNeverActsOutsideTheSettingsFolder)
     }
     int swaps = race.Finish();
     EXPECT_GT(swaps, 0) << "the swapper never put its link in place";
-    std::printf("%d runs: %d done, %d refused a link; %d swaps put the link in place\n", kRuns, done, refused, swaps);
+    std::printf(
+        "%d runs: %d done, %d refused a link; %d swaps put the link in place\n", kRuns, done, refused, swaps);
 }
 
 } // namespace

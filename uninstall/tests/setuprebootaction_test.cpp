@@ -3,17 +3,17 @@
 #include "setupprocessutil.h"
 #include "setuprebootactionutil.h"
 #include "setuptestkit.h"
-#include "sysregutil.h"
 #include "sysfolderutil.h"
 #include "syslibutil.h"
+#include "sysregutil.h"
 #include "sysviewutil.h"
 #include "testfolder.h"
 #include "uninstallfixture.h"
 
 #include <aclapi.h>
+#include <gtest/gtest.h>
 #include <sddl.h>
 #include <shlobj.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -30,21 +30,25 @@ const char kBatchHead[] = "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"
                           "set \"TMP=C:\\Windows\\Temp\"\r\n"
                           "set \"windir=C:\\Windows\"\r\n"
                           "cd /d \"C:\\Windows\\System32\"\r\n";
-const char kReinstallTest[] = "\"C:\\Windows\\System32\\reg.exe\" query "
-                              "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 >nul 2>&1\r\n"
-                              "if errorlevel 1 goto remove\r\n";
+const char kReinstallTest[]
+    = "\"C:\\Windows\\System32\\reg.exe\" query "
+      "\"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIMO\" /reg:32 >nul 2>&1\r\n"
+      "if errorlevel 1 goto remove\r\n";
 
 // The helper's part for the batch's folder, escaped.
 std::string BatchTail(const std::string& folder)
 {
-    return "set RIMO_BATCH_FOLDER=\"" + folder + "\"\r\n"
-           "start \"\" /b \"C:\\Windows\\System32\\cmd.exe\" /v:off /d /c \"for %%i in (1 2 2 3 3 4 4 5 5 6 6 7 7 8 8) do "
-           "(C:\\Windows\\System32\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q %%RIMO_BATCH_FOLDER%% 2>nul & "
-           "if not exist %%RIMO_BATCH_FOLDER%% exit)\"\r\n";
+    return "set RIMO_BATCH_FOLDER=\"" + folder
+        + "\"\r\n"
+          "start \"\" /b \"C:\\Windows\\System32\\cmd.exe\" /v:off /d /c \"for %%i in (1 2 2 3 3 4 4 5 5 6 6 "
+          "7 7 8 8) do "
+          "(C:\\Windows\\System32\\ping.exe -n %%i 127.0.0.1 >nul & rd /s /q %%RIMO_BATCH_FOLDER%% 2>nul & "
+          "if not exist %%RIMO_BATCH_FOLDER%% exit)\"\r\n";
 }
 
 // The whole batch for the escaped uninstaller, its folder and the batch's folder.
-std::string ExpectedBatch(const std::string& uninstaller, const std::string& folder, const std::string& batchFolder)
+std::string ExpectedBatch(
+    const std::string& uninstaller, const std::string& folder, const std::string& batchFolder)
 {
     return kBatchHead + ("\"" + uninstaller + "\" /Close\r\n") + kReinstallTest + "if exist \"" + folder
         + "\\RIMO.exe\" goto reinstalled\r\n:remove\r\ndel \"" + uninstaller + "\"\r\nrd \"" + folder
@@ -70,7 +74,8 @@ TEST(Batch, QuotesEveryPathAndKeepsWhatCmdWouldReadOtherwise)
             "C:\\Program Files (x86)\\RIMO" },
         // cmd expands %NAME% in a batch file, also inside quotes; a doubled % stays one.
         { L"D:\\100%\\%PATH%\\Uninstall.exe", "D:\\100%%\\%%PATH%%\\Uninstall.exe", "D:\\100%%\\%%PATH%%" },
-        // Inside quotes cmd takes these literally; ! and ^ only with delayed expansion, which the batch switches off.
+        // Inside quotes cmd takes these literally; ! and ^ only with delayed expansion, which the batch
+        // switches off.
         { L"D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)\\u.exe", "D:\\R&D ^1! (x)" },
         // The common data folder moved to where an administrator likes it.
         { L"D:\\a\\u.exe", "D:\\a\\u.exe", "D:\\a", L"D:\\Program Data\\RIMO-Uninstall-1\\b.bat",
@@ -103,7 +108,9 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
     const std::vector<std::string> own = { "%%i", "%%RIMO_BATCH_FOLDER%%" };
     for (const Case& c : cases) {
         std::string text;
-        ASSERT_EQ(SetupRebootAction_BuildBatch(c.folders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text), 0u);
+        ASSERT_EQ(SetupRebootAction_BuildBatch(
+                      c.folders, c.uninstaller, L"C:\\Data\\RIMO-Uninstall-1\\b.bat", &text),
+            0u);
         const std::string uninstaller = Ansi(c.uninstaller);
         const std::string system = Ansi(c.folders.System);
         std::string rest = text;
@@ -124,9 +131,11 @@ TEST(Batch, ExpandsNoOutsideVariableAndNamesEveryProgramByItsFullPath)
             for (size_t at = scan.find(name); at != std::string::npos; at = scan.find(name, at + 1)) {
                 if (scan.compare(at + name.size(), 1, ":") == 0)
                     continue; // the switch /reg:32
-                EXPECT_TRUE(at > system.size() && scan.compare(at - system.size() - 1, system.size() + 1, system + "\\") == 0)
+                EXPECT_TRUE(at > system.size()
+                    && scan.compare(at - system.size() - 1, system.size() + 1, system + "\\") == 0)
                     << name << " by another path at " << at << ": " << text;
-                EXPECT_EQ(scan.compare(at, name.size() + 4, name + ".exe"), 0) << name << " without its extension: " << text;
+                EXPECT_EQ(scan.compare(at, name.size() + 4, name + ".exe"), 0)
+                    << name << " without its extension: " << text;
             }
         }
         EXPECT_NE(scan.find(system + "\\ping.exe"), std::string::npos) << "the helper's wait: " << text;
@@ -161,9 +170,11 @@ TEST(Batch, RefusesAPathItCannotWriteExactly)
         // A best fit would turn it into "a" and name another folder.
         { L"D:\\\u0101\\u.exe", L"C:\\Data\\b.bat", ERROR_NO_UNICODE_TRANSLATION },
         // The system folder stands unquoted in the helper's command too.
-        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"C:\\Win dows\\System32", L"C:\\Win dows" } },
+        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME,
+            { L"C:\\Win dows\\System32", L"C:\\Win dows" } },
         { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"", L"C:\\Windows" } },
-        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME, { L"C:\\Windows\\System32", L"C:\\W\"in" } },
+        { L"D:\\a\\u.exe", L"C:\\Data\\b.bat", ERROR_INVALID_NAME,
+            { L"C:\\Windows\\System32", L"C:\\W\"in" } },
     };
     for (const Case& c : cases) {
         std::string text = "untouched";
@@ -231,8 +242,8 @@ TEST_F(BatchFile, GrantsNoRightToOrdinaryUsers)
     for (const std::string& path : { file, file.substr(0, file.rfind('\\')) }) {
         PACL dacl = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_EQ(GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                      &dacl, nullptr, &descriptor),
+        ASSERT_EQ(GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                      nullptr, &dacl, nullptr, &descriptor),
             static_cast<DWORD>(ERROR_SUCCESS));
         ASSERT_NE(dacl, nullptr) << path << ": a null DACL grants everyone everything";
         std::vector<std::string> sids;
@@ -297,7 +308,8 @@ TEST_F(BatchFile, TheRestartRegistersItOnceUnderTheNameWithoutABlank)
     EXPECT_EQ(FileBytes(batch), Expected(std::wstring(batch.begin(), batch.end())));
     // The 32-bit view: the one the shipped program writes.
     ScopedRegKey key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()), 0);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()), 0);
     char data[MAX_PATH * 2] = {};
     DWORD size = sizeof(data) - 1;
     DWORD type = 0;
@@ -318,7 +330,8 @@ TEST_F(BatchFile, RunNowRemovesTheUninstallerItsFolderAndItself)
         DeleteFileA(file->c_str());
     RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
     std::wstring uninstaller(MAX_PATH, L'\0');
-    uninstaller.resize(MultiByteToWideChar(CP_ACP, 0, product.Uninstaller.c_str(), -1, &uninstaller[0], MAX_PATH) - 1);
+    uninstaller.resize(
+        MultiByteToWideChar(CP_ACP, 0, product.Uninstaller.c_str(), -1, &uninstaller[0], MAX_PATH) - 1);
     ASSERT_EQ(SetupRebootAction_RunBatchNow(uninstaller), 0u);
     EXPECT_TRUE(WaitForBatchGone());
     EXPECT_FALSE(FileExists(product.Uninstaller));
@@ -341,7 +354,9 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
         ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
         HWND window = WaitForAppWindow("RIMO Uninstall");
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(SetupRebootAction_RunBatchNow(std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())), 0u);
+        ASSERT_EQ(SetupRebootAction_RunBatchNow(
+                      std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())),
+            0u);
         const std::string batch = BatchPath();
         ASSERT_FALSE(batch.empty());
         std::string why;
@@ -364,26 +379,30 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
 // counts every process it and its children start.
 class JobRun {
 public:
-    explicit JobRun(const std::string& command) : Job(CreateJobObjectW(nullptr, nullptr))
+    explicit JobRun(const std::string& command)
+        : Job(CreateJobObjectW(nullptr, nullptr))
     {
         const std::string cmd = SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe";
         std::string line = "\"" + cmd + "\" /d /c \"" + command + "\"";
         STARTUPINFOA startup {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION info {};
-        if (!Job.Get() || !CreateProcessA(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+        if (!Job.Get()
+            || !CreateProcessA(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                 nullptr, &startup, &info))
             return;
         ScopedHandle process(info.hProcess);
         ScopedHandle thread(info.hThread);
-        Started = AssignProcessToJobObject(Job.Get(), process.Get()) && ResumeThread(thread.Get()) != static_cast<DWORD>(-1);
+        Started = AssignProcessToJobObject(Job.Get(), process.Get())
+            && ResumeThread(thread.Get()) != static_cast<DWORD>(-1);
         if (!Started)
             TerminateProcess(process.Get(), 1);
     }
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Accounting() const
     {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info {};
-        QueryInformationJobObject(Job.Get(), JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr);
+        QueryInformationJobObject(
+            Job.Get(), JobObjectBasicAccountingInformation, &info, sizeof(info), nullptr);
         return info;
     }
     // True once no process of the job is left, within ms.
@@ -411,12 +430,14 @@ TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
     for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
         DeleteFileA(file->c_str());
     RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
-    ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())), 0u);
+    ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(
+                  std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())),
+        0u);
     const std::string batch = BatchPath();
     ASSERT_FALSE(batch.empty());
     // Shared for reading and writing, as a scanner shares it: the batch runs, its folder cannot go.
-    ScopedHandle held(CreateFileA(batch.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, 0, nullptr));
+    ScopedHandle held(CreateFileA(
+        batch.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held.IsValid()) << GetLastError();
     JobRun run(RunOnceValueData());
     ASSERT_TRUE(run.Started) << GetLastError();

@@ -1,8 +1,8 @@
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
+#include "sysfileutil.h"
 #include "sysfolderutil.h"
 #include "sysversionutil.h"
-#include "sysfileutil.h"
 #include "testfolder.h"
 #include "uninstalldriverutil.h"
 #include "uninstallfixture.h"
@@ -35,7 +35,8 @@ std::string ServiceKey(const std::string& driver)
 
 bool InAnyView(const std::string& path)
 {
-    return KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_64KEY) || KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY);
+    return KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_64KEY)
+        || KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY);
 }
 
 bool UserInAnyView(const std::string& driver, const char* user)
@@ -101,7 +102,8 @@ TEST_F(DriverRemoval, UsageTakesBothViewsTogether)
         { "only another product", { { v32, "OTHER" } }, DriverUsage::NotThisProduct },
         { "only this product, 64-bit view", { { v64, kProduct } }, DriverUsage::OnlyThisProduct },
         { "only this product, 32-bit view", { { v32, kProduct } }, DriverUsage::OnlyThisProduct },
-        { "this product in both views", { { v64, kProduct }, { v32, kProduct } }, DriverUsage::OnlyThisProduct },
+        { "this product in both views", { { v64, kProduct }, { v32, kProduct } },
+            DriverUsage::OnlyThisProduct },
         { "other letter case", { { v32, "rimo" } }, DriverUsage::OnlyThisProduct },
         { "another product in the other view", { { v32, kProduct }, { v64, "OTHER" } },
             DriverUsage::SharedWithOthers },
@@ -202,8 +204,9 @@ TEST_P(DriverService, TakesTheCleanOrTheForcedPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, DriverService,
-    testing::Values(ServiceCase { "stops", "Stops", false, 0 }, ServiceCase { "pending", "Pending", false, 1 },
-        ServiceCase { "refuses", "Refuses", false, 1 }, ServiceCase { "stops", "Marked", true, 1 }),
+    testing::Values(ServiceCase { "stops", "Stops", false, 0 },
+        ServiceCase { "pending", "Pending", false, 1 }, ServiceCase { "refuses", "Refuses", false, 1 },
+        ServiceCase { "stops", "Marked", true, 1 }),
     [](const testing::TestParamInfo<ServiceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DriverRemoval, ARestartAlreadyNeededTakesTheForcedPath)
@@ -223,7 +226,8 @@ TEST_F(DriverRemoval, ACancelBeforeTheStepEndsItUntouched)
     AddUser(driver, KEY_WOW64_32KEY, kProduct);
     SetupProcess_Cancelled = 1;
     uint8_t restart = 0;
-    EXPECT_EQ(SetupProcess_UninstallDriver(driver.c_str(), kProduct, &restart), static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_EQ(SetupProcess_UninstallDriver(driver.c_str(), kProduct, &restart),
+        static_cast<DWORD>(ERROR_CANCELLED));
     EXPECT_TRUE(UserInAnyView(driver, kProduct));
 }
 

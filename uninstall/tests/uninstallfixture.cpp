@@ -1,8 +1,8 @@
 #include "uninstallfixture.h"
 
 #include "appsetupiniutil.h"
-#include "scopedwin.h"
 #include "bcshortcututil.h"
+#include "scopedwin.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
 #include "sysfileutil.h"
@@ -19,7 +19,8 @@ namespace {
 
 bool WriteAll(const std::string& path, const std::string& text)
 {
-    return SysUtil_EnsureDirectory(path.substr(0, path.rfind('\\')).c_str()) == 0 && WriteTestFile(path, text);
+    return SysUtil_EnsureDirectory(path.substr(0, path.rfind('\\')).c_str()) == 0
+        && WriteTestFile(path, text);
 }
 
 std::wstring Wide(const std::string& text)
@@ -35,8 +36,8 @@ using UnixNameFn = char*(CDECL*)(const wchar_t*);
 
 std::string UnixName(const std::string& path)
 {
-    auto unixName = reinterpret_cast<UnixNameFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    auto unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     char* name = unixName ? unixName(Wide(path).c_str()) : nullptr;
     if (!name)
         return {};
@@ -53,7 +54,9 @@ bool RunHost(const std::wstring& program, std::wstring line)
     // Wine hands out no real handles for a host process: they read as
     // signalled at once, and closing them broke this process's later named
     // objects (CreateEvent failed with 3: measured). They are left alone.
-    return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
+    return CreateProcessW(
+               program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)
+        != 0;
 }
 
 std::wstring HostQuoted(const std::string& path)
@@ -146,7 +149,8 @@ bool MakeHostLink(const std::string& target, const std::string& link)
     std::string at = UnixName(link);
     if (from.empty() || at.empty())
         return false;
-    return RunHost(L"Z:\\bin\\ln", L"ln -s " + HostQuoted(from) + L" " + HostQuoted(at)) && WaitForPresence(link, true);
+    return RunHost(L"Z:\\bin\\ln", L"ln -s " + HostQuoted(from) + L" " + HostQuoted(at))
+        && WaitForPresence(link, true);
 }
 
 void RemoveHostLink(const std::string& link)
@@ -164,7 +168,8 @@ std::string RunOnceValueData()
     char data[MAX_PATH * 2] = {};
     DWORD size = sizeof(data) - 1;
     DWORD type = 0;
-    if (RegQueryValueExA(key.Get(), "RIMO", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) || type != REG_SZ)
+    if (RegQueryValueExA(key.Get(), "RIMO", nullptr, &type, reinterpret_cast<BYTE*>(data), &size)
+        || type != REG_SZ)
         return {};
     return data;
 }
@@ -172,10 +177,11 @@ std::string RunOnceValueData()
 bool WriteUninstallStringW(const std::wstring& command)
 {
     ScopedRegKey key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(kUninstallKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
-            nullptr, key.Receive(), nullptr))
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(kUninstallKey).c_str(), 0, nullptr, 0,
+            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr))
         return false;
-    return RegSetValueExW(key.Get(), L"UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+    return RegSetValueExW(key.Get(), L"UninstallString", 0, REG_SZ,
+               reinterpret_cast<const BYTE*>(command.c_str()),
                static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)))
         == 0;
 }
@@ -186,7 +192,8 @@ void RemoveProductTraces()
     // A planted link goes as a link: the tree below it is not ours. Wine shows
     // a link to a file as a plain file and deletes the target through it.
     DWORD old = GetFileAttributesA(OldBatchFolder().c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (IsLinkedFolder(OldBatchFolder()) || !(old & FILE_ATTRIBUTE_DIRECTORY)))
+    if (old != INVALID_FILE_ATTRIBUTES
+        && (IsLinkedFolder(OldBatchFolder()) || !(old & FILE_ATTRIBUTE_DIRECTORY)))
         RemoveHostLink(OldBatchFolder());
     RemoveTestTree(OldBatchFolder());
     for (const std::string& folder : BatchFolders())
@@ -228,18 +235,23 @@ InstalledProduct::InstalledProduct(const std::string& dir)
 
     bool files = WriteAll(ProgramFile, "program")
         && CopyFileA((TestBinFolder() + "\\Uninstall.exe").c_str(), Uninstaller.c_str(), FALSE)
-        && WriteAll(BridgeFile, "bridge") && WriteAll(Guide, "guide") && WriteAll(MainIni, "[General]\r\nLang=eng\r\n")
-        && WriteAll(TerminalIni, "[x]\r\n") && WriteAll(GuideCopy, "guide");
+        && WriteAll(BridgeFile, "bridge") && WriteAll(Guide, "guide")
+        && WriteAll(MainIni, "[General]\r\nLang=eng\r\n") && WriteAll(TerminalIni, "[x]\r\n")
+        && WriteAll(GuideCopy, "guide");
     bool links = SetupProcess_CreateDesktopShortcut(ProgramFile.c_str(), "RIMO") == 0
         && AppSetupIni_CreateBootShortcut(ProgramFile.c_str()) == 0
         && SetupProcess_CreateProgramsShortcut(nullptr, "KOVA", "RIMO", ProgramFile.c_str()) == 0
         && SetupProcess_CreateProgramsShortcut(nullptr, "KOVA", "Uninstall", Uninstaller.c_str()) == 0;
     // The installer's entries, in the view the shipped 32-bit installer writes.
-    bool keys = SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString",
-                    ("\"" + Uninstaller + "\"").c_str()) == 0
-        && SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, kRunKey, "RIMO ", ("\"" + ProgramFile + "\" /boot").c_str()) == 0
+    bool keys = SysUtil_RegWriteString(
+                    HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", ("\"" + Uninstaller + "\"").c_str())
+            == 0
+        && SysUtil_RegWriteString(
+               HKEY_LOCAL_MACHINE, kRunKey, "RIMO ", ("\"" + ProgramFile + "\" /boot").c_str())
+            == 0
         && SysUtil_RegWriteString(HKEY_CURRENT_USER, kRunKey, "RIMO ", ProgramFile.c_str()) == 0
-        && SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, (std::string(kProductKey) + "\\Sub").c_str(), "x", "y") == 0;
+        && SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, (std::string(kProductKey) + "\\Sub").c_str(), "x", "y")
+            == 0;
     Made = files && links && keys;
 }
 

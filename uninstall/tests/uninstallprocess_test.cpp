@@ -1,12 +1,12 @@
 #include "bcsetuputil.h"
-#include "setupprocessutil.h"
-#include "setuptestkit.h"
-#include "sysviewutil.h"
-#include "sysfileutil.h"
-#include "testfolder.h"
-#include "testlink.h"
 #include "folderswaprace.h"
 #include "pinnedfolderutil.h"
+#include "setupprocessutil.h"
+#include "setuptestkit.h"
+#include "sysfileutil.h"
+#include "sysviewutil.h"
+#include "testfolder.h"
+#include "testlink.h"
 #include "uninstallfixture.h"
 #include "uninstallprocessutil.h"
 
@@ -33,12 +33,14 @@ protected:
 
 bool RunValueExists(HKEY root)
 {
-    return ValueExists(root, kRunKey, "RIMO ", KEY_WOW64_64KEY) || ValueExists(root, kRunKey, "RIMO ", KEY_WOW64_32KEY);
+    return ValueExists(root, kRunKey, "RIMO ", KEY_WOW64_64KEY)
+        || ValueExists(root, kRunKey, "RIMO ", KEY_WOW64_32KEY);
 }
 
 bool AnyKey(const char* path)
 {
-    return KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_64KEY) || KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY);
+    return KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_64KEY)
+        || KeyExists(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY);
 }
 
 TEST_F(UninstallRun, RemovesEverythingButTheUninstallerAndItsFolder)
@@ -51,8 +53,9 @@ TEST_F(UninstallRun, RemovesEverythingButTheUninstallerAndItsFolder)
     uint8_t restart = 7;
     EXPECT_EQ(UninstallProcess_Run(&restart), 0u);
     EXPECT_EQ(restart, 0);
-    for (const std::string* gone : { &product.ProgramFile, &product.BridgeFile, &product.Guide, &product.DesktopLink,
-             &product.StartupLink, &product.MainIni, &product.TerminalIni, &product.GuideCopy })
+    for (const std::string* gone :
+        { &product.ProgramFile, &product.BridgeFile, &product.Guide, &product.DesktopLink,
+            &product.StartupLink, &product.MainIni, &product.TerminalIni, &product.GuideCopy })
         EXPECT_FALSE(FileExists(*gone)) << *gone;
     EXPECT_FALSE(IsFolder(product.ProgramsFolder));
     EXPECT_FALSE(IsFolder(product.SettingsFolder));

@@ -1,12 +1,12 @@
 #include "appuninstallutil.h"
 #include "bcsetuputil.h"
-#include "setuprebootactionutil.h"
-#include "setupswitchutil.h"
-#include "settingslink.h"
-#include "setuptestkit.h"
-#include "syslibutil.h"
 #include "folderswaprace.h"
 #include "pinnedfolderutil.h"
+#include "settingslink.h"
+#include "setuprebootactionutil.h"
+#include "setupswitchutil.h"
+#include "setuptestkit.h"
+#include "syslibutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 #include "uninstallfixture.h"
@@ -29,7 +29,8 @@ std::string BinFile(const char* name)
 // A variable of this process, and so of the programs it starts, until the end of the scope.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const std::string& value) : Name(name)
+    ScopedVariable(const char* name, const std::string& value)
+        : Name(name)
     {
         char old[32768];
         DWORD size = GetEnvironmentVariableA(name, old, sizeof(old));
@@ -143,7 +144,8 @@ TEST_F(UninstallProgram, TheBatchRemovesTheRunningUninstallerNotTheOneTheEntryNa
     TestFolder other;
     std::string named = other.Path("Uninstall.exe");
     ASSERT_TRUE(WriteTestFile(named, "named"));
-    WriteStringValue(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString", ("\"" + named + "\"").c_str());
+    WriteStringValue(
+        HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, "UninstallString", ("\"" + named + "\"").c_str());
     ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), 0);
     EXPECT_TRUE(WaitForBatchGone());
@@ -155,12 +157,14 @@ TEST_F(UninstallProgram, ASilentRunThatNeedsARestartRegistersTheBatchAndSaysSo)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+    WriteDwordValue(
+        HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
     StandinService driver("pending", "VUVERIZO");
     ASSERT_SERVICE_RUNS(driver);
     ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED);
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VUVERIZO", KEY_WOW64_64KEY))
+    EXPECT_FALSE(
+        KeyExists(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VUVERIZO", KEY_WOW64_64KEY))
         << "the driver took the forced path";
     EXPECT_EQ(RunOnceValueData(), "\"" + BatchPath() + "\"");
     EXPECT_NE(FileBytes(BatchPath()).find("del \"" + product.Uninstaller + "\""), std::string::npos);
@@ -196,10 +200,11 @@ TEST_F(UninstallProgram, ASquattedOldBatchPlaceLeavesNothingBehind)
         ASSERT_TRUE(product.Made);
         const std::string old = OldBatchFolder();
         const std::string oldBatch = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA) + "\\RIMO Delete Files.bat";
-        bool made = squat == kFolder ? CreateDirectoryA(old.c_str(), nullptr) && WriteTestFile(old + "\\kept.txt", "kept")
-            : squat == kFile         ? WriteTestFile(old, "squatter")
-            : squat == kFolderLink   ? MakeHostLink(folder, old)
-                                     : MakeHostLink(file, old) && MakeHostLink(file, oldBatch);
+        bool made = squat == kFolder
+            ? CreateDirectoryA(old.c_str(), nullptr) && WriteTestFile(old + "\\kept.txt", "kept")
+            : squat == kFile       ? WriteTestFile(old, "squatter")
+            : squat == kFolderLink ? MakeHostLink(folder, old)
+                                   : MakeHostLink(file, old) && MakeHostLink(file, oldBatch);
         if (!made)
             GTEST_SKIP() << "the squatter's object could not be made at " << old;
         const auto outsideBefore = SnapshotTree(outside.Path());
@@ -214,7 +219,8 @@ TEST_F(UninstallProgram, ASquattedOldBatchPlaceLeavesNothingBehind)
         } else if (squat == kFile) {
             EXPECT_EQ(FileBytes(old), "squatter");
         } else {
-            EXPECT_NE(GetFileAttributesA(old.c_str()), INVALID_FILE_ATTRIBUTES) << squat << ": the link stays";
+            EXPECT_NE(GetFileAttributesA(old.c_str()), INVALID_FILE_ATTRIBUTES)
+                << squat << ": the link stays";
         }
         RemoveHostLink(oldBatch);
         RemoveProductTraces();
@@ -238,7 +244,9 @@ TEST_F(UninstallProgram, LinksInTheSettingsFolderAreRefusedAndTheRunStillRemoves
         if (hard) {
             EXPECT_EQ(code, static_cast<int>(ERROR_TOO_MANY_LINKS));
         } else {
-            EXPECT_TRUE(code == static_cast<int>(kPinnedFolderLinkRefused) || (code == 0 && !linked.LinkKept())) << code;
+            EXPECT_TRUE(
+                code == static_cast<int>(kPinnedFolderLinkRefused) || (code == 0 && !linked.LinkKept()))
+                << code;
         }
         linked.ExpectAllRemovedButTheirFile(what);
     }
@@ -253,7 +261,8 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
     for (Reinstall reinstall : { kHere, kElsewhere, kNone }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+        WriteDwordValue(
+            HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
         StandinService driver("pending", "VUVERIZO");
         ASSERT_SERVICE_RUNS(driver);
         ChildProcess program(product.Uninstaller, "/silent");
@@ -297,12 +306,14 @@ TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverythi
             const std::string what = place + (restart ? ", restart" : "");
             RelocatedFolder moved(common, place);
             if (!moved.Made())
-                GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked (" << moved.Error << ")";
+                GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked ("
+                             << moved.Error << ")";
             InstalledProduct product;
             ASSERT_TRUE(product.Made) << what;
             std::unique_ptr<StandinService> driver;
             if (restart) {
-                WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+                WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used",
+                    KEY_WOW64_32KEY, "RIMO", 1);
                 driver = std::make_unique<StandinService>("pending", "VUVERIZO");
                 ASSERT_SERVICE_RUNS(*driver);
             }
@@ -311,7 +322,8 @@ TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverythi
             if (restart) {
                 const std::string command = RunOnceValueData();
                 ASSERT_FALSE(command.empty()) << what;
-                ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
+                ChildProcess batch(
+                    SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
                 EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << what;
             }
             EXPECT_TRUE(WaitForBatchGone()) << what;
@@ -333,7 +345,8 @@ TEST_F(UninstallProgram, TheBatchRunsNoProgramThatTheEnvironmentNames)
     ASSERT_TRUE(CreateDirectoryA(decoys.Path("System32").c_str(), nullptr));
     for (const char* folder : { "", "System32\\" }) {
         for (const char* name : { "cmd.exe", "reg.exe", "ping.exe", "start.exe", "timeout.exe" })
-            ASSERT_TRUE(CopyFileA(BinFile("RimoDecoy.exe").c_str(), decoys.Path(std::string(folder) + name).c_str(), FALSE))
+            ASSERT_TRUE(CopyFileA(
+                BinFile("RimoDecoy.exe").c_str(), decoys.Path(std::string(folder) + name).c_str(), FALSE))
                 << name;
     }
     const std::string root = decoys.Path();

@@ -1,14 +1,14 @@
 // The wizard of Uninstall.exe, run as its own process and driven by real
 // mouse input; what each page shows is read from the screen.
 #include "appuninstallutil.h"
-#include "setuprebootactionutil.h"
+#include "screenpixels.h"
 #include "settingslink.h"
+#include "setuprebootactionutil.h"
 #include "setuptestkit.h"
+#include "sysfolderutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 #include "uitestutil.h"
-#include "screenpixels.h"
-#include "sysfolderutil.h"
 #include "uninstallfixture.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,8 @@ bool IsBlack(TColor color)
 // A button's left border runs down its whole height; a caption never reaches its top and bottom rows.
 bool ButtonShownAt(HWND form, int left)
 {
-    return IsBlack(ClientPixel(form, left, kButtonTop + 2)) && IsBlack(ClientPixel(form, left, kButtonTop + kButtonHeight - 3));
+    return IsBlack(ClientPixel(form, left, kButtonTop + 2))
+        && IsBlack(ClientPixel(form, left, kButtonTop + kButtonHeight - 3));
 }
 
 // The number of the badge in the current colour, counting the badges left to
@@ -166,7 +167,8 @@ void PressAltF4(HWND form)
 bool NoteShown(HWND form)
 {
     constexpr int kNoteLeft = 64, kNoteTop = 221, kNoteWidth = 372, kNoteHeight = 18;
-    for (uint32_t pixel : ScreenPixels(ClientToScreenPoint(form, kNoteLeft, kNoteTop), kNoteWidth, kNoteHeight)) {
+    for (uint32_t pixel :
+        ScreenPixels(ClientToScreenPoint(form, kNoteLeft, kNoteTop), kNoteWidth, kNoteHeight)) {
         if (((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80 && (pixel & 0xFF) < 0x80)
             return true;
     }
@@ -197,7 +199,8 @@ TEST_F(UninstallWizard, OneWizardAtATimeAndCloseWaitsForIt)
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other->GetHandle(); }, 5000));
     ChildProcess second("Uninstall.exe", "");
     EXPECT_EQ(second.WaitExit(kExitWaitMs), 0);
-    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form; }, 10000)) << "the open wizard came to the front";
+    EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form; }, 10000))
+        << "the open wizard came to the front";
     ChildProcess silent("Uninstall.exe", "/silent");
     EXPECT_EQ(silent.WaitExit(kExitWaitMs), kExitOtherUninstallerOpen);
     EXPECT_TRUE(FileExists(product.ProgramFile)) << "the silent copy removed nothing";
@@ -265,7 +268,8 @@ TEST_F(UninstallWizard, WithProgramDataMovedThroughALinkDoneRemovesEverything)
     for (const std::string& place : MovedProgramDataPlaces()) {
         RelocatedFolder moved(common, place);
         if (!moved.Made())
-            GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked (" << moved.Error << ")";
+            GTEST_SKIP() << "ProgramData could not be moved to " << place << " and linked (" << moved.Error
+                         << ")";
         InstalledProduct product;
         ASSERT_TRUE(product.Made) << place;
         ChildProcess wizard(product.Uninstaller, "");
@@ -273,7 +277,8 @@ TEST_F(UninstallWizard, WithProgramDataMovedThroughALinkDoneRemovesEverything)
         ClickButton(280); // Yes
         ASSERT_EQ(WaitForLook(kDoneLook), kDoneLook) << place;
         ClickButton(390); // Done
-        EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0) << place << ": the wizard did not end after Done (a message?)";
+        EXPECT_EQ(wizard.WaitExit(kExitWaitMs), 0)
+            << place << ": the wizard did not end after Done (a message?)";
         EXPECT_TRUE(WaitForBatchGone()) << place;
         EXPECT_FALSE(FileExists(product.Uninstaller)) << place;
         EXPECT_FALSE(IsFolder(product.Dir)) << place;
@@ -308,7 +313,8 @@ TEST_F(UninstallWizard, TheFinalPageClosedByAltF4OrWmCloseRunsTheBatch)
 TEST_F(UninstallWizard, ABatchThatCannotBeWrittenIsReported)
 {
     if (GetACP() != 1252 || GetOEMCP() != 437)
-        GTEST_SKIP() << "the folder's name is one of code page 1252 that 437 lacks; here " << GetACP() << "/" << GetOEMCP();
+        GTEST_SKIP() << "the folder's name is one of code page 1252 that 437 lacks; here " << GetACP() << "/"
+                     << GetOEMCP();
     InstalledProduct product(SysUtil_GetProgramFilesFolder() + "\\RIMO \x80");
     ASSERT_TRUE(product.Made);
     ChildProcess wizard(product.Uninstaller, "");
@@ -382,7 +388,8 @@ TEST_F(UninstallWizard, ADriverThatStaysOffersBothRebootsAndLaterRegistersTheBat
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+    WriteDwordValue(
+        HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
     StandinService driver("pending", "VUVERIZO");
     ASSERT_SERVICE_RUNS(driver);
 

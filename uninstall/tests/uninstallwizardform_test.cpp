@@ -135,7 +135,8 @@ void CheckStartPage(ChildChecks& c, FreshWizard&)
 {
     c.Check(UninstallPageList->ActivePage == PageUninstallStart, "another page is active");
     CheckText(c, Frame().TitleLabel->GetCaption(), L"D\u00e9sinstaller RIMO ", "the title");
-    CheckText(c, PageUninstallStart->Question->GetCaption(), L"Voulez-vous d\u00e9sinstaller RIMO  ?", "the question");
+    CheckText(c, PageUninstallStart->Question->GetCaption(), L"Voulez-vous d\u00e9sinstaller RIMO  ?",
+        "the question");
     c.Check(PageUninstallStart->Question->GetVisible(), "the question is hidden");
     CheckText(c, CaptionOf(Frame().MiddleButton), L"Oui", "the middle button");
     CheckText(c, CaptionOf(Frame().RightButton), L"Non", "the right button");
@@ -165,7 +166,8 @@ TEST_F(WizardForm, ALinkedSettingsFileIsNotReadForTheLanguage)
     if (!link.Made())
         GTEST_SKIP() << "no link can be made here (" << link.Error << ")";
     for (FrenchSettings settings : { FrenchSettings::Link, FrenchSettings::HardLink }) {
-        EXPECT_EXIT(ExitAfterChecksOnAFreshWizard(CheckSystemLanguage, settings), ::testing::ExitedWithCode(0), "")
+        EXPECT_EXIT(
+            ExitAfterChecksOnAFreshWizard(CheckSystemLanguage, settings), ::testing::ExitedWithCode(0), "")
             << (settings == FrenchSettings::Link ? "symbolic link" : "hard link");
     }
 }
@@ -173,7 +175,8 @@ TEST_F(WizardForm, ALinkedSettingsFileIsNotReadForTheLanguage)
 void CheckFinalPages(ChildChecks& c, FreshWizard&)
 {
     ShowFinalPage(0);
-    CheckText(c, Frame().TitleLabel->GetCaption(), L"La d\u00e9sinstallation est termin\u00e9e.", "the done title");
+    CheckText(
+        c, Frame().TitleLabel->GetCaption(), L"La d\u00e9sinstallation est termin\u00e9e.", "the done title");
     c.Check(!Frame().MiddleButton->GetVisible(), "done: the middle button shows");
     c.Check(!Frame().LeftButton->GetVisible(), "done: the left button shows");
     c.Check(Frame().RightButton->GetVisible(), "done: the right button is hidden");
@@ -206,7 +209,8 @@ void CheckRebootNow(ChildChecks& c, FreshWizard& wizard)
     ClickClient(wizard.Form->GetHandle(), 284 + 100, 368 + 12);
     c.Check(PumpUntil([] { return gRestartCalls > 0; }, 10000), "Reboot Now did not restart");
     CheckNumber(c, gRestartCalls, 1, "the restart calls");
-    c.Check(RunOnceValueData() == "\"" + BatchPath() + "\"", ("the run-once value is " + RunOnceValueData()).c_str());
+    c.Check(RunOnceValueData() == "\"" + BatchPath() + "\"",
+        ("the run-once value is " + RunOnceValueData()).c_str());
     c.Check(FileExists(BatchPath()), "no batch");
     HWND window = wizard.Form->GetHandle();
     c.Check(PumpUntil([window] { return !IsWindowVisible(window); }, 10000), "the form stays open");

@@ -64,7 +64,8 @@ std::vector<std::string> Names(const std::map<std::string, std::string>& tree)
 
 // Files of an earlier installation: small, so that the new payload is what
 // fills the drive.
-const char* const kInstalledNames[] = { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll", "ZEP_IREL_TERMINAL_QSG.pdf" };
+const char* const kInstalledNames[]
+    = { "Uninstall.exe", "RIMO.exe", "IrelRimoCom.dll", "ZEP_IREL_TERMINAL_QSG.pdf" };
 
 class InstallOnAFullDisk : public testing::Test {
 protected:
@@ -97,7 +98,8 @@ TEST_F(InstallOnAFullDisk, AnEarlierInstallationStaysWholeAndAFirstOneLeavesNoth
         if (!IsSmallDisk(disk, c.Megabytes))
             GTEST_SKIP() << "no " << c.Megabytes << " MiB filesystem at " << disk
                          << " (the install_smalldisks fixture mounts it, as root)";
-        const std::string shown = std::to_string(c.Megabytes) + " MiB, " + std::to_string(c.Free) + " bytes free";
+        const std::string shown
+            = std::to_string(c.Megabytes) + " MiB, " + std::to_string(c.Free) + " bytes free";
         const std::string folder = disk + "\\RIMO";
         const std::string entry = "\"" + folder + "\\Uninstall.exe\"";
         const std::string programsLink = SysUtil_GetProgramsFolder() + "\\KOVA\\RIMO.LNK";

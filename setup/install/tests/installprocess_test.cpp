@@ -1,25 +1,25 @@
 #include "appsetupiniutil.h"
 #include "folderswaprace.h"
-#include "pinnedfolderutil.h"
 #include "installprocessutil.h"
 #include "msglangcreateutil.h"
+#include "msgobject.h"
+#include "pinnedfolderutil.h"
 #include "setupprocessutil.h"
 #include "setuptestkit.h"
-#include "sysfolderutil.h"
-#include "sysfileutil.h"
 #include "strutil.h"
+#include "sysfileutil.h"
+#include "sysfolderutil.h"
 #include "syssetupfileutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 #include "uninstallfixture.h"
 #include "winmsglistutil.h"
-#include "msgobject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST_F(InstallSequence, AFullRunShowsEveryStepAndWritesEverything)
     const std::vector<int> expected
         = { 5, 10, 11, 12, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 50, 52, 54, 60, 70, 80, 90, 95 };
     EXPECT_EQ(Log.Positions, expected);
-    for (const std::string& file :
-        { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink, Files.DesktopLink, Files.StartupLink })
+    for (const std::string& file : { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink,
+             Files.DesktopLink, Files.StartupLink })
         EXPECT_TRUE(FileExists(file)) << file;
     EXPECT_EQ(InstallProcess_GetMainProgramPath(), Files.Program);
     EXPECT_EQ(AppSetupIni_ReadLang(), "ENG");
@@ -196,10 +196,12 @@ TEST(UninstallEntry, ValuesAreWrittenInTheirOrderWithoutOptionalTexts)
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        { 7559, { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
-                    "VersionMinor", "EstimatedSize", "NoModify", "NoRepair" } },
-        { 0, { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
-                 "VersionMinor", "NoModify", "NoRepair" } },
+        { 7559,
+            { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
+                "VersionMinor", "EstimatedSize", "NoModify", "NoRepair" } },
+        { 0,
+            { "DisplayName", "UninstallString", "DisplayIcon", "Publisher", "DisplayVersion", "VersionMajor",
+                "VersionMinor", "NoModify", "NoRepair" } },
     };
     for (const Case& c : cases) {
         std::vector<UninstallValue> values = InstallProcess_UninstallValues("U", "M", c.size);
@@ -266,8 +268,8 @@ TEST_F(InstallSequence, AHardLinkedSettingsFileIsRefusedAndTheSilentRunSaysSo)
     EXPECT_EQ(exitCode, static_cast<SetupStepResult>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(InstallProcess_Refused(), static_cast<SetupStepResult>(ERROR_TOO_MANY_LINKS));
     EXPECT_EQ(ReadTestFile(target), "[General]\r\nLang=THEIRS\r\n");
-    for (const std::string& file :
-        { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink, Files.DesktopLink, Files.StartupLink })
+    for (const std::string& file : { Files.Uninstaller, Files.Bridge, Files.Program, Files.ProgramsLink,
+             Files.DesktopLink, Files.StartupLink })
         EXPECT_TRUE(FileExists(file)) << file;
     EXPECT_TRUE(EntryIsComplete());
     DeleteFileA(ini.c_str());
@@ -356,13 +358,15 @@ TEST_F(InstallSequence, AFolderBeyondMaxPathIsRefusedBeforeAnythingIsMade)
         EXPECT_EQ(InstallProcess_RunSilent(&exitCode), c.result == 0) << shown;
         EXPECT_EQ(exitCode, c.result) << shown;
         if (c.result == 0) {
-            EXPECT_EQ(FileBytes(c.folder + "\\ZEP_IREL_TERMINAL_QSG.pdf").size(), SysUtil_GetBinResSize(kPayloadGuide))
+            EXPECT_EQ(FileBytes(c.folder + "\\ZEP_IREL_TERMINAL_QSG.pdf").size(),
+                SysUtil_GetBinResSize(kPayloadGuide))
                 << shown;
             RemoveTestTree(c.folder);
         } else {
             EXPECT_TRUE(SnapshotTree(base).empty()) << shown << ": a folder was made";
             EXPECT_FALSE(FileExists(Files.ProgramsLink)) << shown;
-            EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName))) << shown << ": no settings";
+            EXPECT_FALSE(IsFolder(AppSetupIni_GetProductFolder(kInstallProductName)))
+                << shown << ": no settings";
         }
         EXPECT_FALSE(IsFolder(Files.Dir)) << shown << ": nothing in the default folder";
         RemoveProductTraces();

@@ -26,7 +26,8 @@ protected:
         if (!found)
             return {};
         const void* data = LockResource(LoadResource(Program, found));
-        return data ? std::string(static_cast<const char*>(data), SizeofResource(Program, found)) : std::string();
+        return data ? std::string(static_cast<const char*>(data), SizeofResource(Program, found))
+                    : std::string();
     }
 
     static HMODULE Program;

@@ -1,11 +1,11 @@
 // Install.exe and Uninstall.exe as separate processes in a prefix of their
 // own, made fresh for this program: what the installer leaves on a clean
 // machine and what the uninstaller takes away again.
-#include "scopedwin.h"
-#include "sysregutil.h"
-#include "setuptestkit.h"
 #include "folderswaprace.h"
 #include "pinnedfolderutil.h"
+#include "scopedwin.h"
+#include "setuptestkit.h"
+#include "sysregutil.h"
 #include "testfolder.h"
 #include "testlink.h"
 
@@ -173,7 +173,8 @@ std::vector<RegValue> EntryValues(REGSAM view)
 {
     std::vector<RegValue> values;
     ScopedRegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallEntry, 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallEntry, 0, KEY_READ | view, key.Receive())
+        != ERROR_SUCCESS)
         return values;
     for (DWORD i = 0;; ++i) {
         char name[256];
@@ -329,9 +330,11 @@ TEST_F(RoundTrip, SilentInstallThenSilentUninstallLeavesThePrefixAsItWas)
         std::string file = Folder(shortcut.Csidl) + "\\" + shortcut.Name;
         Link link = ReadLink(file);
         ASSERT_TRUE(link.Loaded) << file;
-        EXPECT_EQ(lstrcmpiA(link.Target.c_str(), (dir + "\\RIMO.exe").c_str()), 0) << file << ": " << link.Target;
+        EXPECT_EQ(lstrcmpiA(link.Target.c_str(), (dir + "\\RIMO.exe").c_str()), 0)
+            << file << ": " << link.Target;
         EXPECT_EQ(link.Arguments, shortcut.Arguments) << file;
-        EXPECT_EQ(lstrcmpiA(link.WorkingFolder.c_str(), dir.c_str()), 0) << file << ": " << link.WorkingFolder;
+        EXPECT_EQ(lstrcmpiA(link.WorkingFolder.c_str(), dir.c_str()), 0)
+            << file << ": " << link.WorkingFolder;
     }
     EXPECT_EQ(IniLang(), "ENG");
 
@@ -378,14 +381,16 @@ struct SettingsLinkCase {
 
 std::ostream& operator<<(std::ostream& out, const SettingsLinkCase& c)
 {
-    return out << (*c.at ? c.at : "the settings folder") << (c.folder ? " (folder link)" : c.hard ? " (hard link)" : "")
+    return out << (*c.at ? c.at : "the settings folder")
+               << (c.folder        ? " (folder link)"
+                          : c.hard ? " (hard link)"
+                                   : "")
                << (c.beforeInstall ? " before the install" : " after the install");
 }
 
 // One install and uninstall round per case, each its own test: a loaded
 // machine takes up to a minute for a round.
-class SettingsLinkRound : public RoundTrip, public testing::WithParamInterface<SettingsLinkCase> {
-};
+class SettingsLinkRound : public RoundTrip, public testing::WithParamInterface<SettingsLinkCase> { };
 
 // Links a user left in the settings folder, to read-only files and folders
 // outside: the silent runs complete (the uninstaller and its folder go too),
@@ -412,13 +417,15 @@ TEST_P(SettingsLinkRound, SilentRunsNeverFollowLinksInTheSettingsFolder)
             DeleteFileA(at.c_str());
         else
             RemoveTestTree(at);
-        SHCreateDirectoryExA(nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(), nullptr);
+        SHCreateDirectoryExA(
+            nullptr, (*c.at ? settings : settings.substr(0, settings.rfind('\\'))).c_str(), nullptr);
         if (c.hard)
             return CreateHardLinkA(at.c_str(), outside.Path("target.ini").c_str(), nullptr) != FALSE;
         link = std::make_unique<TestLink>(outside.Path(c.folder ? "dir" : "target.ini"), at);
         return link->Made();
     };
-    const int refused = c.hard ? static_cast<int>(ERROR_TOO_MANY_LINKS) : static_cast<int>(kPinnedFolderLinkRefused);
+    const int refused
+        = c.hard ? static_cast<int>(ERROR_TOO_MANY_LINKS) : static_cast<int>(kPinnedFolderLinkRefused);
     if (c.beforeInstall && !plant())
         GTEST_SKIP() << "no link can be made here (" << (link ? link->Error : 0) << ")";
     int installed = RunProgram("Install.exe", "/silent");
@@ -440,13 +447,15 @@ TEST_P(SettingsLinkRound, SilentRunsNeverFollowLinksInTheSettingsFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(BeforeInstall, SettingsLinkRound,
-    testing::Values(SettingsLinkCase { "RIMO.ini", false, true, false }, SettingsLinkCase { "RIMO.ini", true, true, false },
-        SettingsLinkCase { "", true, true, false }, SettingsLinkCase { "RIMO.ini", false, true, true }));
+    testing::Values(SettingsLinkCase { "RIMO.ini", false, true, false },
+        SettingsLinkCase { "RIMO.ini", true, true, false }, SettingsLinkCase { "", true, true, false },
+        SettingsLinkCase { "RIMO.ini", false, true, true }));
 INSTANTIATE_TEST_SUITE_P(AfterInstall, SettingsLinkRound,
     testing::Values(SettingsLinkCase { "Terminal.ini", false, false, false },
         SettingsLinkCase { "Terminal.ini", false, false, true },
         SettingsLinkCase { "ZEP_IREL_TERMINAL_QSG.pdf", false, false, false },
-        SettingsLinkCase { "ZEP_IREL_TERMINAL_QSG.pdf", true, false, false }, SettingsLinkCase { "", true, false, false }));
+        SettingsLinkCase { "ZEP_IREL_TERMINAL_QSG.pdf", true, false, false },
+        SettingsLinkCase { "", true, false, false }));
 
 // An administrator moved ProgramData elsewhere and left a link at its old
 // path: the silent round trip ends with 0 and leaves the prefix as it was,
@@ -492,10 +501,13 @@ TEST_F(RoundTrip, AFailedSilentRunEndsWithItsResult)
     ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
     ChildProcess holder("RimoFileHolder.exe", "\"" + program + "\" " + event);
     ASSERT_TRUE(holder.Started()) << "the file holder did not start";
-    ASSERT_EQ(WaitForSingleObject(ready.Get(), 20000), WAIT_OBJECT_0) << "the file holder did not report the file open";
+    ASSERT_EQ(WaitForSingleObject(ready.Get(), 20000), WAIT_OBJECT_0)
+        << "the file holder did not report the file open";
     EXPECT_EQ(RunProgram("Install.exe", "/silent"), static_cast<int>(ERROR_SHARING_VIOLATION));
-    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll")) << "the failed run took back what it wrote";
-    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe")) << "the failed run took back what it wrote";
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\IrelRimoCom.dll"))
+        << "the failed run took back what it wrote";
+    EXPECT_FALSE(FileExists(DefaultInstallDir() + "\\Uninstall.exe"))
+        << "the failed run took back what it wrote";
 }
 
 TEST_F(RoundTrip, ASilentRunGivesUpOnATrayApplicationThatDoesNotClose)

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <vector>
 
 namespace {
@@ -34,8 +33,8 @@ public:
     explicit FolderWatch(const std::string& folder)
         : Folder(folder)
         , Handle(CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr))
+              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr))
         , Event(CreateEventA(nullptr, TRUE, FALSE, nullptr))
     {
         Started = Handle.IsValid() && Event.Get() && Ask();
@@ -67,7 +66,8 @@ public:
             for (size_t at = 0; size > 0;) {
                 const auto* notice = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(Buffer + at);
                 std::string name = Narrow(notice->FileName, notice->FileNameLength / sizeof(wchar_t));
-                bool added = notice->Action == FILE_ACTION_ADDED || notice->Action == FILE_ACTION_RENAMED_NEW_NAME;
+                bool added
+                    = notice->Action == FILE_ACTION_ADDED || notice->Action == FILE_ACTION_RENAMED_NEW_NAME;
                 if (added && name == kMarker)
                     seenMarker = true;
                 else if (added)
@@ -90,18 +90,17 @@ private:
     bool Ask()
     {
         ResetEvent(Event.Get());
-        Overlapped = OVERLAPPED{};
+        Overlapped = OVERLAPPED {};
         Overlapped.hEvent = Event.Get();
         return ReadDirectoryChangesW(Handle.Get(), Buffer, sizeof(Buffer), TRUE,
-                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, nullptr, &Overlapped,
-                                     nullptr)
+                   FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME, nullptr, &Overlapped, nullptr)
             != FALSE;
     }
 
     std::string Folder;
     ScopedHandle Handle;
     ScopedHandle Event;
-    OVERLAPPED Overlapped{};
+    OVERLAPPED Overlapped {};
     alignas(DWORD) BYTE Buffer[32768];
 };
 

@@ -35,8 +35,8 @@ TEST(SettingsRace, TheSettingsWriteNeverActsOutsideTheSettingsFolder)
     clQuonObjectList* tables = WinMsgList_Tables();
     clMsgObject* current = WinMsgList_Current();
     ASSERT_TRUE(tables && tables->First() && tables->First()->Next) << "two language tables";
-    clMsgObject* languages[] = { static_cast<clMsgObject*>(tables->First()),
-                                 static_cast<clMsgObject*>(tables->First()->Next) };
+    clMsgObject* languages[]
+        = { static_cast<clMsgObject*>(tables->First()), static_cast<clMsgObject*>(tables->First()->Next) };
     ProductTracesRemoved traces;
     ASSERT_EQ(InstallProcess_WriteSettings(), 0u);
     const std::string settings = AppSetupIni_GetProductFolder(kInstallProductName);
@@ -64,8 +64,8 @@ TEST(SettingsRace, TheSettingsWriteNeverActsOutsideTheSettingsFolder)
     int swaps = race.Finish();
     WinMsgList_SetCurrent(current);
     EXPECT_GT(swaps, 0) << "the swapper never put its link in place";
-    std::printf("%d runs: %d wrote, %d refused; %d swaps put the link in place\n", kRuns, written, kRuns - written,
-                swaps);
+    std::printf("%d runs: %d wrote, %d refused; %d swaps put the link in place\n", kRuns, written,
+        kRuns - written, swaps);
 }
 
 } // namespace

@@ -11,13 +11,13 @@ public:
     ColourWindow(const RECT& r, COLORREF colour)
     {
         brush_ = CreateSolidBrush(colour);
-        WNDCLASSA wc{};
+        WNDCLASSA wc {};
         wc.lpfnWndProc = DefWindowProcA;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "StandinColourWindow";
         RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE,
+            r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
         Paint();
     }
     ~ColourWindow()
@@ -92,7 +92,7 @@ protected:
     ComPtr<IDXGIOutput1> output;
     DeviceAndContext d;
     ComPtr<IDXGIOutputDuplication> dup;
-    DXGI_OUTDUPL_FRAME_INFO info{};
+    DXGI_OUTDUPL_FRAME_INFO info {};
     ComPtr<ID3D11Texture2D> frame;
 };
 
@@ -101,7 +101,7 @@ bool Covered(const std::vector<RECT>& rects, const RECT& area)
     // Every pixel of the area lies in some rectangle.
     for (LONG y = area.top; y < area.bottom; ++y)
         for (LONG x = area.left; x < area.right; ++x) {
-            POINT p{x, y};
+            POINT p { x, y };
             bool in = false;
             for (const RECT& r : rects)
                 in = in || PtInRect(&r, p);
@@ -119,7 +119,7 @@ TEST_F(StandinDuplication, PaintedWindowArrivesAsDirtyFrameAndStillScreenTimesOu
     ASSERT_EQ(dup->ReleaseFrame(), S_OK);
     EXPECT_EQ(dup->ReleaseFrame(), DXGI_ERROR_INVALID_CALL) << "release with no frame held";
 
-    const RECT area = {200, 150, 420, 260};
+    const RECT area = { 200, 150, 420, 260 };
     ColourWindow window(area, RGB(0x20, 0xC0, 0x40));
     ASSERT_EQ(Acquire(2000), S_OK);
     std::vector<RECT> dirty = DirtyRects();
@@ -129,7 +129,7 @@ TEST_F(StandinDuplication, PaintedWindowArrivesAsDirtyFrameAndStillScreenTimesOu
     EXPECT_EQ(dup->GetFrameMoveRects(0, nullptr, &moveBytes), S_OK);
     EXPECT_EQ(moveBytes, 0u) << "no moves on the real screen";
     std::vector<uint32_t> px = ReadBack(d.device.Get(), d.context.Get(), frame.Get(),
-                                        {UINT(area.left), UINT(area.top), 0, UINT(area.right), UINT(area.bottom), 1});
+        { UINT(area.left), UINT(area.top), 0, UINT(area.right), UINT(area.bottom), 1 });
     ASSERT_EQ(px.size(), size_t(220 * 110));
     EXPECT_EQ(px.front(), 0xFF20C040u);
     EXPECT_EQ(px.back(), 0xFF20C040u);
@@ -177,29 +177,30 @@ TEST(StandinThreeOutputs, APaintAfterTheFirstFrameIsDirtyOnEveryOutput)
     for (UINT i = 0; adapter->EnumOutputs(i, &plain) == S_OK; ++i) {
         ComPtr<IDXGIOutput1> output;
         ASSERT_EQ(plain.As(&output), S_OK);
-        DXGI_OUTPUT_DESC desc{};
+        DXGI_OUTPUT_DESC desc {};
         ASSERT_EQ(output->GetDesc(&desc), S_OK);
         widths.push_back(desc.DesktopCoordinates.right - desc.DesktopCoordinates.left);
         dups.emplace_back();
         ASSERT_EQ(output->DuplicateOutput(d.device.Get(), &dups.back()), S_OK);
-        DXGI_OUTDUPL_FRAME_INFO info{};
+        DXGI_OUTDUPL_FRAME_INFO info {};
         ComPtr<IDXGIResource> resource;
-        ASSERT_EQ(dups.back()->AcquireNextFrame(500, &info, &resource), S_OK) << "the first frame of output " << i;
+        ASSERT_EQ(dups.back()->AcquireNextFrame(500, &info, &resource), S_OK)
+            << "the first frame of output " << i;
         ASSERT_EQ(dups.back()->ReleaseFrame(), S_OK);
     }
-    ASSERT_EQ(widths, (std::vector<LONG>{426, 426, 428}));
+    ASSERT_EQ(widths, (std::vector<LONG> { 426, 426, 428 }));
 
     const RECT area = StandinDxgi_OutputsArea();
     ColourWindow window(area, RGB(0xC0, 0x30, 0x90));
     for (size_t i = 0; i < dups.size(); ++i) {
-        DXGI_OUTDUPL_FRAME_INFO info{};
+        DXGI_OUTDUPL_FRAME_INFO info {};
         ComPtr<IDXGIResource> resource;
         ASSERT_EQ(dups[i]->AcquireNextFrame(2000, &info, &resource), S_OK) << "no frame on output " << i;
         UINT needed = 0;
         EXPECT_EQ(dups[i]->GetFrameDirtyRects(0, nullptr, &needed), DXGI_ERROR_MORE_DATA) << "output " << i;
         std::vector<RECT> dirty(needed / sizeof(RECT));
         EXPECT_EQ(dups[i]->GetFrameDirtyRects(needed, dirty.data(), &needed), S_OK);
-        EXPECT_TRUE(Covered(dirty, {0, 0, widths[i], area.bottom}))
+        EXPECT_TRUE(Covered(dirty, { 0, 0, widths[i], area.bottom }))
             << dirty.size() << " rectangles do not cover output " << i;
         ASSERT_EQ(dups[i]->ReleaseFrame(), S_OK);
     }
@@ -219,16 +220,17 @@ TEST_F(StandinDuplication, ScriptedFramesCarryMovesDirtyRectanglesAndErrors)
     D3D11_TEXTURE2D_DESC desc;
     EXPECT_EQ(Acquire(30), DXGI_ERROR_WAIT_TIMEOUT) << "empty script";
 
-    const DXGI_OUTDUPL_MOVE_RECT moves[2] = {{{0, 0}, {10, 10, 50, 30}}, {{100, 100}, {200, 0, 240, 20}}};
-    const RECT dirtyIn[1] = {{0, 0, 64, 64}};
+    const DXGI_OUTDUPL_MOVE_RECT moves[2]
+        = { { { 0, 0 }, { 10, 10, 50, 30 } }, { { 100, 100 }, { 200, 0, 240, 20 } } };
+    const RECT dirtyIn[1] = { { 0, 0, 64, 64 } };
     const RECT area = StandinDxgi_OutputsArea();
     const LONG w = area.right, h = area.bottom;
     std::vector<uint32_t> pixels(size_t(w) * h, 0xFF336699u);
-    StandinDxgiFrame f{S_OK, 2, moves, 1, dirtyIn, pixels.data(), UINT(pixels.size()), 0};
+    StandinDxgiFrame f { S_OK, 2, moves, 1, dirtyIn, pixels.data(), UINT(pixels.size()), 0 };
     ASSERT_EQ(standin.PushFrame(&f), S_OK);
-    StandinDxgiFrame timeout{DXGI_ERROR_WAIT_TIMEOUT, 0, nullptr, 0, nullptr, nullptr, 0, 0};
+    StandinDxgiFrame timeout { DXGI_ERROR_WAIT_TIMEOUT, 0, nullptr, 0, nullptr, nullptr, 0, 0 };
     ASSERT_EQ(standin.PushFrame(&timeout), S_OK);
-    StandinDxgiFrame lost{DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0};
+    StandinDxgiFrame lost { DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0 };
     ASSERT_EQ(standin.PushFrame(&lost), S_OK);
     EXPECT_EQ(standin.PendingFrames(), 3u);
 
@@ -246,8 +248,8 @@ TEST_F(StandinDuplication, ScriptedFramesCarryMovesDirtyRectanglesAndErrors)
     EXPECT_TRUE(EqualRect(&dirty[0], &dirtyIn[0]));
     frame->GetDesc(&desc);
     EXPECT_EQ(LONG(desc.Width), w);
-    EXPECT_EQ(ReadBack(d.device.Get(), d.context.Get(), frame.Get(), {5, 5, 0, 7, 6, 1}),
-              std::vector<uint32_t>(2, 0xFF336699u));
+    EXPECT_EQ(ReadBack(d.device.Get(), d.context.Get(), frame.Get(), { 5, 5, 0, 7, 6, 1 }),
+        std::vector<uint32_t>(2, 0xFF336699u));
     ASSERT_EQ(dup->ReleaseFrame(), S_OK);
 
     EXPECT_EQ(Acquire(100), DXGI_ERROR_WAIT_TIMEOUT);
@@ -287,20 +289,21 @@ protected:
     }
     HRESULT Push(UINT output, const std::vector<uint32_t>& pixels, const std::vector<RECT>& dirty)
     {
-        StandinDxgiFrame f{S_OK, 0, nullptr, UINT(dirty.size()), dirty.data(), pixels.data(), UINT(pixels.size()), 0};
+        StandinDxgiFrame f { S_OK, 0, nullptr, UINT(dirty.size()), dirty.data(), pixels.data(),
+            UINT(pixels.size()), 0 };
         return standin.PushOutputFrame(output, &f);
     }
     // Acquires a frame of the output and reads its pixel at x, y; 0 when none came.
     uint32_t PixelOfNextFrame(int output, UINT ms, LONG x, LONG y)
     {
-        DXGI_OUTDUPL_FRAME_INFO info{};
+        DXGI_OUTDUPL_FRAME_INFO info {};
         ComPtr<IDXGIResource> resource;
         if (dup[output]->AcquireNextFrame(ms, &info, &resource) != S_OK)
             return 0;
         ComPtr<ID3D11Texture2D> frame;
         EXPECT_EQ(resource.As(&frame), S_OK);
-        std::vector<uint32_t> px =
-            ReadBack(d.device.Get(), d.context.Get(), frame.Get(), {UINT(x), UINT(y), 0, UINT(x + 1), UINT(y + 1), 1});
+        std::vector<uint32_t> px = ReadBack(d.device.Get(), d.context.Get(), frame.Get(),
+            { UINT(x), UINT(y), 0, UINT(x + 1), UINT(y + 1), 1 });
         EXPECT_EQ(dup[output]->ReleaseFrame(), S_OK);
         return px.empty() ? 0 : px[0];
     }
@@ -313,12 +316,12 @@ protected:
 TEST_F(StandinOutputScript, FramesForOneOutputReachOnlyItsDuplication)
 {
     const std::vector<uint32_t> red(W * H, 0xFFFF0000u);
-    ASSERT_EQ(Push(1, red, {{0, 0, W, H}}), S_OK);
+    ASSERT_EQ(Push(1, red, { { 0, 0, W, H } }), S_OK);
     EXPECT_EQ(PixelOfNextFrame(0, 30, 0, 0), 0u) << "output 0 got the frame of output 1";
     EXPECT_EQ(PixelOfNextFrame(1, 30, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(standin.PendingFrames(), 0u);
 
-    StandinDxgiFrame shared{S_OK, 0, nullptr, 0, nullptr, red.data(), UINT(red.size()), 0};
+    StandinDxgiFrame shared { S_OK, 0, nullptr, 0, nullptr, red.data(), UINT(red.size()), 0 };
     ASSERT_EQ(standin.PushFrame(&shared), S_OK);
     EXPECT_EQ(PixelOfNextFrame(0, 30, 0, 0), 0xFFFF0000u) << "a shared frame goes to whoever asks";
 
@@ -328,9 +331,9 @@ TEST_F(StandinOutputScript, FramesForOneOutputReachOnlyItsDuplication)
 
 TEST_F(StandinOutputScript, AFrameChangesTheImageOnlyInsideItsDirtyRectangles)
 {
-    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), {{0, 0, W, H}}), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), { { 0, 0, W, H } }), S_OK);
     ASSERT_EQ(PixelOfNextFrame(0, 30, 40, 40), 0xFFFF0000u);
-    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{0, 0, 8, 8}}), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), { { 0, 0, 8, 8 } }), S_OK);
     EXPECT_EQ(PixelOfNextFrame(0, 30, 7, 7), 0xFF0000FFu) << "inside the dirty rectangle";
     ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF00FF00u), {}), S_OK);
     EXPECT_EQ(PixelOfNextFrame(0, 30, 40, 40), 0xFFFF0000u) << "a frame without rectangles keeps the image";
@@ -338,25 +341,26 @@ TEST_F(StandinOutputScript, AFrameChangesTheImageOnlyInsideItsDirtyRectangles)
 
 TEST_F(StandinOutputScript, FramesWaitingForOneOutputMergeIntoOne)
 {
-    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), {{0, 0, 8, 8}}), S_OK);
-    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{4, 4, 12, 12}}), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFFFF0000u), { { 0, 0, 8, 8 } }), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), { { 4, 4, 12, 12 } }), S_OK);
     EXPECT_EQ(standin.PendingFrames(), 1u);
-    DXGI_OUTDUPL_FRAME_INFO info{};
+    DXGI_OUTDUPL_FRAME_INFO info {};
     ComPtr<IDXGIResource> resource;
     ASSERT_EQ(dup[0]->AcquireNextFrame(30, &info, &resource), S_OK);
     EXPECT_EQ(info.AccumulatedFrames, 2u);
     EXPECT_EQ(info.TotalMetadataBufferSize, 2 * sizeof(RECT)) << "both frames' rectangles";
     ComPtr<ID3D11Texture2D> frame;
     ASSERT_EQ(resource.As(&frame), S_OK);
-    const std::vector<uint32_t> px = ReadBack(d.device.Get(), d.context.Get(), frame.Get(), {0, 0, 0, 12, 12, 1});
+    const std::vector<uint32_t> px
+        = ReadBack(d.device.Get(), d.context.Get(), frame.Get(), { 0, 0, 0, 12, 12, 1 });
     ASSERT_EQ(px.size(), 144u);
     EXPECT_EQ(px[0], 0xFFFF0000u) << "the earlier frame where only it changed";
     EXPECT_EQ(px[5 * 12 + 5], 0xFF0000FFu) << "the later frame over the earlier";
     EXPECT_EQ(dup[0]->ReleaseFrame(), S_OK);
 
-    const StandinDxgiFrame lost{DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0};
+    const StandinDxgiFrame lost { DXGI_ERROR_ACCESS_LOST, 0, nullptr, 0, nullptr, nullptr, 0, 0 };
     ASSERT_EQ(standin.PushOutputFrame(0, &lost), S_OK);
-    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), {{0, 0, 8, 8}}), S_OK);
+    ASSERT_EQ(Push(0, std::vector<uint32_t>(W * H, 0xFF0000FFu), { { 0, 0, 8, 8 } }), S_OK);
     EXPECT_EQ(standin.PendingFrames(), 2u) << "an error answer is never merged";
 }
 
@@ -365,7 +369,7 @@ TEST_F(StandinOutputScript, AWaitingAcquireTakesAFramePushedMeanwhile)
     const std::vector<uint32_t> blue(W * H, 0xFF0000FFu);
     std::thread pusher([&] {
         Sleep(50);
-        EXPECT_EQ(Push(1, blue, {{0, 0, W, H}}), S_OK);
+        EXPECT_EQ(Push(1, blue, { { 0, 0, W, H } }), S_OK);
     });
     const uint32_t got = PixelOfNextFrame(1, 10000, 3, 3);
     pusher.join();

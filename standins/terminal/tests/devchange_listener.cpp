@@ -45,8 +45,8 @@ int main(int argc, char** argv)
     wc.lpszClassName = L"RimoDevChangeListener";
     if (!RegisterClassW(&wc))
         return 2;
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"listener", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-        nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, L"listener", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+        nullptr, nullptr, wc.hInstance, nullptr);
     HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1]);
     if (!window || !ready)
         return 2;

@@ -183,15 +183,16 @@ TEST(TerminalProtocolSim, StripLengthFollowsTheLitRuns)
         { "a frame of 25", { { 0, std::vector<LedColor>(25, lit) } }, 25 },
         { "a frame, then all dark up to 90",
             { { 0, std::vector<LedColor>(20, lit) }, { 0, std::vector<LedColor>(90, 0) } }, 20 },
-        { "frames of 15, then an edit's pattern lighting 25 of 90", { { 0, std::vector<LedColor>(15, lit) }, { 0, litOf90(25) } },
-            25 },
-        { "frames of 25, then a pattern lighting 15 of 90", { { 0, std::vector<LedColor>(25, lit) }, { 0, litOf90(15) } },
-            25 },
-        { "after the pattern, frames of 15", { { 0, litOf90(25) }, { 0, std::vector<LedColor>(15, lit) } }, 15 },
-        { "fewer LEDs from then on", { { 0, std::vector<LedColor>(40, lit) }, { 0, std::vector<LedColor>(12, lit) } },
-            12 },
-        { "a strip sent in two runs", { { 0, std::vector<LedColor>(10, lit) }, { 10, std::vector<LedColor>(8, lit) } },
-            18 },
+        { "frames of 15, then an edit's pattern lighting 25 of 90",
+            { { 0, std::vector<LedColor>(15, lit) }, { 0, litOf90(25) } }, 25 },
+        { "frames of 25, then a pattern lighting 15 of 90",
+            { { 0, std::vector<LedColor>(25, lit) }, { 0, litOf90(15) } }, 25 },
+        { "after the pattern, frames of 15", { { 0, litOf90(25) }, { 0, std::vector<LedColor>(15, lit) } },
+            15 },
+        { "fewer LEDs from then on",
+            { { 0, std::vector<LedColor>(40, lit) }, { 0, std::vector<LedColor>(12, lit) } }, 12 },
+        { "a strip sent in two runs",
+            { { 0, std::vector<LedColor>(10, lit) }, { 10, std::vector<LedColor>(8, lit) } }, 18 },
     };
     for (const auto& c : cases) {
         TerminalProtocolState state;
@@ -199,7 +200,8 @@ TEST(TerminalProtocolSim, StripLengthFollowsTheLitRuns)
         for (const auto& [start, colors] : c.Runs)
             Feed(state, ColorReports(0, start, colors));
         EXPECT_EQ(state.StripLength(0), c.Length) << c.What;
-        EXPECT_EQ(state.StripLength(1), TerminalProtocolState::DefaultStripLength) << c.What << ": other headers";
+        EXPECT_EQ(state.StripLength(1), TerminalProtocolState::DefaultStripLength)
+            << c.What << ": other headers";
     }
 }
 
@@ -241,8 +243,8 @@ TEST(TerminalProtocolSim, PairPictureIsAlwaysOfOneMoment)
     std::set<LedColor> seen;
     while (!done || reads == 0) {
         // Shared for deleting too, as a viewer on the host holds no lock.
-        HANDLE file = CreateFileA(pair.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file = CreateFileA(pair.c_str(), GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             // Wine replaces a file by removing it and renaming the new one: the
             // name is gone for an instant, which shows no picture at all.
@@ -260,15 +262,16 @@ TEST(TerminalProtocolSim, PairPictureIsAlwaysOfOneMoment)
             << "a whole picture";
         ASSERT_EQ(picture.Width, layout.Width);
         ++reads;
-        const LedColor screen = picture.Argb[static_cast<size_t>(layout.ScreenY) * layout.Width + layout.ScreenX]
-            & 0xFFFFFF;
+        const LedColor screen
+            = picture.Argb[static_cast<size_t>(layout.ScreenY) * layout.Width + layout.ScreenX] & 0xFFFFFF;
         seen.insert(screen);
         int same = 0, other = 0;
         for (int y = layout.LedsY; y < layout.LedsY + layout.LedsHeight; ++y)
             for (int x = layout.LedsX; x < layout.LedsX + layout.LedsWidth; ++x) {
                 const LedColor p = picture.Argb[static_cast<size_t>(y) * layout.Width + x] & 0xFFFFFF;
                 same += p == screen;
-                other += p != screen && std::find(std::begin(moments), std::end(moments), p) != std::end(moments);
+                other += p != screen
+                    && std::find(std::begin(moments), std::end(moments), p) != std::end(moments);
             }
         mixed += same == 0 || other > 0;
     }

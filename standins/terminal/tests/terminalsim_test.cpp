@@ -176,7 +176,8 @@ TEST_F(Simulator, UnplugRemovesTheDeviceAndCutsItsOpenHandle)
     attributes.Size = sizeof attributes;
     EXPECT_FALSE(HidD_GetAttributes(h.H, &attributes));
     ULONG status = 0, problem = 0;
-    EXPECT_EQ(CM_Get_DevNode_Status(&status, &problem, Sim.DevInst(device), 0), static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
+    EXPECT_EQ(CM_Get_DevNode_Status(&status, &problem, Sim.DevInst(device), 0),
+        static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
 
     ASSERT_TRUE(Sim.Plug(device));
     Handle again(OpenAsDeviceLayer(Sim.InterfacePath(device)));
@@ -225,7 +226,7 @@ TEST_F(Simulator, HidCallsFailForOtherHandles)
     ASSERT_TRUE(plain.Valid());
     for (HANDLE h : { plain.H, INVALID_HANDLE_VALUE }) {
         HIDD_ATTRIBUTES attributes {};
-    attributes.Size = sizeof attributes;
+        attributes.Size = sizeof attributes;
         EXPECT_FALSE(HidD_GetAttributes(h, &attributes));
         PHIDP_PREPARSED_DATA preparsed = nullptr;
         EXPECT_FALSE(HidD_GetPreparsedData(h, &preparsed));
@@ -448,17 +449,18 @@ TEST_F(Simulator, DeviceDescriptionFollowsTheBufferProtocol)
 {
     int device = Plugged(TerminalSimulator::TerminalSpec());
     ULONG type = 0, length = 0;
-    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &length, 0),
+    ASSERT_EQ(
+        CM_Get_DevNode_Registry_PropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &length, 0),
         static_cast<CONFIGRET>(CR_BUFFER_SMALL));
     EXPECT_EQ(type, static_cast<ULONG>(REG_SZ));
     std::vector<char> narrow(length);
-    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyA(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, narrow.data(),
-                  &length, 0),
+    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyA(
+                  Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, narrow.data(), &length, 0),
         CR_SUCCESS);
     EXPECT_EQ(std::strlen(narrow.data()) + 1, length);
     ULONG wideLength = 0;
-    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyW(Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &wideLength,
-                  0),
+    ASSERT_EQ(CM_Get_DevNode_Registry_PropertyW(
+                  Sim.DevInst(device), CM_DRP_DEVICEDESC, &type, nullptr, &wideLength, 0),
         static_cast<CONFIGRET>(CR_BUFFER_SMALL));
     EXPECT_EQ(wideLength, 2 * length);
     EXPECT_EQ(CM_Get_DevNode_Registry_PropertyA(0, CM_DRP_DEVICEDESC, &type, nullptr, &length, 0),
@@ -478,7 +480,8 @@ DWORD ListenerHearsPlug(TerminalSimulator& sim, const char* mode)
     STARTUPINFOA si {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi {};
-    if (!CreateProcessA(listener.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(
+            listener.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return 100 + GetLastError();
     Handle process(pi.hProcess), thread(pi.hThread);
     if (WaitForSingleObject(ready.H, 10000) != WAIT_OBJECT_0)
