@@ -12,6 +12,9 @@ logs=build/logs
 mkdir -p "$logs"
 
 bash tools/setup.sh
+# A source that differs from .clang-format fails the run, after the tests ran.
+format_status=0
+bash tools/check-format.sh || format_status=1
 # Through the compiler cache, with paths taken relative to the source tree and
 # the folder left out of the debug-info hash, so that another clone of the same
 # sources (CI's) reuses what a build here compiled.
@@ -52,7 +55,7 @@ each_flavour() { # step
 each_flavour build
 bash tools/check-i686.sh build/i686/bin
 bash tools/check-exports.sh i686-w64-mingw32-objdump build/i686/bin/IrelRimoCom.dll ComSetCallback
-status=0
+status=$format_status
 each_flavour run_tests || status=1
 python3 tools/testsummary.py build "${flavours[@]}" || status=1
 exit $status
