@@ -143,6 +143,19 @@ bool ChordMetTheHeldThread(HANDLE typed, DWORD heldThread)
     return false;
 }
 
+// The hook the program installs, recorded through its import of
+// SetWindowsHookExW.
+struct InstalledHook {
+    using SetHookFunction = HHOOK(WINAPI*)(int, HOOKPROC, HINSTANCE, DWORD);
+    static inline SetHookFunction Real = nullptr;
+    static inline HHOOK Hook = nullptr;
+    static HHOOK WINAPI Record(int id, HOOKPROC proc, HINSTANCE module, DWORD thread)
+    {
+        Hook = Real(id, proc, module, thread);
+        return Hook;
+    }
+};
+
 // Keys typed as the install returns, before the hook's thread first asks for a
 // message, reach the hook: the system passes keys by a hook whose thread has
 // no message queue yet. Run as the program's first install, in a fresh copy.
@@ -159,8 +172,13 @@ bool ChordMetTheHeldThread(HANDLE typed, DWORD heldThread)
         reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FirstWaitHold::GetMessageHeldOnce)));
     FirstWaitHold::Real
         = reinterpret_cast<FirstWaitHold::GetMessageFunction>(reinterpret_cast<void*>(patch.Original()));
-    c.Check(FirstWaitHold::Real != nullptr, "the program does not import GetMessageW");
-    if (!FirstWaitHold::Real)
+    ImportPatch recordHook(ImportSlot("user32.dll", "SetWindowsHookExW"),
+        reinterpret_cast<FARPROC>(reinterpret_cast<void*>(InstalledHook::Record)));
+    InstalledHook::Real
+        = reinterpret_cast<InstalledHook::SetHookFunction>(reinterpret_cast<void*>(recordHook.Original()));
+    c.Check(FirstWaitHold::Real && InstalledHook::Real,
+        "the program does not import GetMessageW and SetWindowsHookExW");
+    if (!FirstWaitHold::Real || !InstalledHook::Real)
         c.Exit();
     c.Check(PageDisplay_AutoRequestsServed() == 0, "a request was served before the hook was installed");
     c.Check(PageDisplay_InstallHook(), "the hook was not installed");
@@ -176,6 +194,10 @@ bool ChordMetTheHeldThread(HANDLE typed, DWORD heldThread)
     SetEvent(letGo.Get());
     typist.join();
     c.Check(ServedBy(1), "the chord typed as the install returned passed by the hook");
+    // A copy that ends with its low-level hook in place leaves keys passing by
+    // every other hook of the desktop (Wine, measured: the test program's own
+    // hook took no key after it), so it removes the hook first.
+    c.Check(UnhookWindowsHookEx(InstalledHook::Hook) != FALSE, "the hook could not be removed");
     c.Exit();
 }
 
