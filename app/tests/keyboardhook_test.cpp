@@ -1,9 +1,11 @@
+#include "importpatch.h"
 #include "pagedisplayutil.h"
-
+#include "scopedwin.h"
 #include "uitestutil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <utility>
@@ -105,16 +107,103 @@ bool ServedBy(unsigned count, DWORD ms = 10000)
         ms);
 }
 
-// Keys typed the moment the install returns reach the hook: the system passes
-// keys by a hook whose thread has no message queue yet. Only the program's
-// first install can show it; a later one finds the hook in place.
+// The hook's thread stopped at its first wait for a message, which the
+// program's import of GetMessageW leads through: the moment right after the
+// install returned, that a loaded machine gives only now and then.
+struct FirstWaitHold {
+    using GetMessageFunction = BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT);
+    static inline GetMessageFunction Real = nullptr;
+    static inline DWORD TestThread = 0;
+    static inline std::atomic<DWORD> HeldThread { 0 };
+    static inline HANDLE Reached = nullptr;
+    static inline HANDLE LetGo = nullptr;
+
+    static BOOL WINAPI GetMessageHeldOnce(LPMSG msg, HWND window, UINT first, UINT last)
+    {
+        DWORD none = 0;
+        if (GetCurrentThreadId() != TestThread
+            && HeldThread.compare_exchange_strong(none, GetCurrentThreadId())) {
+            SetEvent(Reached);
+            WaitForSingleObject(LetGo, INFINITE);
+        }
+        return Real(msg, window, first, last);
+    }
+};
+
+// Until the chord has gone by the hook (SendInput returned without the hook's
+// answer) or can wait for it (the hook's thread has a message queue, which a
+// posted message needs): then the thread is let go.
+bool ChordMetTheHeldThread(HANDLE typed, DWORD heldThread)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (WaitForSingleObject(typed, 0) == WAIT_OBJECT_0 || PostThreadMessageW(heldThread, WM_NULL, 0, 0))
+            return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+// The hook the program installs, recorded through its import of
+// SetWindowsHookExW.
+struct InstalledHook {
+    using SetHookFunction = HHOOK(WINAPI*)(int, HOOKPROC, HINSTANCE, DWORD);
+    static inline SetHookFunction Real = nullptr;
+    static inline HHOOK Hook = nullptr;
+    static HHOOK WINAPI Record(int id, HOOKPROC proc, HINSTANCE module, DWORD thread)
+    {
+        Hook = Real(id, proc, module, thread);
+        return Hook;
+    }
+};
+
+// Keys typed as the install returns, before the hook's thread first asks for a
+// message, reach the hook: the system passes keys by a hook whose thread has
+// no message queue yet. Run as the program's first install, in a fresh copy.
+[[noreturn]] void ExitAfterAChordAtTheFirstInstall()
+{
+    ChildChecks c;
+    ScopedHandle reached(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ScopedHandle letGo(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ScopedHandle typed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FirstWaitHold::Reached = reached.Get();
+    FirstWaitHold::LetGo = letGo.Get();
+    FirstWaitHold::TestThread = GetCurrentThreadId();
+    ImportPatch patch(ImportSlot("user32.dll", "GetMessageW"),
+        reinterpret_cast<FARPROC>(reinterpret_cast<void*>(FirstWaitHold::GetMessageHeldOnce)));
+    FirstWaitHold::Real
+        = reinterpret_cast<FirstWaitHold::GetMessageFunction>(reinterpret_cast<void*>(patch.Original()));
+    ImportPatch recordHook(ImportSlot("user32.dll", "SetWindowsHookExW"),
+        reinterpret_cast<FARPROC>(reinterpret_cast<void*>(InstalledHook::Record)));
+    InstalledHook::Real
+        = reinterpret_cast<InstalledHook::SetHookFunction>(reinterpret_cast<void*>(recordHook.Original()));
+    c.Check(FirstWaitHold::Real && InstalledHook::Real,
+        "the program does not import GetMessageW and SetWindowsHookExW");
+    if (!FirstWaitHold::Real || !InstalledHook::Real)
+        c.Exit();
+    c.Check(PageDisplay_AutoRequestsServed() == 0, "a request was served before the hook was installed");
+    c.Check(PageDisplay_InstallHook(), "the hook was not installed");
+    const bool held = WaitForSingleObject(reached.Get(), 10000) == WAIT_OBJECT_0;
+    c.Check(held, "the hook's thread never asked for a message");
+    std::thread typist([&typed] {
+        TypeChord();
+        SetEvent(typed.Get());
+    });
+    if (held)
+        c.Check(ChordMetTheHeldThread(typed.Get(), FirstWaitHold::HeldThread),
+            "the chord never reached the system");
+    SetEvent(letGo.Get());
+    typist.join();
+    c.Check(ServedBy(1), "the chord typed as the install returned passed by the hook");
+    // A copy that ends with its low-level hook in place leaves keys passing by
+    // every other hook of the desktop (Wine, measured: the test program's own
+    // hook took no key after it), so it removes the hook first.
+    c.Check(UnhookWindowsHookEx(InstalledHook::Hook) != FALSE, "the hook could not be removed");
+    c.Exit();
+}
+
 TEST(KeyboardHook, AChordTypedAsTheInstallReturnsIsServed)
 {
-    PageDisplay_PollAutoRequest();
-    const unsigned before = PageDisplay_AutoRequestsServed();
-    ASSERT_TRUE(PageDisplay_InstallHook());
-    ASSERT_EQ(TypeChord(), 4u);
-    EXPECT_TRUE(ServedBy(before + 1)) << "the chord passed by the hook";
+    EXPECT_EXIT(ExitAfterAChordAtTheFirstInstall(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(KeyboardHook, RealCtrlPrintScreenIsServedOnceByTheTimerPoll)

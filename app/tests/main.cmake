@@ -7,7 +7,8 @@ rimo_add_test(app_tests SCREEN SETTINGS
   LIBS rimoapp uitestsupport)
 if(TARGET app_tests)
   rimo_app_resources(app_tests)
-  target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/controls/tests)
+  target_include_directories(app_tests PRIVATE ${PROJECT_SOURCE_DIR}/controls/tests
+    ${PROJECT_SOURCE_DIR}/foundation/tests)
 endif()
 
 # RIMO.exe as a separate process against the stand-ins, as a user runs it.
