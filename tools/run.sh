@@ -171,14 +171,18 @@ pictures() {
   local before
   before=$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)
   echo "pictures 0 $winout" >&3
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     [[ "$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
-    sleep 0.1
+    sleep 0.05
   done
 }
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 while :; do
+  asked=$(now_ms)
   pictures
-  sleep 1
+  # The next set a second after this one was asked; at once where it took longer.
+  rest=$((1000 - ($(now_ms) - asked)))
+  ((rest > 0)) && sleep "$((rest / 1000)).$(printf %03d $((rest % 1000)))"
   kill -0 "$rimo_pid" 2>/dev/null || { echo "run: RIMO.exe ended"; break; }
   ((seconds > 0 && SECONDS - start >= seconds)) && break
 done
