@@ -47,7 +47,7 @@ close_rimo() {
   # is there, while RIMO runs, within a bound.
   local deadline=$((SECONDS + 30))
   until setsid "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1; do
-    running "$rimo_pid" && ((SECONDS < deadline)) || break
+    if ! running "$rimo_pid" || ((SECONDS >= deadline)); then break; fi
     sleep 0.2
   done
   # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
