@@ -216,6 +216,9 @@ if(NOT RIMO_32BIT)
   # Ctrl+C on the run command at each of its moments, against stand-in programs.
   add_test(NAME run_interrupt_tests COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/tests/run_interrupt_test.py)
   set_tests_properties(run_interrupt_tests PROPERTIES TIMEOUT 300 LABELS host)
+  # Ctrl+C on the run command while its prefix is made, with the real Wine.
+  add_test(NAME run_prefix_interrupt_tests COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/tests/run_prefix_interrupt_test.py)
+  set_tests_properties(run_prefix_interrupt_tests PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS host)
 endif()
 
 # What the shipped flavour sees of the system (pointer size, registry view, folders).

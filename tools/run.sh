@@ -35,27 +35,34 @@ done
 root="$top/build/x64/demo"
 fifo="$root/termsim.in"
 WINE64=${RIMO_WINE_DIR:-/usr/lib/wine}/wine64
-prepare_pid="" start_pid="" rimo_pid="" started="" stopped=""
+prepare_pid="" start_pid="" rimo_pid="" rimo_starting="" started="" stopped=""
 pids=()
 
 running() { [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; }
 
-stop_pidfile() { # file name: the process the harness recorded there, if it still runs name
-  local pid
-  pid=$(cat "$1" 2>/dev/null) || return 0
-  [[ -n "$pid" ]] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$2" || return 0
-  kill "$pid" 2>/dev/null
+close_rimo() {
+  # As the installer closes it: WM_CLOSE to its application window (the
+  # painter's stop asks it, and ends the painter). RIMO makes that window in
+  # its first seconds, so a stop that comes before asks again until the window
+  # is there, while RIMO runs, within a bound.
+  local deadline=$((SECONDS + 30))
+  until setsid "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1; do
+    if ! running "$rimo_pid" || ((SECONDS >= deadline)); then break; fi
+    sleep 0.2
+  done
+  # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
+  for _ in $(seq 50); do running "$rimo_pid" || break; sleep 0.1; done
 }
 
 stop_run() {
   echo "run: stopping"
-  setsid "$WINE64" "$bin/rimodemo.exe" stop >>"$log" 2>&1
-  # RIMO ends on WM_CLOSE; give it a moment before anything is cut.
-  for _ in $(seq 50); do running "$rimo_pid" || break; sleep 0.1; done
+  # A stop between RIMO's start and the line that keeps its pid.
+  [[ -n "$rimo_starting" && -z "$rimo_pid" ]] && rimo_pid=$!
+  close_rimo
   echo quit >&3 2>/dev/null
   exec 3>&-
   sleep 0.5
-  for pid in "${pids[@]}"; do kill -- -"$pid" 2>/dev/null; done
+  for pid in "${pids[@]}" $rimo_pid; do kill -- -"$pid" 2>/dev/null; done
 }
 
 stop() {
@@ -66,11 +73,10 @@ stop() {
   trap '' INT TERM HUP PIPE
   set +e
   if running "$prepare_pid"; then
+    # Its Wine programs run in sessions of their own: the harness's stop below
+    # has the wineserver end them before the servers are ended.
     kill -- -"$prepare_pid" 2>/dev/null
     wait "$prepare_pid" 2>/dev/null
-    # Servers the prefix's making started but had not yet recorded.
-    stop_pidfile "$root/fresh/xvfb.pid" Xvfb
-    stop_pidfile "$root/fresh/wineserver.pid" wineserver
   fi
   # The harness's start records its servers only as it ends: it is let finish.
   running "$start_pid" && wait "$start_pid" 2>/dev/null
@@ -151,9 +157,9 @@ winout="Z:${out//\//\\}"
 setsid "$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1 &
 pids+=($!)
 sleep 1
+rimo_starting=1
 setsid "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
 rimo_pid=$!
-pids+=($rimo_pid)
 
 echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (pair.png: screen.png above leds.png)"
 [[ "$seconds" -gt 0 ]] && echo "run: stopping after $seconds s" || echo "run: Ctrl+C stops"
@@ -165,14 +171,18 @@ pictures() {
   local before
   before=$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)
   echo "pictures 0 $winout" >&3
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     [[ "$(stat -c %y "$out/pair.png" 2>/dev/null || echo none)" != "$before" ]] && return 0
-    sleep 0.1
+    sleep 0.05
   done
 }
+now_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((t / 1000)); }
 while :; do
+  asked=$(now_ms)
   pictures
-  sleep 1
+  # The next set a second after this one was asked; at once where it took longer.
+  rest=$((1000 - ($(now_ms) - asked)))
+  ((rest > 0)) && sleep "$((rest / 1000)).$(printf %03d $((rest % 1000)))"
   kill -0 "$rimo_pid" 2>/dev/null || { echo "run: RIMO.exe ended"; break; }
   ((seconds > 0 && SECONDS - start >= seconds)) && break
 done

@@ -54,9 +54,18 @@ elif program == "termsim.exe":
     note("termsim-quit")
 elif program == "RIMO.exe":
     note("rimo.pid", str(os.getpid()))
+    # RIMO's window comes some time into its start: with STUB_LATE_WINDOW only
+    # after a close was asked and found none, so that a stop asking once fails.
+    while os.environ.get("STUB_LATE_WINDOW") and not os.path.exists(os.path.join(stub, "asked")):
+        time.sleep(0.05)
+    note("rimo.window")
     while True:
         time.sleep(1)
 elif program == "rimodemo.exe" and args[1:] == ["stop"]:
+    # As the real one: a close only where RIMO has its window, else 1.
+    if not os.path.exists(os.path.join(stub, "rimo.window")):
+        note("asked")
+        sys.exit(1)
     pid = open(os.path.join(stub, "rimo.pid")).read().split()[0]
     os.kill(int(pid), signal.SIGTERM)
     note("closed")
@@ -237,14 +246,18 @@ MOMENTS = [
     ("Ctrl+C during the build, the prefix being made beside it", "at-build",
      {"STUB_BUILD": "60", "STUB_WINEBOOT": "60"}),
     ("Ctrl+C while the harness starts", "at-start", {"STUB_START": "2"}),
-    ("Ctrl+C while RIMO runs", "line:run: Ctrl+C stops", {}),
+    # The earliest moment after RIMO's start, before RIMO has its window.
+    ("Ctrl+C as RIMO starts", "line:run: Ctrl+C stops", {"STUB_LATE_WINDOW": "1"}),
+    ("Ctrl+C while RIMO runs", "rimo.window", {}),
 ]
 
 
 def moment_reached(run, stub, marker):
     if marker.startswith("line:"):
+        return run.says(marker[5:])
+    if marker == "rimo.window":
         # Once a pair of pictures was written the pictures loop writes to the pipe.
-        return run.says(marker[5:]) and os.path.exists(os.path.join(stub, "..", "out", "pair.png"))
+        return os.path.exists(os.path.join(stub, marker)) and os.path.exists(os.path.join(stub, "..", "out", "pair.png"))
     return os.path.exists(os.path.join(stub, marker))
 
 
@@ -265,7 +278,8 @@ def stand_in_moments():
                 continue
             run.ctrl_c()
             fifo = os.path.join(top, "build", "x64", "demo", "termsim.in")
-            ok &= check_stop(name, run, work, mark, fifo, 30, marker.startswith("line:"), stub)
+            rimo_ran = marker.startswith("line:") or marker == "rimo.window"
+            ok &= check_stop(name, run, work, mark, fifo, 30, rimo_ran, stub)
         finally:
             for pid in run_processes(("RUN_TEST_MARK=" + work).encode()):
                 os.kill(pid, signal.SIGKILL)  # only what this test's run started
