@@ -60,12 +60,12 @@ HRESULT Dxgi_D3D11CreateDevice(int32_t adapterIndex, ID3D11Device** device, ID3D
 {
     if (adapterIndex < 0)
         return Dxgi_D3D11CreateDevice(static_cast<IDXGIAdapter*>(nullptr), device, context, nullptr);
-    IDXGIFactory2* factory = DxgiFactoryAcquire();
+    Microsoft::WRL::ComPtr<IDXGIFactory2> factory = DxgiFactoryAcquire();
     if (!factory)
         return E_NOINTERFACE;
     IDXGIAdapter1* adapter = nullptr;
     HRESULT hr = factory->EnumAdapters1(UINT(adapterIndex), &adapter);
-    factory->Release();
+    factory.Reset();
     if (hr != S_OK) {
         Dxgi_LogError("Dxgi_D3D11CreateDevice - EnumAdapters1 fail", hr);
         return hr;

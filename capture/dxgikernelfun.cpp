@@ -83,12 +83,10 @@ HRESULT DxgiFactoryCreate()
     return S_OK;
 }
 
-IDXGIFactory2* DxgiFactoryAcquire()
+Microsoft::WRL::ComPtr<IDXGIFactory2> DxgiFactoryAcquire()
 {
     AcquireSRWLockShared(&factoryLock);
-    IDXGIFactory2* held = factory;
-    if (held)
-        held->AddRef();
+    Microsoft::WRL::ComPtr<IDXGIFactory2> held(factory);
     ReleaseSRWLockShared(&factoryLock);
     return held;
 }

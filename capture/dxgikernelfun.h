@@ -7,6 +7,7 @@
 
 #include <d3d11.h>
 #include <dxgi1_2.h>
+#include <wrl/client.h>
 
 class clDxgiAdapter : public clQuonObject {
 public:
@@ -37,8 +38,8 @@ void DxgiKernel_Free();
 // Makes the factory when there is none or it is no longer current; a failure
 // leaves the old one in place.
 HRESULT DxgiFactoryCreate();
-// The factory with a reference for the caller, or null; callable from any thread.
-IDXGIFactory2* DxgiFactoryAcquire();
+// The factory, with a reference the caller owns, or null; callable from any thread.
+Microsoft::WRL::ComPtr<IDXGIFactory2> DxgiFactoryAcquire();
 
 bool DxgiListsCreate();
 void DxgiListsFree();

@@ -70,6 +70,7 @@ void TComboBox::ApplyBounds()
 void TComboBox::FontChanged()
 {
     TWinControl::FontChanged();
+    MatchItemFonts();
     if (FHandle) {
         SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont()->Handle()), TRUE);
         UpdateItemHeights();
@@ -124,6 +125,7 @@ bool TComboBox::SetItemFont(int index, const std::wstring& name, BYTE charset)
         item.Font.reset(new TFont());
     item.Font->SetName(name);
     item.Font->SetCharset(charset);
+    MatchItemFonts();
     UpdateItemHeights();
     if (FHandle)
         InvalidateRect(FHandle, nullptr, TRUE);
@@ -134,11 +136,19 @@ TFont* TComboBox::GetItemFont(int index)
 {
     if (index < 0 || index >= GetItemCount() || !FItems[static_cast<size_t>(index)].Font)
         return GetFont();
-    TFont* font = FItems[static_cast<size_t>(index)].Font.get();
-    // Only the face is the row's own.
-    font->SetHeight(GetFont()->GetHeight());
-    font->SetStyle(GetFont()->GetStyle());
-    return font;
+    return FItems[static_cast<size_t>(index)].Font.get();
+}
+
+// Only the face is a row's own: its height and style follow the combo's
+// font, set when either changes, so that drawing a row changes no font.
+void TComboBox::MatchItemFonts()
+{
+    for (Item& item : FItems) {
+        if (!item.Font)
+            continue;
+        item.Font->SetHeight(GetFont()->GetHeight());
+        item.Font->SetStyle(GetFont()->GetStyle());
+    }
 }
 
 void TComboBox::DrawItem(const DRAWITEMSTRUCT& draw)

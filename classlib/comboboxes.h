@@ -25,7 +25,8 @@ public:
     void SetItemIndex(int index);
     // The face and character set a row is drawn in; false for no such row.
     bool SetItemFont(int index, const std::wstring& name, BYTE charset);
-    // The font a row is drawn in: its own, else the combo's.
+    // The font a row is drawn in: its own face at the combo font's height and
+    // style, else the combo's font.
     TFont* GetItemFont(int index);
 
     TNotifyEvent OnChange;
@@ -45,6 +46,7 @@ private:
         std::unique_ptr<TFont> Font; // null: the combo's
     };
     void DrawItem(const DRAWITEMSTRUCT& draw);
+    void MatchItemFonts();
     void UpdateItemHeights();
 
     std::vector<Item> FItems;

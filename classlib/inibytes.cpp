@@ -33,13 +33,13 @@ TIniEncoding MarkOf(const std::string& bytes)
     return TIniEncoding::kAnsi;
 }
 
-// The UTF-16 units after the mark; an odd last byte is damage and goes.
-std::wstring Units(const std::string& bytes, bool big_endian)
+// The UTF-16 units from start on; an odd last byte is damage and goes.
+std::wstring Units(const std::string& bytes, size_t start, bool big_endian)
 {
-    std::wstring units((bytes.size() - 2) / 2, L'\0');
+    std::wstring units((bytes.size() - start) / 2, L'\0');
     for (size_t i = 0; i < units.size(); ++i) {
-        const unsigned char first = static_cast<unsigned char>(bytes[2 + 2 * i]);
-        const unsigned char second = static_cast<unsigned char>(bytes[3 + 2 * i]);
+        const unsigned char first = static_cast<unsigned char>(bytes[start + 2 * i]);
+        const unsigned char second = static_cast<unsigned char>(bytes[start + 1 + 2 * i]);
         units[i] = static_cast<wchar_t>(big_endian ? (first << 8) | second : (second << 8) | first);
     }
     return units;
@@ -52,6 +52,38 @@ bool IsHigh(unsigned unit)
 bool IsLow(unsigned unit)
 {
     return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// A file without a mark whose first character is ASCII in UTF-16: the NUL
+// beside it gives the byte order. ANSI text never has a NUL there; only
+// damage does.
+bool LedAsUtf16(const std::string& bytes, bool* big_endian)
+{
+    if (bytes.size() < 2)
+        return false;
+    const unsigned char first = static_cast<unsigned char>(bytes[0]);
+    const unsigned char second = static_cast<unsigned char>(bytes[1]);
+    *big_endian = first == 0;
+    return *big_endian ? second != 0 && second < 0x80 : first < 0x80 && second == 0;
+}
+
+// Whether units read as UTF-16 text beyond doubt, as the system's own test
+// of an unmarked text weighs it: every surrogate in its pair, no NUL or
+// reversed mark before a power cut's tail of NULs, and at least half of the
+// characters ASCII, as the names and numbers of a settings file are.
+bool SoundText(std::wstring units)
+{
+    units.erase(units.find_last_not_of(L'\0') + 1);
+    size_t ascii = 0, characters = 0;
+    for (size_t i = 0; i < units.size(); ++i, ++characters) {
+        const unsigned unit = static_cast<unsigned short>(units[i]);
+        if (unit == 0 || unit == 0xFFFE || IsLow(unit))
+            return false;
+        if (IsHigh(unit) && !(i + 1 < units.size() && IsLow(static_cast<unsigned short>(units[++i]))))
+            return false;
+        ascii += unit < 0x80;
+    }
+    return characters > 0 && 2 * ascii >= characters;
 }
 
 void AppendUtf8(unsigned point, std::string* text)
@@ -225,12 +257,24 @@ UINT IniBytes_CodePage(TIniEncoding encoding)
 bool IniBytes_Decode(const std::string& bytes, TIniDecoded* decoded)
 {
     try {
+        decoded->Editable = true;
         decoded->Encoding = MarkOf(bytes);
-        if (decoded->Encoding == TIniEncoding::kAnsi) {
-            decoded->Text = CutAtNul(bytes);
+        if (decoded->Encoding != TIniEncoding::kAnsi) {
+            decoded->Text = CutAtNul(ToUtf8(Units(bytes, 2, decoded->Encoding == TIniEncoding::kUtf16Be)));
             return true;
         }
-        decoded->Text = CutAtNul(ToUtf8(Units(bytes, decoded->Encoding == TIniEncoding::kUtf16Be)));
+        bool big_endian = false;
+        if (LedAsUtf16(bytes, &big_endian)) {
+            std::wstring units = Units(bytes, 0, big_endian);
+            if (bytes.size() % 2 == 0 && SoundText(units)) {
+                decoded->Encoding = big_endian ? TIniEncoding::kUtf16Be : TIniEncoding::kUtf16Le;
+                decoded->Text = CutAtNul(ToUtf8(units));
+                return true;
+            }
+            // Read as the profile API reads it, but never written back so.
+            decoded->Editable = false;
+        }
+        decoded->Text = CutAtNul(bytes);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -319,6 +363,8 @@ bool IniBytes_SetValues(
             return Fail(ERROR_NOT_ENOUGH_MEMORY);
         if (missing.empty())
             return true;
+        if (!decoded.Editable)
+            return Fail(ERROR_INVALID_DATA);
         if (const DWORD error = RefusalError(text.SetValues(missing)))
             return Fail(error);
         if (!text.Holds(wanted))

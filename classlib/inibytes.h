@@ -9,7 +9,10 @@
 
 // How a private-profile file's text is stored. The profile API reads a file
 // that starts with a UTF-16 mark as UTF-16 and writes it back so; any other
-// file is ANSI text (a UTF-8 mark stays part of the text: TIniText skips it).
+// file is ANSI text (a UTF-8 mark stays part of the text: TIniText skips it),
+// except UTF-16 saved without its mark, told by the NULs of its ASCII
+// characters: read as UTF-16 and written back with its mark, so that the
+// profile API reads it too.
 enum class TIniEncoding { kAnsi, kUtf16Le, kUtf16Be };
 
 // A file's bytes as the lines the profile API reads from them, every
@@ -19,6 +22,9 @@ enum class TIniEncoding { kAnsi, kUtf16Le, kUtf16Be };
 struct TIniDecoded {
     std::string Text;
     TIniEncoding Encoding = TIniEncoding::kAnsi;
+    // False for a file led by an ASCII character in UTF-16 that is no sound
+    // UTF-16 text: read as ANSI, its lines would lose their text in a rewrite.
+    bool Editable = true;
 };
 
 // The code page of a decoded text: CP_ACP, or CP_UTF8 for UTF-16 files.
@@ -47,7 +53,8 @@ TIniPairs IniBytes_ReadSection(const std::string& bytes, const std::string& sect
 // character kept, in the file's encoding; *changed false (and *edited
 // untouched) when the bytes read back every value already. False, the reason
 // the last error, for a value that would not read back (ERROR_INVALID_PARAMETER),
-// text that cannot be edited (ERROR_INVALID_DATA), ANSI text without UTF-16
+// text that cannot be edited, a file that is not Editable included
+// (ERROR_INVALID_DATA: the file stays as it is), ANSI text without UTF-16
 // for it (ERROR_NO_UNICODE_TRANSLATION) or no memory.
 bool IniBytes_SetValues(
     const std::string& bytes, const std::vector<TIniValue>& values, std::string* edited, bool* changed);

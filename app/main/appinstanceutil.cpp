@@ -67,7 +67,7 @@ HWND FindCopyWindow(const AppInstanceKey& key)
 
 } // namespace
 
-HWND AppInstance_FindRunningCopy(const AppInstanceKey& key, DWORD boundMs)
+HWND AppInstance_TakeLockOrFindRunningCopy(const AppInstanceKey& key, DWORD boundMs)
 {
     if (!Lock.Open(key.LockName))
         return FindCopyWindow(key);
@@ -96,7 +96,7 @@ HWND AppInstance_HandOver(const AppInstanceKey& key, DWORD boundMs, void (*resto
     const DWORD start = GetTickCount();
     for (;;) {
         const DWORD waited = GetTickCount() - start;
-        HWND running = AppInstance_FindRunningCopy(key, waited < boundMs ? boundMs - waited : 0);
+        HWND running = AppInstance_TakeLockOrFindRunningCopy(key, waited < boundMs ? boundMs - waited : 0);
         if (!running)
             return nullptr;
         restore(running);

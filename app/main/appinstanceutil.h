@@ -25,12 +25,14 @@ enum class AppInstanceState { Starting = 0, Started = 1, Closing = 2 };
 // never finishes its start cannot keep the second one waiting for good.
 constexpr DWORD AppInstance_WaitBoundMs = 15000;
 
-// The window of the copy that runs, to restore and end; null when this copy
-// is the one that runs (it then owns the mutex, unless the name is taken by an
-// object that is no copy of ours: then the window check alone decides). A
+// Takes the session's mutex when it is free, for good (until
+// AppInstance_ReleaseLock), else finds the copy that holds it. The window of
+// the copy that runs, to restore and end; null when this copy is the one that
+// runs (it then owns the mutex, unless the name is taken by an object that is
+// no copy of ours: then the window check alone decides). A
 // copy that inherits the mutex of one that died holding it runs, whatever
 // window of the dead copy is still found.
-HWND AppInstance_FindRunningCopy(const AppInstanceKey& key, DWORD boundMs);
+HWND AppInstance_TakeLockOrFindRunningCopy(const AppInstanceKey& key, DWORD boundMs);
 // The running copy's window once it has been given the restore request; null
 // when this copy is the one that runs. A copy that is gone or closing when the
 // request has been handled is not the one that runs: the wait goes on.

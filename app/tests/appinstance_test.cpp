@@ -259,7 +259,7 @@ TEST(AppInstance, ANewCopyRunsOnlyWhenNoOtherCopyRunsOrStarts)
         OtherCopy other(c.OtherHolds, c.OtherWindow, c.OtherState, c.WindowApart);
         const HWND window = other.Window;
         other.After(c.LaterMs, c.OtherLater);
-        const HWND found = AppInstance_FindRunningCopy(kKey, c.BoundMs);
+        const HWND found = AppInstance_TakeLockOrFindRunningCopy(kKey, c.BoundMs);
         switch (c.Expected) {
         case Verdict::RunsWithLock:
             EXPECT_EQ(found, nullptr) << "this copy runs";

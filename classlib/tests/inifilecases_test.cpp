@@ -192,6 +192,10 @@ TEST_F(IniFolder, SaveStoresOverDamagedUnicodeAndHeldFiles)
         { "held open without delete sharing", kOtherText + kOursText, Holder::kWithoutDeleteSharing, false,
             "[" },
         { "a scratch copy a killed write left", kOtherText + kOursText, Holder::kNone, true, "[" },
+        { "UTF-16 without its mark", Utf16(kOtherText + kOursText, false).substr(2), Holder::kNone, false,
+            "\xFF\xFE" },
+        { "big-endian UTF-16 without its mark, a tail of NULs",
+            Utf16(kOtherText + kOursText, true).substr(2) + wide_nuls, Holder::kNone, false, "\xFE\xFF" },
         { "UTF-16 with NULs, held, beside a scratch copy", Utf16(kOtherText + kOursText, false) + wide_nuls,
             Holder::kWithoutDeleteSharing, true, "\xFF\xFE" },
     };

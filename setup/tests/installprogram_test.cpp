@@ -341,4 +341,25 @@ TEST_F(InstallProgram, ASilentInstallStoresItsLanguageInAUnicodeSettingsFile)
     RemoveEarlierInstallation();
 }
 
+// The same saved without a mark, a name of the ANSI code page's lacking in
+// it: its text stays whole, in UTF-16, now with the mark.
+TEST_F(InstallProgram, ASilentInstallKeepsTheTextOfAUnicodeSettingsFileWithoutItsMark)
+{
+    RemoveEarlierInstallation();
+    const std::string settings = AppSetupIni_GetProductFolder("RIMO");
+    ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    const std::string ini = settings + "\\RIMO.ini";
+    for (bool bigEndian : { false, true }) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        ASSERT_TRUE(WriteTestFile(ini,
+            Utf16TestBytes(L"[General]\r\nLang=de\r\nName=\u0416\u0443\u043A\r\n", bigEndian).substr(2)));
+        ChildProcess install("Install.exe", "/silent");
+        EXPECT_EQ(0, install.WaitExit(kRunWaitMs)) << "the silent run's exit code";
+        EXPECT_EQ(ReadTestFile(ini),
+            Utf16TestBytes(L"[General]\r\nLang=ENG\r\nName=\u0416\u0443\u043A\r\n", bigEndian));
+        EXPECT_EQ(AppSetupIni_ReadLangFile(ini), "ENG") << "as the tray application reads it";
+    }
+    RemoveEarlierInstallation();
+}
+
 } // namespace

@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <winternl.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr char kFolderVariable[] = "RIMO_REWRITE_TEST_FOLDER";
-constexpr char kStartedEvent[] = "RimoRewriteTestRewriting";
-constexpr int kKills = 8;
+constexpr char kStepVariable[] = "RIMO_REWRITE_TEST_STEP";
+constexpr char kStoppedEvent[] = "RimoRewriteTestStopped";
+constexpr int kMostSteps = 64;
 constexpr DWORD kChildWaitMs = 120000;
 
 // A settings file large enough that a torn one shows: the old text is longer
@@ -49,23 +54,120 @@ std::unique_ptr<ScopedHandle> HoldWithoutDeleteSharing(const std::string& path)
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-// The real rewrite in a process of its own, the new and the old text in
-// turn, over and over until the test ends it: a crash at whatever point of
-// the rewrite the end meets.
-TEST(PinnedRewriteChild, DISABLED_RewritesUntilEnded)
+// Stops the process before the call of its own code that is numbered
+// kStepVariable among the calls that can make, change, rename or delete a
+// file, so that the test ends it between two steps of the rewrite, whatever
+// steps the rewrite takes. Through the program's import table: the product
+// code runs as it ships.
+namespace stepstop {
+
+int stopAt = -1;
+int steps = 0;
+bool counting = false;
+
+void Step()
+{
+    if (!counting || steps++ != stopAt)
+        return;
+    ScopedHandle stopped(OpenEventA(EVENT_MODIFY_STATE, FALSE, kStoppedEvent));
+    SetEvent(stopped.Get());
+    // The test ends the process here.
+    for (;;)
+        Sleep(INFINITE);
+}
+
+template <int Id, typename F> struct Hook;
+template <int Id, typename R, typename... A> struct Hook<Id, R(WINAPI*)(A...)> {
+    static inline R(WINAPI* Real)(A...) = nullptr;
+    static R WINAPI Call(A... a)
+    {
+        Step();
+        return Real(a...);
+    }
+};
+
+struct Slot {
+    const char* Name;
+    void** Real;
+    void* Call;
+};
+
+template <int Id, typename F> Slot SlotOf(const char* name, F)
+{
+    using H = Hook<Id, F>;
+    return { name, reinterpret_cast<void**>(&H::Real), reinterpret_cast<void*>(&H::Call) };
+}
+
+const Slot kSlots[] = {
+    SlotOf<0>("NtCreateFile", &NtCreateFile),
+    SlotOf<1>("NtSetInformationFile", &NtSetInformationFile),
+    SlotOf<2>("CreateFileA", &CreateFileA),
+    SlotOf<3>("CreateFileW", &CreateFileW),
+    SlotOf<4>("WriteFile", &WriteFile),
+    SlotOf<5>("SetEndOfFile", &SetEndOfFile),
+    SlotOf<6>("SetFileInformationByHandle", &SetFileInformationByHandle),
+    SlotOf<7>("FlushFileBuffers", &FlushFileBuffers),
+    SlotOf<8>("MoveFileExW", &MoveFileExW),
+    SlotOf<9>("DeleteFileW", &DeleteFileW),
+};
+
+bool Patch(void** entry, void* call)
+{
+    DWORD old = 0;
+    if (!VirtualProtect(entry, sizeof(*entry), PAGE_READWRITE, &old))
+        return false;
+    *entry = call;
+    VirtualProtect(entry, sizeof(*entry), old, &old);
+    return true;
+}
+
+// Every slot of the program's import table that names one of the calls; how many.
+int Install()
+{
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    int hooked = 0;
+    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         dll->Name && dll->OriginalFirstThunk; ++dll) {
+        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+        auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++entries) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const char* name = reinterpret_cast<const char*>(
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
+            for (const Slot& slot : kSlots) {
+                if (std::strcmp(name, slot.Name) != 0)
+                    continue;
+                void** entry = reinterpret_cast<void**>(&entries->u1.Function);
+                *slot.Real = *entry;
+                hooked += Patch(entry, slot.Call);
+            }
+        }
+    }
+    return hooked;
+}
+
+} // namespace stepstop
+
+// The real rewrite of the old text by the new in a process of its own,
+// stopped before the step the test names: a crash at that point of it.
+TEST(PinnedRewriteChild, DISABLED_RewritesUntilStopped)
 {
     const char* folder = std::getenv(kFolderVariable);
+    const char* step = std::getenv(kStepVariable);
     ASSERT_NE(folder, nullptr);
+    ASSERT_NE(step, nullptr);
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(folder, {}, false), 0u);
-    ScopedHandle started(OpenEventA(EVENT_MODIFY_STATE, FALSE, kStartedEvent));
-    ASSERT_TRUE(started.IsValid()) << GetLastError();
-    for (unsigned round = 0;; ++round) {
-        ScopedHandle written;
-        PinnedFolder_WriteAll(chain, "RIMO.ini", round % 2 ? kOld : kNew, 0, &written);
-        if (round == 0)
-            SetEvent(started.Get());
-    }
+    ASSERT_GE(stepstop::Install(), 3) << "the file calls the rewrite makes are in the import table";
+    stepstop::stopAt = std::atoi(step);
+    ScopedHandle written;
+    stepstop::counting = true;
+    PinnedFolder_WriteAll(chain, "RIMO.ini", kNew, 0, &written);
+    stepstop::counting = false;
 }
 
 class PinnedRewrite : public testing::Test {
@@ -134,36 +236,43 @@ TEST_F(PinnedRewrite, ALinkToNowhereAtTheNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
 }
 
-// A process ended at moments spread over its rewrites leaves RIMO.ini old
-// or new, whole, never new bytes before old ones, held open by another
-// program or not; the scratch file a crash left goes with the next sweep,
-// and the next rewrite works.
+// A process ended between any two steps of its rewrite, or after the last,
+// leaves RIMO.ini old or new, whole, never new bytes before old ones, held
+// open by another program or not (then old); the scratch file a crash left
+// goes with the next sweep, and the next rewrite works.
 TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
 {
     char program[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameA(nullptr, program, MAX_PATH), 0u);
     ASSERT_TRUE(SetEnvironmentVariableA(kFolderVariable, Folder.Path().c_str()));
     for (bool held : { false, true }) {
-        for (int kill = 0; kill < kKills; ++kill) {
-            SCOPED_TRACE(std::string(held ? "held, " : "") + "kill " + std::to_string(kill));
+        int step = 0;
+        for (bool finished = false; !finished; ++step) {
+            ASSERT_LT(step, kMostSteps) << "the rewrite ends";
+            SCOPED_TRACE(std::string(held ? "held, " : "") + "stopped before step " + std::to_string(step));
             std::unique_ptr<ScopedHandle> holder;
             if (held) {
                 holder = HoldWithoutDeleteSharing(Folder.Path("RIMO.ini"));
                 ASSERT_TRUE(holder->IsValid()) << GetLastError();
             }
-            ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, kStartedEvent));
-            ASSERT_TRUE(started.IsValid());
+            ASSERT_TRUE(SetEnvironmentVariableA(kStepVariable, std::to_string(step).c_str()));
+            ScopedHandle stopped(CreateEventA(nullptr, TRUE, FALSE, kStoppedEvent));
+            ASSERT_TRUE(stopped.IsValid());
             ChildProcess child(
                 std::string(program), "--gtest_filter=PinnedRewriteChild.* --gtest_also_run_disabled_tests");
             ASSERT_TRUE(child.Started());
-            HANDLE waits[] = { started.Get(), child.Handle() };
-            ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs), WAIT_OBJECT_0)
-                << "the rewrites began";
-            // Not a wait for a state: the moment of the crash, a few milliseconds further each time.
-            Sleep(static_cast<DWORD>(kill * 5));
-            ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();
-            ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0)
-                << "the process has ended";
+            HANDLE waits[] = { stopped.Get(), child.Handle() };
+            const DWORD came = WaitForMultipleObjects(2, waits, FALSE, kChildWaitMs);
+            ASSERT_TRUE(came == WAIT_OBJECT_0 || came == WAIT_OBJECT_0 + 1) << "stopped or done";
+            // Past the last step the rewrite ran to its end.
+            finished = came == WAIT_OBJECT_0 + 1;
+            if (finished) {
+                ASSERT_EQ(child.WaitExit(0), 0) << "the child's rewrite ran";
+            } else {
+                ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();
+                ASSERT_EQ(WaitForSingleObject(child.Handle(), kChildWaitMs), WAIT_OBJECT_0)
+                    << "the process has ended";
+            }
 
             const std::string left = ReadTestFile(Folder.Path("RIMO.ini"));
             EXPECT_TRUE(left == kOld || left == kNew)
@@ -172,6 +281,8 @@ TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
                 << left.substr(std::min(left.size(), kNew.size() - 8), 16);
             if (held) {
                 EXPECT_TRUE(left == kOld) << "a held file is never written; " << left.size() << " bytes";
+            } else if (finished) {
+                EXPECT_TRUE(left == kNew) << "the rewrite done; " << left.size() << " bytes";
             }
             holder.reset();
             PinnedFolderChain chain;
@@ -179,10 +290,12 @@ TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
             EXPECT_EQ(PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName), 0u);
             chain.Release();
             EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
-            ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), kOld));
+            ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), kOld)) << GetLastError();
         }
+        EXPECT_GE(step, 4) << "stopped before each of at least three steps";
     }
     SetEnvironmentVariableA(kFolderVariable, nullptr);
+    SetEnvironmentVariableA(kStepVariable, nullptr);
     EXPECT_EQ(Rewrite(kNew), 0u);
     EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), kNew);
 }

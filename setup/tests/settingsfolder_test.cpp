@@ -249,7 +249,8 @@ TEST_F(SettingsFolderRead, AHardLinkedFileIsNotRead)
 
 // A RIMO.ini saved as "Unicode" in a text editor, a name in it that the ANSI
 // code page lacks: the language is read and written in the file's own
-// encoding, every character kept, and the tray application reads it.
+// encoding, every character kept, and the tray application reads it. Saved
+// without its mark, it gains the mark, so that the profile API reads it too.
 TEST_F(SettingsFolderRead, AUnicodeFileIsReadAndWrittenInItsOwnEncoding)
 {
     const struct {
@@ -262,19 +263,36 @@ TEST_F(SettingsFolderRead, AUnicodeFileIsReadAndWrittenInItsOwnEncoding)
         { "no Lang yet", L"[T\u4E2D]\r\nIsStart=TRUE\r\n",
             L"[T\u4E2D]\r\nIsStart=TRUE\r\n[General]\r\nLang=ENG\r\n", "" },
     };
-    for (bool bigEndian : { false, true }) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ""));
-            ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), Utf16TestBytes(c.before, bigEndian)));
-            std::string value;
-            EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value), 0u);
-            EXPECT_EQ(value, c.stored);
-            EXPECT_EQ(SettingsFolder_WriteIniString(Chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
-            EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), Utf16TestBytes(c.after, bigEndian));
-            EXPECT_EQ(BcIniFile_ReadString(Folder.Path("RIMO.ini"), "General", "Lang", ""), "ENG")
-                << "as the tray application reads it";
+    for (bool marked : { true, false }) {
+        for (bool bigEndian : { false, true }) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(
+                    std::string(c.what) + (bigEndian ? ", big-endian" : "") + (marked ? "" : ", no mark"));
+                ASSERT_TRUE(WriteTestFile(
+                    Folder.Path("RIMO.ini"), Utf16TestBytes(c.before, bigEndian).substr(marked ? 0 : 2)));
+                std::string value;
+                EXPECT_EQ(SettingsFolder_ReadIniString(Chain, "RIMO.ini", "General", "Lang", &value), 0u);
+                EXPECT_EQ(value, c.stored);
+                EXPECT_EQ(SettingsFolder_WriteIniString(Chain, "RIMO.ini", "General", "Lang", "ENG"), 0u);
+                EXPECT_EQ(ReadTestFile(Folder.Path("RIMO.ini")), Utf16TestBytes(c.after, bigEndian));
+                EXPECT_EQ(BcIniFile_ReadString(Folder.Path("RIMO.ini"), "General", "Lang", ""), "ENG")
+                    << "as the tray application reads it";
+            }
         }
     }
+}
+
+// A file that reads only with its lines cut (UTF-16 without a mark and a
+// NUL inside) stays as it is; the write says the language was not stored.
+TEST_F(SettingsFolderRead, AFileThatReadsOnlyCutIsNotRewritten)
+{
+    const std::string text = Utf16TestBytes(L"[General]\r\nLang=de\r\nName=\u0416\u0443\u043A\r\n").substr(2);
+    const std::string bytes = text + std::string(2, '\0') + text;
+    ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), bytes));
+    EXPECT_EQ(SettingsFolder_WriteIniString(Chain, "RIMO.ini", "General", "Lang", "ENG"),
+        static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_TRUE(ReadTestFile(Folder.Path("RIMO.ini")) == bytes) << "the file as it was";
+    EXPECT_EQ(SnapshotTree(Folder.Path()).size(), 1u) << "RIMO.ini alone";
 }
 
 TEST(SettingsFolderReclaim, OnlyAFolderThatRefusesTheAdministratorsIsTakenBack)
