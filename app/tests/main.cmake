@@ -72,7 +72,12 @@ if(TARGET app_failedwrite_e2e_tests)
 endif()
 
 # RIMO.exe against a terminal plugged in, or unplugged and plugged in again, while it starts.
-rimo_add_process_test(app_startplug_e2e_tests 400 startplug_e2e_test.cpp)
+rimo_add_process_test(app_startplug_e2e_tests 400 startplug_e2e_test.cpp
+  ${PROJECT_SOURCE_DIR}/app/main/appinstanceutil.cpp)
+if(TARGET app_startplug_e2e_tests)
+  target_include_directories(app_startplug_e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/app/main
+    ${PROJECT_SOURCE_DIR}/foundation)
+endif()
 
 # RIMO.exe against a terminal unplugged and plugged in again within half a second.
 rimo_add_process_test(app_replug_e2e_tests 400 replug_e2e_test.cpp)

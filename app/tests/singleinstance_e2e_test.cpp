@@ -4,9 +4,11 @@
 #include "rimoprocesstest.h"
 
 #include "appinstanceutil.h"
+#include "appmainutil.h"
 
 #include <gtest/gtest.h>
 
+#include <dbt.h>
 #include <tlhelp32.h>
 
 #include <string>
@@ -48,6 +50,29 @@ std::wstring Describe(const StartPair& pair)
 std::vector<HWND> ApplicationWindows()
 {
     return TopLevelWindows(L"TApplication", L"RIMO ");
+}
+
+// Handles open on the session's lock, this one's left out: each copy opens it
+// first thing and keeps it open, and one that finds it held waits.
+ULONG LockHandles()
+{
+    struct BasicInformation {
+        ULONG Attributes;
+        ACCESS_MASK GrantedAccess;
+        ULONG HandleCount;
+        ULONG PointerCount;
+        ULONG Reserved[10];
+    };
+    using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    HANDLE lock = OpenMutexW(SYNCHRONIZE, FALSE, AppMain_InstanceLockName);
+    if (!lock)
+        return 0;
+    BasicInformation info = {};
+    const bool ok = query && query(lock, 0, &info, sizeof info, nullptr) >= 0;
+    CloseHandle(lock);
+    return ok && info.HandleCount > 0 ? info.HandleCount - 1 : 0;
 }
 
 // Every thread of a process stopped where it is, so that what is read off its
@@ -133,8 +158,6 @@ private:
 
 class TwoStarts : public SwitchedOnTerminal {
 protected:
-    void TearDown() override { CloseAllAsSetupDoes(); }
-
     // As Install and Uninstall end the program: WM_CLOSE to the application
     // window until none is left; true when none is.
     static bool CloseAllAsSetupDoes()
@@ -166,13 +189,37 @@ protected:
         return ended;
     }
 
-    // A plain first copy and, 50 ms later, the second.
-    void StartTwo(RimoProcess (&copies)[2])
+    void TearDown() override
     {
+        Sim.ReleaseEnumerations();
+        CloseAllAsSetupDoes();
+    }
+
+    // The first copy held where its start lists the devices, and the second
+    // started meanwhile waiting for it: both have the lock open, and the
+    // first holds it.
+    void StartTwoWithTheFirstHeldInItsStart(RimoProcess (&copies)[2])
+    {
+        ASSERT_TRUE(Sim.HoldEnumerations(simtable::EnumerationHold::AfterListing));
         ASSERT_TRUE(copies[0].Start(RimoBinDir, L"")) << GetLastError();
-        StartedAt = GetTickCount();
-        Sleep(50);
+        ASSERT_TRUE(WaitFor([&] { return Sim.EnumerationHeld(); }, 30000))
+            << "the first copy's start lists the devices";
+        ASSERT_FALSE(HasStarted(copies[0]));
         ASSERT_TRUE(copies[1].Start(RimoBinDir, L"")) << GetLastError();
+        ASSERT_TRUE(WaitFor([] { return LockHandles() >= 2; }, 30000))
+            << "the second copy has the lock open: " << LockHandles() << " handles";
+        ASSERT_TRUE(copies[1].Running()) << "the second copy waits";
+    }
+    // Held again, in a device poll after its start: the copy cannot answer
+    // what it is sent until the hold ends.
+    void HoldInAPoll(const RimoProcess& rimo)
+    {
+        ASSERT_TRUE(WaitFor([&] { return HasStarted(rimo); }, 30000)) << "the first copy finished its start";
+        ASSERT_TRUE(Sim.HoldEnumerations(simtable::EnumerationHold::AfterListing));
+        PostMessageW(FormOf(rimo), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+        ASSERT_TRUE(WaitFor([&] { return Sim.EnumerationHeld(); }, 30000))
+            << "the first copy lists the devices again";
+        ASSERT_FALSE(Sim.SentToHeldCaller()) << "nothing was sent to the held first copy yet";
     }
     static bool HasStarted(const RimoProcess& rimo)
     {
@@ -193,7 +240,6 @@ protected:
             << "application windows: " << ApplicationWindows().size() << ", the second copy "
             << (copies[1].Running() ? "runs" : "ended with " + std::to_string(copies[1].WaitForExit(0)));
     }
-    DWORD StartedAt = 0;
 
     static HWND FormOf(const RimoProcess& rimo)
     {
@@ -239,68 +285,43 @@ protected:
     }
 };
 
-// The first copy dies as a crash ends it while the second waits for its
-// start: at moments of that start, and as it has just finished it and the
-// second asks it to restore its window. The second runs in its place, shown.
+// The first copy dies as a crash ends it while the second waits for it: held
+// where its start lists the devices, and as it has just finished its start and
+// the second's restore request waits for it. The second runs in its place, shown.
 TEST_F(TwoStarts, TheSecondCopyRunsWhenTheFirstDiesInItsStart)
 {
-    int judged = 0;
-    // Most moments fall inside the start on a quiet machine too (measured:
-    // it ends 0.7 to 1.1 s after the copies start there, later under load).
-    for (DWORD killAtMs : { 200u, 400u, 700u, 1100u, 1500u }) {
-        SCOPED_TRACE("the first copy killed " + std::to_string(killAtMs) + " ms after its start");
+    {
+        SCOPED_TRACE("the first copy killed in its start");
         ServicesLeftEnded services;
         RimoProcess copies[2];
-        ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
+        ASSERT_NO_FATAL_FAILURE(StartTwoWithTheFirstHeldInItsStart(copies));
         services.Of(copies);
-        const DWORD elapsed = GetTickCount() - StartedAt;
-        if (elapsed < killAtMs)
-            Sleep(killAtMs - elapsed);
-        {
-            Frozen first(copies[0].Id());
-            ASSERT_TRUE(first.Ok());
-            // A first copy that finished its start may have had the second's
-            // request already: that round tells nothing.
-            if (copies[1].Running() && !HasStarted(copies[0])) {
-                ++judged;
-                copies[0].Kill();
-                ExpectTheSecondRuns(copies);
-            }
-        }
-        ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
-    }
-    EXPECT_GE(judged, 2) << "the first copy finished its start before most moments";
-
-    judged = 0;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE("the first copy killed as the second asks it, round " + std::to_string(round + 1));
-        ServicesLeftEnded services;
-        RimoProcess copies[2];
-        ASSERT_NO_FATAL_FAILURE(StartTwo(copies));
-        services.Of(copies);
-        Sleep(300);
-        // The second held where it waits, so that it cannot have asked before
-        // the first stops too, just as its start has finished.
-        Frozen second(copies[1].Id());
-        ASSERT_TRUE(second.Ok());
-        if (HasStarted(copies[0])) {
-            second.Thaw();
-            ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
-            continue;
-        }
-        ++judged;
-        ASSERT_TRUE(WaitFor([&] { return HasStarted(copies[0]); }, 30000));
-        Frozen first(copies[0].Id());
-        ASSERT_TRUE(first.Ok());
-        second.Thaw();
-        // Time for the second to find the first's window and send its request,
-        // which the frozen first cannot answer.
-        Sleep(1000);
         copies[0].Kill();
+        Sim.ReleaseEnumerations();
         ExpectTheSecondRuns(copies);
         ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
     }
-    EXPECT_GE(judged, 1) << "the first copy finished its start within 350 ms every time";
+    {
+        SCOPED_TRACE("the first copy killed as the second asks it");
+        ServicesLeftEnded services;
+        RimoProcess copies[2];
+        ASSERT_NO_FATAL_FAILURE(StartTwoWithTheFirstHeldInItsStart(copies));
+        services.Of(copies);
+        {
+            // The second stopped while it waits, so that it asks only once
+            // the first is held again after its start.
+            Frozen second(copies[1].Id());
+            ASSERT_TRUE(second.Ok());
+            ASSERT_TRUE(Sim.ReleaseEnumerations());
+            ASSERT_NO_FATAL_FAILURE(HoldInAPoll(copies[0]));
+        }
+        ASSERT_TRUE(WaitFor([&] { return Sim.SentToHeldCaller(); }, 30000))
+            << "the second copy sent the first its restore request";
+        copies[0].Kill();
+        Sim.ReleaseEnumerations();
+        ExpectTheSecondRuns(copies);
+        ASSERT_TRUE(CloseAllAsSetupDoes()) << "a copy left from the pair";
+    }
 }
 
 TEST_F(TwoStarts, QuickSecondStartRestoresTheFirstAndEnds)

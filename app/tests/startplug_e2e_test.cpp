@@ -4,6 +4,8 @@
 // Whenever the terminal ends up plugged in, it is opened once and lit.
 #include "rimoprocesstest.h"
 
+#include "appinstanceutil.h"
+
 #include "dxgistandin.h"
 #include "paintedscreen.h"
 #include "terminalreportutil.h"
@@ -17,21 +19,40 @@ namespace {
 constexpr COLORREF kBand = RGB(255, 0, 0);
 constexpr uint32_t kBandLed = 0xFF0000;
 
-// Moments in ms after the form shows (its first activation starts the
-// sequence). Measured on a loaded machine: the devices were listed 0.4 to
-// 0.7 s after it and the start ended 1.4 to 3 s after it.
+// States of the start, as the platform and the window show them.
+enum class Moment {
+    None, // for an unplug: plugged in before the program starts, never unplugged
+    AsListingBegins, // the start's device enumeration has begun and not yet read the device tree
+    AsListed, // the enumeration has read the tree: a change comes only as a notice, inside the start
+    Started, // the start is done
+};
+
 struct StartRound {
     const wchar_t* Arguments;
-    DWORD UnplugAtMs; // 0: unplugged before the program starts
-    DWORD PlugAtMs;
+    Moment Unplug;
+    Moment Plug;
 };
+
+const char* Name(Moment moment)
+{
+    switch (moment) {
+    case Moment::AsListingBegins:
+        return "as the start's device listing begins";
+    case Moment::AsListed:
+        return "once the start has listed the devices";
+    case Moment::Started:
+        return "once the start is done";
+    default:
+        return "before the program starts";
+    }
+}
 
 std::string Describe(const StartRound& round)
 {
     std::string text = round.Arguments[0] ? "\"/boot\", " : "plain, ";
-    if (round.UnplugAtMs)
-        text += "unplugged at " + std::to_string(round.UnplugAtMs) + " ms, ";
-    return text + "plugged in at " + std::to_string(round.PlugAtMs) + " ms after the window showed";
+    if (round.Unplug != Moment::None)
+        text += std::string("unplugged ") + Name(round.Unplug) + ", ";
+    return text + "plugged in " + Name(round.Plug);
 }
 
 class DeviceDuringStart : public RimoProcessTest {
@@ -42,6 +63,11 @@ protected:
         Desktop.Paint({ { { 0, 0, Desktop.Width, Desktop.Height }, RGB(0, 0, 0) },
             { { 0, 0, Desktop.Width, 20 }, kBand } });
         Desktop.Show(false);
+    }
+    void TearDown() override
+    {
+        Sim.ReleaseEnumerations();
+        RimoProcessTest::TearDown();
     }
     // A still desktop with a band along the top: the top strip's 15 LEDs show it.
     bool TopStripLit() const
@@ -64,33 +90,59 @@ protected:
         }
         return driving.size();
     }
-    static void PumpUntilMoment(ULONGLONG at)
+    bool StartDone() const
     {
-        PumpUntil([&] { return GetTickCount64() >= at; }, 60000);
+        HWND app = ApplicationWindow();
+        return app && AppInstance_State(app) == AppInstanceState::Started;
+    }
+
+    // The start's device enumeration held at the point of the moment, the
+    // start's first; nothing held for the other moments.
+    void HoldFor(Moment moment)
+    {
+        if (moment == Moment::AsListingBegins) {
+            ASSERT_TRUE(Sim.HoldEnumerations(simtable::EnumerationHold::BeforeListing));
+        }
+        if (moment == Moment::AsListed) {
+            ASSERT_TRUE(Sim.HoldEnumerations(simtable::EnumerationHold::AfterListing));
+        }
+    }
+    // Waits for the moment; the enumeration stays held.
+    void ReachMoment(Moment moment)
+    {
+        if (moment == Moment::Started) {
+            Sim.ReleaseEnumerations();
+            ASSERT_TRUE(WaitFor([&] { return StartDone(); }, 30000)) << "the start finished";
+            return;
+        }
+        ASSERT_TRUE(WaitFor([&] { return Sim.EnumerationHeld(); }, 30000)) << "the start lists the devices";
+        ASSERT_FALSE(StartDone()) << "held inside the start";
     }
 
     void Run(const StartRound& round)
     {
         SCOPED_TRACE(Describe(round));
         ClearReports();
-        if (round.UnplugAtMs)
+        if (round.Unplug != Moment::None)
             ASSERT_TRUE(PlugAgain(Device));
         else
             ASSERT_TRUE(Sim.Unplug(Device));
+        ASSERT_NO_FATAL_FAILURE(HoldFor(round.Unplug != Moment::None ? round.Unplug : round.Plug));
         ASSERT_TRUE(Rimo.Start(RimoBinDir, round.Arguments));
-        ASSERT_TRUE(WaitFor([&] { return Form() && IsWindowVisible(Form()); }, 30000))
-            << "the window shows the start";
-        const ULONGLONG shown = GetTickCount64();
-        if (round.UnplugAtMs) {
-            PumpUntilMoment(shown + round.UnplugAtMs);
+        if (round.Unplug != Moment::None) {
+            ASSERT_NO_FATAL_FAILURE(ReachMoment(round.Unplug));
             ASSERT_TRUE(Sim.Unplug(Device));
+            if (round.Plug != round.Unplug)
+                Sim.ReleaseEnumerations();
         }
-        PumpUntilMoment(shown + round.PlugAtMs);
+        ASSERT_NO_FATAL_FAILURE(ReachMoment(round.Plug));
         const size_t from = ReportCount(Device);
         ASSERT_TRUE(PlugAgain(Device));
+        Sim.ReleaseEnumerations();
+        const ULONGLONG plugged = GetTickCount64();
         EXPECT_TRUE(WaitFor([&] { return TopStripLit(); }, 20000))
-            << "lit; still dark " << (GetTickCount64() - shown)
-            << " ms after the window showed: " << Shown().Describe();
+            << "lit; still dark " << (GetTickCount64() - plugged)
+            << " ms after the plug: " << Shown().Describe();
         // Judged once the program has ended: a second open at any moment of its run counts.
         CloseAsSetupDoes();
         Rimo.Kill();
@@ -101,20 +153,17 @@ protected:
     PaintedScreen Desktop { StandinDxgi_OutputsArea() };
 };
 
-// Before the devices are listed, between their listing and the end of the
-// start (the notices come while only the start's own pumps run), and after it.
+// As the start begins to list the devices (listed), once it has listed them
+// (the notices come while only the start's own pumps run) and after it.
 TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
 {
     const StartRound rounds[] = {
-        { L"", 0, 200 },
-        { L"", 0, 600 },
-        { L"", 0, 1000 },
-        { L"", 0, 1400 },
-        { L"", 0, 1800 },
-        { L"", 0, 2400 },
-        { L"", 0, 3200 },
-        { L"/boot", 0, 800 },
-        { L"/boot", 0, 1600 },
+        { L"", Moment::None, Moment::AsListingBegins },
+        { L"", Moment::None, Moment::AsListed },
+        { L"", Moment::None, Moment::Started },
+        { L"/boot", Moment::None, Moment::AsListingBegins },
+        { L"/boot", Moment::None, Moment::AsListed },
+        { L"/boot", Moment::None, Moment::Started },
     };
     for (const StartRound& round : rounds) {
         Run(round);
@@ -127,9 +176,9 @@ TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
 TEST_F(DeviceDuringStart, ATerminalUnpluggedAndPluggedAgainDuringTheStartIsLit)
 {
     const StartRound rounds[] = {
-        { L"", 800, 1400 },
-        { L"", 1000, 4000 },
-        { L"/boot", 900, 4000 },
+        { L"", Moment::AsListed, Moment::AsListed },
+        { L"", Moment::AsListed, Moment::Started },
+        { L"/boot", Moment::AsListed, Moment::Started },
     };
     for (const StartRound& round : rounds) {
         Run(round);

@@ -9,8 +9,10 @@
 #include <setupapi.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "simtable.h"
@@ -40,6 +42,50 @@ BOOL Fail(DWORD error)
 {
     SetLastError(error);
     return FALSE;
+}
+
+// A test that never releases a hold cannot keep its program held for good.
+constexpr DWORD HoldBoundMs = 60000;
+constexpr DWORD HoldPollMs = 10;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using ScopedEvent = std::unique_ptr<void, HandleCloser>;
+
+ScopedEvent OpenHoldEvent(const std::string& tag, const char* which, DWORD access)
+{
+    return ScopedEvent(OpenEventA(access, FALSE, simtable::HoldEventName(tag, which).c_str()));
+}
+
+// Holds the caller until the simulator releases it. A message sent to the
+// caller's thread meanwhile waits unanswered, as its sender does; the hold
+// says so without dispatching it.
+void HoldCaller(const std::string& tag)
+{
+    ScopedEvent held = OpenHoldEvent(tag, "held", EVENT_MODIFY_STATE);
+    ScopedEvent release = OpenHoldEvent(tag, "release", SYNCHRONIZE);
+    ScopedEvent sent = OpenHoldEvent(tag, "sent", EVENT_MODIFY_STATE);
+    if (!held || !release || !sent)
+        return;
+    SetEvent(held.get());
+    const ULONGLONG until = GetTickCount64() + HoldBoundMs;
+    while (WaitForSingleObject(release.get(), HoldPollMs) == WAIT_TIMEOUT && GetTickCount64() < until) {
+        if (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)
+            SetEvent(sent.get());
+    }
+}
+
+// The simulator's table as the enumeration sees it, after any hold it asks
+// for before the listing.
+bool ReadForListing(const std::string& tag, simtable::Table& table)
+{
+    if (!simtable::Read(tag, table))
+        return false;
+    if (table.Hold != simtable::EnumerationHold::BeforeListing)
+        return true;
+    HoldCaller(tag);
+    return simtable::Read(tag, table);
 }
 
 std::string InterfacePath(const simtable::DeviceRecord& r)
@@ -121,8 +167,9 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* classGuid, PCSTR, HWND, DWORD f
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    const std::string tag = simtable::CurrentTag();
     simtable::Table table;
-    bool published = simtable::Read(simtable::CurrentTag(), table);
+    bool published = ReadForListing(tag, table);
     if (published && table.ClassDevsError) {
         SetLastError(table.ClassDevsError);
         return INVALID_HANDLE_VALUE;
@@ -154,6 +201,11 @@ BOOL WINAPI SetupDiDestroyDeviceInfoList(HDEVINFO handle)
         LiveSets.erase(set);
     }
     delete set;
+    // The caller has walked the set: what changes now it learns by notice only.
+    const std::string tag = simtable::CurrentTag();
+    simtable::Table table;
+    if (simtable::Read(tag, table) && table.Hold == simtable::EnumerationHold::AfterListing)
+        HoldCaller(tag);
     return TRUE;
 }
 

@@ -20,6 +20,11 @@ std::string LockName(const std::string& tag)
 
 } // namespace
 
+std::string HoldEventName(const std::string& tag, const char* which)
+{
+    return "Local\\RimoTermSim." + tag + ".hold." + which;
+}
+
 std::string CurrentTag()
 {
     char tag[64];

@@ -34,11 +34,25 @@ struct DeviceRecord {
     char Description[64]; // device description of the devnode
 };
 
+// Where an enumeration holds its caller, as a slow device tree does, until the
+// simulator releases it.
+enum class EnumerationHold : uint32_t {
+    None,
+    BeforeListing, // the set is made after the release, from the table then
+    AfterListing, // as the caller destroys the set it has walked, made from the table at the call
+};
+
 struct Table {
     uint32_t Magic;
     uint32_t ClassDevsError; // SetupDiGetClassDevsA fails with it; 0 for none
+    EnumerationHold Hold;
     DeviceRecord Devices[MaxDevices];
 };
+
+// The named events of a held enumeration, by tag: "held" (set by the held
+// caller), "release" (set by the simulator) and "sent" (set while the held
+// caller's thread has a message sent to it waiting, unanswered).
+std::string HoldEventName(const std::string& tag, const char* which);
 
 std::string CurrentTag();
 std::string DeviceName(const std::string& tag, int index, uint16_t vendorId, uint16_t productId);

@@ -82,7 +82,11 @@ bool TerminalSimulator::Start()
     if (!Table.Open(SimTag))
         return false;
     Wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!Wake) {
+    if (!Wake || !OpenHoldEvents()) {
+        CloseHoldEvents();
+        if (Wake)
+            CloseHandle(Wake);
+        Wake = nullptr;
         Table.Close();
         return false;
     }
@@ -108,7 +112,10 @@ void TerminalSimulator::Stop()
         Quit = true;
     });
     Server.join();
+    // A caller still held would otherwise wait for its bound.
+    ReleaseEnumerations();
     Table.Close();
+    CloseHoldEvents();
     CloseHandle(Wake);
     Wake = nullptr;
     if (simtable::CurrentTag() == SimTag)
@@ -183,6 +190,55 @@ bool TerminalSimulator::FailEnumeration(DWORD error, int device)
         });
     }
     return Run([&] { Table.Update([&](simtable::Table& t) { t.ClassDevsError = error; }); });
+}
+
+bool TerminalSimulator::OpenHoldEvents()
+{
+    Held = CreateEventA(nullptr, TRUE, FALSE, simtable::HoldEventName(SimTag, "held").c_str());
+    Release = CreateEventA(nullptr, TRUE, FALSE, simtable::HoldEventName(SimTag, "release").c_str());
+    Sent = CreateEventA(nullptr, TRUE, FALSE, simtable::HoldEventName(SimTag, "sent").c_str());
+    return Held && Release && Sent;
+}
+
+void TerminalSimulator::CloseHoldEvents()
+{
+    for (HANDLE* event : { &Held, &Release, &Sent }) {
+        if (*event)
+            CloseHandle(*event);
+        *event = nullptr;
+    }
+}
+
+bool TerminalSimulator::HoldEnumerations(simtable::EnumerationHold at)
+{
+    if (!Release)
+        return false;
+    ResetEvent(Held);
+    ResetEvent(Sent);
+    ResetEvent(Release);
+    Table.Update([&](simtable::Table& t) { t.Hold = at; });
+    return true;
+}
+
+bool TerminalSimulator::EnumerationHeld() const
+{
+    return Held && WaitForSingleObject(Held, 0) == WAIT_OBJECT_0;
+}
+
+bool TerminalSimulator::SentToHeldCaller() const
+{
+    return Sent && WaitForSingleObject(Sent, 0) == WAIT_OBJECT_0;
+}
+
+bool TerminalSimulator::ReleaseEnumerations()
+{
+    if (!Release)
+        return false;
+    // Cleared first: a caller that comes after the release is not held.
+    Table.Update([](simtable::Table& t) { t.Hold = simtable::EnumerationHold::None; });
+    ResetEvent(Held);
+    ResetEvent(Sent);
+    return SetEvent(Release) != FALSE;
 }
 
 bool TerminalSimulator::SetRefusal(int device, Refusal refusal)

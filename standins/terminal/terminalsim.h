@@ -92,6 +92,17 @@ public:
     // without one, SetupDiGetClassDevsA fails with it. Error 0 ends the failure.
     bool FailEnumeration(DWORD error, int device = -1);
 
+    // From now until the release, every enumeration (SetupDiGetClassDevsA to
+    // SetupDiDestroyDeviceInfoList, in any process of the tag) holds its
+    // caller at that point.
+    bool HoldEnumerations(simtable::EnumerationHold at);
+    // A caller is held now.
+    bool EnumerationHeld() const;
+    // A held caller's thread has a message sent to it waiting, unanswered.
+    bool SentToHeldCaller() const;
+    // Every held caller goes on, and no later enumeration is held.
+    bool ReleaseEnumerations();
+
     std::string InterfacePath(int device) const; // "\\?\pipe\hid#vid_...#{...}"
     DWORD DevInst(int device) const { return simtable::DevInstOf(device); }
 
@@ -135,12 +146,17 @@ private:
     void Record(int device, uint32_t connection, std::vector<uint8_t> bytes);
     void Publish(const Device& d);
     void BroadcastChange(int device, WPARAM interfaceEvent) const;
+    bool OpenHoldEvents();
+    void CloseHoldEvents();
 
     std::string SimTag;
     simtable::Writer Table;
     std::vector<std::unique_ptr<Device>> Devices;
     std::thread Server;
     HANDLE Wake = nullptr;
+    HANDLE Held = nullptr;
+    HANDLE Release = nullptr;
+    HANDLE Sent = nullptr;
     bool Quit = false;
     bool Broadcast = true;
     bool InterfaceBroadcast = true;

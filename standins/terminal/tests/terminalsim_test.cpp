@@ -467,6 +467,99 @@ TEST_F(Simulator, DeviceDescriptionFollowsTheBufferProtocol)
         static_cast<CONFIGRET>(CR_NO_SUCH_DEVNODE));
 }
 
+// An enumeration on a thread of its own, with a window that is sent a message
+// while the enumeration is held.
+class HeldEnumeration {
+public:
+    HeldEnumeration()
+        : Worker([this] { Run(); })
+    {
+    }
+    ~HeldEnumeration()
+    {
+        if (Worker.joinable())
+            Worker.join();
+    }
+    bool Done() const { return Finished; }
+    const std::vector<std::string>& Found() const { return Listed; }
+    HWND Window() const { return Target; }
+    LONG Handled() const { return Answered; }
+    void Join() { Worker.join(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_APP)
+            InterlockedIncrement(reinterpret_cast<LONG*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    void Run()
+    {
+        Target = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        SetWindowLongPtrW(Target, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Answered));
+        SetWindowLongPtrW(Target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
+        Listed = Paths();
+        Finished = true;
+        // Answers what was sent during the hold, then ends.
+        MSG msg;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 2000; Sleep(10))
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+        DestroyWindow(Target);
+    }
+
+    volatile HWND Target = nullptr;
+    volatile bool Finished = false;
+    volatile LONG Answered = 0;
+    std::vector<std::string> Listed;
+    std::thread Worker;
+};
+
+template <typename Pred> bool Within(DWORD ms, Pred pred)
+{
+    for (DWORD start = GetTickCount(); !pred(); Sleep(5))
+        if (GetTickCount() - start >= ms)
+            return false;
+    return true;
+}
+
+// A device plugged in while the enumeration is held is listed when the hold
+// comes before the listing and missing when it comes after; a message sent to
+// the held thread is reported, and answered only once the hold ends.
+TEST_F(Simulator, AHeldEnumerationListsTheTableOfItsPointAndReportsWhatIsSentToIt)
+{
+    const struct {
+        simtable::EnumerationHold At;
+        bool Listed;
+    } rounds[] = {
+        { simtable::EnumerationHold::BeforeListing, true },
+        { simtable::EnumerationHold::AfterListing, false },
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.Listed ? "held before the listing" : "held after the listing");
+        const int device = Add(TerminalSimulator::TerminalSpec());
+        ASSERT_TRUE(Sim.HoldEnumerations(round.At));
+        HeldEnumeration enumeration;
+        ASSERT_TRUE(Within(10000, [&] { return Sim.EnumerationHeld(); })) << "the enumeration is held";
+        EXPECT_FALSE(Sim.SentToHeldCaller()) << "nothing was sent to the held thread yet";
+        ASSERT_TRUE(Sim.Plug(device));
+        DWORD_PTR result = 0;
+        std::thread sender(
+            [&] { SendMessageTimeoutW(enumeration.Window(), WM_APP, 0, 0, SMTO_NORMAL, 10000, &result); });
+        EXPECT_TRUE(Within(10000, [&] { return Sim.SentToHeldCaller(); })) << "the sent message is reported";
+        EXPECT_FALSE(enumeration.Done()) << "held until released";
+        EXPECT_EQ(enumeration.Handled(), 0) << "the hold answers nothing";
+        ASSERT_TRUE(Sim.ReleaseEnumerations());
+        sender.join();
+        enumeration.Join();
+        EXPECT_EQ(enumeration.Handled(), 1) << "answered once the hold ended";
+        EXPECT_EQ(enumeration.Found().size(), round.Listed ? 1u : 0u);
+        EXPECT_FALSE(Sim.EnumerationHeld());
+        EXPECT_EQ(Paths().size(), 1u) << "a later enumeration is not held and lists the device";
+        ASSERT_TRUE(Sim.Unplug(device));
+    }
+}
+
 // Runs the listener process until its window has heard the plug; its exit code.
 DWORD ListenerHearsPlug(TerminalSimulator& sim, const char* mode)
 {
