@@ -447,7 +447,7 @@ TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
     EXPECT_GT(accounting.TotalProcesses, 3u) << "the job saw the batch's programs";
     EXPECT_LE(accounting.TotalProcesses, 30u);
     EXPECT_FALSE(FileExists(product.Uninstaller)) << "the batch did its work";
-    EXPECT_FALSE(BatchFolders().empty()) << "the held batch's folder went";
+    EXPECT_FALSE(BatchFolders().empty()) << "the held batch's folder stays";
 }
 
 } // namespace
