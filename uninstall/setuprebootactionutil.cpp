@@ -1,5 +1,6 @@
 #include "setuprebootactionutil.h"
 
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "pinnedfolderutil.h"
 #include "scopedwin.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const wchar_t kBatchFolderPrefix[] = L"RIMO-Uninstall-";
-const char kBatchFileName[] = "RIMO Delete Files.bat";
 // The product's uninstall entry, in the view the shipped 32-bit installer writes.
 // The tray application's file, which a reinstall puts beside the uninstaller.
 const wchar_t kProgramFile[] = L"RIMO.exe";
@@ -342,8 +341,7 @@ DWORD WriteBatchSomewhere(const std::wstring& uninstaller, UINT pathCodePage, st
 
 std::wstring SetupRebootAction_FallbackParent()
 {
-    const std::wstring windows = SetupRebootAction_SystemFolders().Windows;
-    return windows.empty() ? std::wstring() : windows + L"\\Temp";
+    return BatchFolder_FallbackParent();
 }
 
 SetupRebootActionFolders SetupRebootAction_SystemFolders()

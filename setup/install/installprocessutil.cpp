@@ -1,6 +1,7 @@
 #include "installprocessutil.h"
 
 #include "appsetupiniutil.h"
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "bcshortcututil.h"
 #include "installfilesutil.h"
@@ -318,6 +319,7 @@ SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaun
     gMainProgramPath = Joined(folder, kProgramFile);
     if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
         return result;
+    BatchFolder_SweepLeftovers();
     // Until it is kept, the set puts the folder back as it found it when the run ends early.
     InstallFileSet files;
     if (SetupStepResult result = files.Open(folder))
