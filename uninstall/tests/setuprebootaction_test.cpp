@@ -215,6 +215,15 @@ struct NameList {
     }
 };
 
+// The product gone, its entry too: only the uninstaller is left, a real
+// copy, so that the batch's "/Close" runs.
+void LeaveTheUninstallerAlone(const InstalledProduct& product)
+{
+    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
+        DeleteFileA(file->c_str());
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+}
+
 class BatchFile : public testing::Test {
 protected:
     ProductTracesRemoved Traces;
@@ -327,10 +336,7 @@ TEST_F(BatchFile, RunNowRemovesTheUninstallerItsFolderAndItself)
 {
     InstalledProduct product(SysUtil_GetProgramFilesFolder() + "\\R&D ^1! (Caf\xe9) 100%");
     ASSERT_TRUE(product.Made);
-    // The product is gone, its entry too; only the uninstaller is left, a real copy so that "/Close" runs.
-    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-        DeleteFileA(file->c_str());
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    LeaveTheUninstallerAlone(product);
     std::wstring uninstaller(MAX_PATH, L'\0');
     uninstaller.resize(
         MultiByteToWideChar(CP_ACP, 0, product.Uninstaller.c_str(), -1, &uninstaller[0], MAX_PATH) - 1);
@@ -349,9 +355,7 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
     for (const char* share : { "read", "delete" }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-            DeleteFileA(file->c_str());
-        RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+        LeaveTheUninstallerAlone(product);
         // The batch waits in its "/Close" copy while this window exists.
         ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
         HWND window = WaitForAppWindow("RIMO Uninstall");
@@ -442,9 +446,7 @@ TEST_F(BatchFile, TheSweepLeavesARunningBatchAlone)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-        DeleteFileA(file->c_str());
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    LeaveTheUninstallerAlone(product);
     ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
     HWND window = WaitForAppWindow("RIMO Uninstall");
     ASSERT_NE(window, nullptr);
@@ -515,9 +517,7 @@ TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-        DeleteFileA(file->c_str());
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    LeaveTheUninstallerAlone(product);
     ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(
                   std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())),
         0u);
