@@ -63,6 +63,11 @@ bool BcSetupReg_SetRunOnceValue(const char* name, const char* data)
     return SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, kRunOnceKey, name, data) == 0;
 }
 
+std::string BcSetupReg_ReadRunOnceValue(const char* name)
+{
+    return SysUtil_RegReadString(HKEY_LOCAL_MACHINE, kRunOnceKey, name, nullptr);
+}
+
 SetupStepResult BcSetupReg_DeleteProductKey(const char* product)
 {
     SysUtil_RegDeleteKeyBothViews(HKEY_LOCAL_MACHINE, kMakerKey, product);

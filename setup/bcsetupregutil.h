@@ -16,6 +16,8 @@ SetupStepResult BcSetupReg_DeleteUninstallKey(const char* product);
 // Deletes the value from HKLM's and then HKCU's Run key; the HKCU result.
 SetupStepResult BcSetupReg_DeleteRunValue(const char* name);
 bool BcSetupReg_SetRunOnceValue(const char* name, const char* data);
+// The run-once value's data; empty when missing.
+std::string BcSetupReg_ReadRunOnceValue(const char* name);
 // Deletes Software\QUON\{product} in both views, then Software\QUON when it
 // has no sub-key left; the result of that last deletion.
 SetupStepResult BcSetupReg_DeleteProductKey(const char* product);

@@ -1,5 +1,6 @@
 #include "setuprebootactionutil.h"
 
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "pinnedfolderutil.h"
 #include "scopedwin.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const wchar_t kBatchFolderPrefix[] = L"RIMO-Uninstall-";
-const char kBatchFileName[] = "RIMO Delete Files.bat";
 // The product's uninstall entry, in the view the shipped 32-bit installer writes.
 // The tray application's file, which a reinstall puts beside the uninstaller.
 const wchar_t kProgramFile[] = L"RIMO.exe";
@@ -293,9 +292,13 @@ DWORD WriteBatchFolder(PinnedFolderChain& chain, const std::string& name, const 
     return WriteNewFile(file.Get(), text);
 }
 
-// pathCodePage: a code page the batch's path must be exact in, 0 for none.
+// Where the batch's path is written besides the batch's own OEM text: also
+// in the ANSI run-once value, where it must be exact too. (Not a code page
+// number: CP_ACP is 0.)
+enum class PathUse { BatchOnly, AlsoAnsi };
+
 DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstaller,
-    SetupRebootActionNameSource nextName, void* data, UINT pathCodePage, std::wstring* batchPath)
+    SetupRebootActionNameSource nextName, void* data, PathUse use, std::wstring* batchPath)
 {
     if (parent.empty() || uninstaller.empty())
         return ERROR_PATH_NOT_FOUND;
@@ -303,7 +306,7 @@ DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstalle
     if (DWORD error = chain.Open(parent))
         return error;
     std::string bytes;
-    if (pathCodePage && !ExactBytes(pathCodePage, chain.Path(0), &bytes))
+    if (use == PathUse::AlsoAnsi && !ExactBytes(CP_ACP, chain.Path(0), &bytes))
         return ERROR_NO_UNICODE_TRANSLATION;
     for (int tries = 0; tries < kFreshNameTries; ++tries) {
         std::wstring name = nextName(data);
@@ -328,22 +331,21 @@ DWORD WriteBatchBelow(const std::wstring& parent, const std::wstring& uninstalle
 // The common data folder first; where its path, as it resolves, cannot be
 // written in the batch (or the run-once value), the system's temporary
 // folder, whose path is the system's own.
-DWORD WriteBatchSomewhere(const std::wstring& uninstaller, UINT pathCodePage, std::wstring* batchPath)
+DWORD WriteBatchSomewhere(const std::wstring& uninstaller, PathUse use, std::wstring* batchPath)
 {
-    DWORD error = WriteBatchBelow(SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName,
-        nullptr, pathCodePage, batchPath);
+    DWORD error = WriteBatchBelow(
+        SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA), uninstaller, RandomFolderName, nullptr, use, batchPath);
     if (error != ERROR_NO_UNICODE_TRANSLATION && error != ERROR_INVALID_NAME)
         return error;
     return WriteBatchBelow(
-        SetupRebootAction_FallbackParent(), uninstaller, RandomFolderName, nullptr, pathCodePage, batchPath);
+        SetupRebootAction_FallbackParent(), uninstaller, RandomFolderName, nullptr, use, batchPath);
 }
 
 } // namespace
 
 std::wstring SetupRebootAction_FallbackParent()
 {
-    const std::wstring windows = SetupRebootAction_SystemFolders().Windows;
-    return windows.empty() ? std::wstring() : windows + L"\\Temp";
+    return BatchFolder_FallbackParent();
 }
 
 SetupRebootActionFolders SetupRebootAction_SystemFolders()
@@ -397,12 +399,12 @@ std::wstring SetupRebootAction_OwnPath()
 DWORD SetupRebootAction_WriteBatchIn(const std::wstring& parent, const std::wstring& uninstaller,
     SetupRebootActionNameSource nextName, void* data, std::wstring* batchPath)
 {
-    return WriteBatchBelow(parent, uninstaller, nextName, data, 0, batchPath);
+    return WriteBatchBelow(parent, uninstaller, nextName, data, PathUse::BatchOnly, batchPath);
 }
 
 DWORD SetupRebootAction_WriteBatch(const std::wstring& uninstaller, std::wstring* batchPath)
 {
-    return WriteBatchSomewhere(uninstaller, 0, batchPath);
+    return WriteBatchSomewhere(uninstaller, PathUse::BatchOnly, batchPath);
 }
 
 DWORD SetupRebootAction_RunBatchNow(const std::wstring& uninstaller)
@@ -418,10 +420,12 @@ DWORD SetupRebootAction_RunBatchAfterReboot(const std::wstring& uninstaller)
     // The run-once value is ANSI; the folder's own name is ASCII, so the
     // parent, as it resolves, decides.
     std::wstring batchPath;
-    if (DWORD error = WriteBatchSomewhere(uninstaller, CP_ACP, &batchPath))
+    if (DWORD error = WriteBatchSomewhere(uninstaller, PathUse::AlsoAnsi, &batchPath))
         return error;
+    // Never a value that names no batch: the removal would be reported as pending.
     std::string batch;
-    ExactBytes(CP_ACP, batchPath, &batch);
+    if (!ExactBytes(CP_ACP, batchPath, &batch) || batch.empty())
+        return ERROR_NO_UNICODE_TRANSLATION;
     if (!BcSetupReg_SetRunOnceValue(kRunOnceValueName, ("\"" + batch + "\"").c_str()))
         return ERROR_CANTWRITE;
     return 0;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "batchfolderutil.h"
+
 #include <windows.h>
 
 #include <string>
 
 // The batch file that removes the uninstaller and its folder once the
 // uninstaller has ended, run at once or at the next Windows start.
-
-constexpr char kRunOnceValueName[] = "RIMO";
 
 // The system's own folders, taken from the system, never from the
 // environment, which an elevated process inherits from its user.

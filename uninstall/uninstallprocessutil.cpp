@@ -1,6 +1,7 @@
 #include "uninstallprocessutil.h"
 
 #include "appsetupiniutil.h"
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "msgobject.h"
 #include "settingsfolderutil.h"
@@ -117,6 +118,7 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart, SetupStepResult* refused)
     *restart = 0;
     if (SetupStepResult result = SetupProcess_CloseApp(kAppTitle, 0, kCloseAppProgressCount))
         return result;
+    BatchFolder_SweepLeftovers();
     SetupProcess_SetProgress(30);
     if (SetupStepResult result = SetupProcess_DeleteRunValue(kAppTitle))
         return result;

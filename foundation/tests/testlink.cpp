@@ -23,9 +23,9 @@ UnixNameFunction UnixNameOf()
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
 }
 
-std::string UnixName(UnixNameFunction function, const std::string& path)
+std::string UnixName(UnixNameFunction function, const std::wstring& path)
 {
-    char* name = function(Wide(path).c_str());
+    char* name = function(path.c_str());
     if (!name)
         return std::string();
     std::string copy(name);
@@ -54,16 +54,20 @@ long UnixCall2(long x64Number, long x86Number, const char* a, const char* b)
 
 long TestLink_Make(const std::string& target, const std::string& link)
 {
+    return TestLink_Make(Wide(target), Wide(link));
+}
+
+long TestLink_Make(const std::wstring& target, const std::wstring& link)
+{
     UnixNameFunction unixName = UnixNameOf();
     if (!unixName) {
-        DWORD attributes = GetFileAttributesA(target.c_str());
+        DWORD attributes = GetFileAttributesW(target.c_str());
         DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
             | ((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
                     ? SYMBOLIC_LINK_FLAG_DIRECTORY
                     : 0);
-        return CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), flags)
-            ? 0
-            : static_cast<long>(GetLastError());
+        return CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) ? 0
+                                                                        : static_cast<long>(GetLastError());
     }
     std::string from = UnixName(unixName, target);
     std::string at = UnixName(unixName, link);
@@ -74,9 +78,14 @@ long TestLink_Make(const std::string& target, const std::string& link)
 
 long TestLink_Remove(const std::string& link)
 {
+    return TestLink_Remove(Wide(link));
+}
+
+long TestLink_Remove(const std::wstring& link)
+{
     UnixNameFunction unixName = UnixNameOf();
     if (!unixName) {
-        if (RemoveDirectoryW(Wide(link).c_str()) || DeleteFileW(Wide(link).c_str()))
+        if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str()))
             return 0;
         return static_cast<long>(GetLastError());
     }
@@ -88,9 +97,14 @@ long TestLink_Remove(const std::string& link)
 
 long TestLink_Rename(const std::string& from, const std::string& to)
 {
+    return TestLink_Rename(Wide(from), Wide(to));
+}
+
+long TestLink_Rename(const std::wstring& from, const std::wstring& to)
+{
     UnixNameFunction unixName = UnixNameOf();
     if (!unixName)
-        return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), 0) ? 0 : static_cast<long>(GetLastError());
+        return MoveFileExW(from.c_str(), to.c_str(), 0) ? 0 : static_cast<long>(GetLastError());
     std::string source = UnixName(unixName, from);
     std::string target = UnixName(unixName, to);
     if (source.empty() || target.empty())
@@ -111,6 +125,11 @@ TestLink::~TestLink()
 }
 
 RelocatedFolder::RelocatedFolder(const std::string& folder, const std::string& movedTo)
+    : RelocatedFolder(Wide(folder), Wide(movedTo))
+{
+}
+
+RelocatedFolder::RelocatedFolder(const std::wstring& folder, const std::wstring& movedTo)
     : Folder(folder)
     , MovedTo(movedTo)
 {

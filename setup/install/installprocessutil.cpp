@@ -1,6 +1,7 @@
 #include "installprocessutil.h"
 
 #include "appsetupiniutil.h"
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "bcshortcututil.h"
 #include "installfilesutil.h"
@@ -12,6 +13,7 @@
 #include "sysfolderutil.h"
 #include "sysregutil.h"
 #include "syssetupfileutil.h"
+#include "sysviewutil.h"
 #include "winmsglistutil.h"
 
 #include <algorithm>
@@ -81,6 +83,78 @@ const OptionalText kOptionalTexts[] = {
     { "URLUpdateInfo", nullptr },
 };
 
+// A value of the entry as it stood before the run wrote it.
+struct SavedValue {
+    const char* Name;
+    bool Present;
+    DWORD Type;
+    std::vector<BYTE> Data;
+};
+
+SavedValue SaveValue(HKEY key, const char* name)
+{
+    SavedValue saved { name, false, 0, {} };
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &saved.Type, nullptr, &size))
+        return saved;
+    saved.Data.resize(size);
+    saved.Present = RegQueryValueExA(key, name, nullptr, &saved.Type, saved.Data.data(), &size) == 0;
+    saved.Data.resize(size);
+    return saved;
+}
+
+void RestoreValue(HKEY key, const SavedValue& saved)
+{
+    if (!saved.Present) {
+        RegDeleteValueA(key, saved.Name);
+        return;
+    }
+    RegSetValueExA(key, saved.Name, 0, saved.Type, saved.Data.data(), static_cast<DWORD>(saved.Data.size()));
+}
+
+template <typename Enumerate> std::vector<std::string> NamesOf(Enumerate enumerate)
+{
+    std::vector<std::string> names;
+    char name[16384];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof(name);
+        if (enumerate(i, name, &size))
+            return names;
+        names.emplace_back(name, size);
+    }
+}
+
+// The values and keys an older entry held that the new one does not.
+void ClearOlderRest(HKEY key, const std::vector<UninstallValue>& values)
+{
+    const std::vector<std::string> stored = NamesOf([key](DWORD i, char* name, DWORD* size) {
+        return RegEnumValueA(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+    });
+    for (const std::string& name : stored) {
+        if (std::none_of(values.begin(), values.end(),
+                [&name](const UninstallValue& value) { return lstrcmpiA(value.Name, name.c_str()) == 0; }))
+            RegDeleteValueA(key, name.c_str());
+    }
+    const std::vector<std::string> keys = NamesOf([key](DWORD i, char* name, DWORD* size) {
+        return RegEnumKeyExA(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+    });
+    for (const std::string& name : keys)
+        SysUtil_RegDeleteKeyTreeInView(key, name.c_str(), SysView_RegDefaultView());
+}
+
+// An entry of the other registry view, where there is one: 32-bit Windows
+// ignores the view flags, and the flag would name this very entry.
+void DeleteOtherViewEntry()
+{
+    if (sizeof(void*) == 4 && !SysView_IsWow64Process())
+        return;
+    ScopedRegKey parent;
+    if (RegOpenKeyExA(
+            HKEY_LOCAL_MACHINE, kUninstallKeyPath, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, parent.Receive()))
+        return;
+    SysUtil_RegDeleteKeyTreeInView(parent.Get(), kInstallProductName, KEY_WOW64_64KEY);
+}
+
 } // namespace
 
 void InstallProcess_Cancel()
@@ -141,13 +215,25 @@ SetupStepResult InstallProcess_WriteUninstallKey(
         HKEY_LOCAL_MACHINE, Joined(kUninstallKeyPath, kInstallProductName).c_str(), &error));
     if (!key.Get())
         return error ? error : static_cast<DWORD>(ERROR_CANTOPEN);
-    for (const UninstallValue& value :
-        InstallProcess_UninstallValues(uninstaller, mainProgram, estimatedSize)) {
+    const std::vector<UninstallValue> values
+        = InstallProcess_UninstallValues(uninstaller, mainProgram, estimatedSize);
+    std::vector<SavedValue> saved;
+    for (const UninstallValue& value : values)
+        saved.push_back(SaveValue(key.Get(), value.Name));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const UninstallValue& value = values[i];
         error = value.Type == REG_DWORD ? SysUtil_RegSetDword(key.Get(), value.Name, value.Number)
                                         : SysUtil_RegSetString(key.Get(), value.Name, value.Text.c_str());
-        if (error)
-            return error;
+        if (!error)
+            continue;
+        // Policy: the entry as it was is what the files put back match; a
+        // value that cannot be put back stays new, as the write's error says.
+        for (size_t j = 0; j < i; ++j)
+            RestoreValue(key.Get(), saved[j]);
+        return error;
     }
+    // Policy: what an older entry held besides does no harm to this one; left where it cannot go.
+    ClearOlderRest(key.Get(), values);
     return 0;
 }
 
@@ -162,10 +248,14 @@ SetupStepResult InstallProcess_InstallUninstaller(InstallFileSet& files, int a)
 
 SetupStepResult InstallProcess_RegisterUninstaller(const std::string& folder)
 {
-    // Policy: an old entry that stays is overwritten value by value below.
-    BcSetupReg_DeleteUninstallKey(kInstallProductName);
-    return InstallProcess_WriteUninstallKey(
-        Joined(folder, kUninstallerFile), gMainProgramPath, InstallProcess_EstimatedSize());
+    // The old entry stays until the new one is written whole: a deletion
+    // first would leave none where the write fails or the run ends.
+    if (SetupStepResult result = InstallProcess_WriteUninstallKey(
+            Joined(folder, kUninstallerFile), gMainProgramPath, InstallProcess_EstimatedSize()))
+        return result;
+    // Policy: an entry left in the other view names this installation too; one that stays harms nothing.
+    DeleteOtherViewEntry();
+    return 0;
 }
 
 SetupStepResult InstallProcess_LanguageStep(const char*)
@@ -318,6 +408,7 @@ SetupStepResult InstallProcess_Run(uint8_t* restart, bool desktop, bool autoLaun
     gMainProgramPath = Joined(folder, kProgramFile);
     if (SetupStepResult result = SetupProcess_CloseApp(kInstallProductTitle, 0, kCloseAppProgressCount))
         return result;
+    BatchFolder_SweepLeftovers();
     // Until it is kept, the set puts the folder back as it found it when the run ends early.
     InstallFileSet files;
     if (SetupStepResult result = files.Open(folder))

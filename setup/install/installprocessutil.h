@@ -53,7 +53,9 @@ const std::string& InstallProcess_GetMainProgramPath();
 class InstallFileSet;
 // The uninstaller's new file, beside the old one until the set puts it in place.
 SetupStepResult InstallProcess_InstallUninstaller(InstallFileSet& files, int a);
-// Deletes an earlier entry and writes the entry for the folder's uninstaller.
+// Writes the entry for the folder's uninstaller over an earlier one, which
+// stays as it was until the new one is whole; then the entry of the other
+// registry view goes.
 SetupStepResult InstallProcess_RegisterUninstaller(const std::string& folder);
 // (size of RIMO.exe + the bridge + the uninstaller) >> 10: kilobytes, the guide not counted.
 DWORD InstallProcess_EstimatedSize();
@@ -70,7 +72,9 @@ struct UninstallValue {
 std::vector<UninstallValue> InstallProcess_UninstallValues(
     const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize);
 // Opens or creates the entry and writes the values in order, each only when
-// it changed; the open error or the first failing write's error.
+// it changed, and then deletes the values and keys the entry held besides;
+// the open error or the first failing write's error, after the values
+// written before it were put back as they were.
 SetupStepResult InstallProcess_WriteUninstallKey(
     const std::string& uninstaller, const std::string& mainProgram, DWORD estimatedSize);
 SetupStepResult InstallProcess_LanguageSteps(int a, int count);

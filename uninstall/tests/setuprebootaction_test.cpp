@@ -1,3 +1,5 @@
+#include "appuninstallutil.h"
+#include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "folderswaprace.h"
 #include "setupprocessutil.h"
@@ -213,6 +215,15 @@ struct NameList {
     }
 };
 
+// The product gone, its entry too: only the uninstaller is left, a real
+// copy, so that the batch's "/Close" runs.
+void LeaveTheUninstallerAlone(const InstalledProduct& product)
+{
+    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
+        DeleteFileA(file->c_str());
+    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+}
+
 class BatchFile : public testing::Test {
 protected:
     ProductTracesRemoved Traces;
@@ -325,10 +336,7 @@ TEST_F(BatchFile, RunNowRemovesTheUninstallerItsFolderAndItself)
 {
     InstalledProduct product(SysUtil_GetProgramFilesFolder() + "\\R&D ^1! (Caf\xe9) 100%");
     ASSERT_TRUE(product.Made);
-    // The product is gone, its entry too; only the uninstaller is left, a real copy so that "/Close" runs.
-    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-        DeleteFileA(file->c_str());
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    LeaveTheUninstallerAlone(product);
     std::wstring uninstaller(MAX_PATH, L'\0');
     uninstaller.resize(
         MultiByteToWideChar(CP_ACP, 0, product.Uninstaller.c_str(), -1, &uninstaller[0], MAX_PATH) - 1);
@@ -347,9 +355,7 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
     for (const char* share : { "read", "delete" }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-            DeleteFileA(file->c_str());
-        RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+        LeaveTheUninstallerAlone(product);
         // The batch waits in its "/Close" copy while this window exists.
         ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
         HWND window = WaitForAppWindow("RIMO Uninstall");
@@ -373,6 +379,90 @@ TEST_F(BatchFile, ItsFolderGoesOnceWhatHoldsTheBatchLetsGo)
         EXPECT_TRUE(WaitForBatchGone()) << share << ": the folder stayed after the holder let go";
         EXPECT_FALSE(IsFolder(product.Dir)) << share;
     }
+}
+
+bool WaitForImage(const std::string& image)
+{
+    const std::wstring wide(image.begin(), image.end());
+    for (int i = 0; i < 1200; ++i) {
+        if (AppUninstall_IsImageRunning(wide))
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// A batch folder as an ended uninstall leaves it: written, never started.
+std::string LeftBatchFolder()
+{
+    std::wstring batch;
+    if (SetupRebootAction_WriteBatch(L"C:\\Program Files\\RIMO\\Uninstall.exe", &batch))
+        return {};
+    return Ansi(batch.substr(0, batch.rfind(L'\\')));
+}
+
+// Each install and uninstall sweeps what ended ones left, and only that:
+// the batch waiting for the restart, a folder holding more than its batch
+// and what merely looks like a batch folder stay, and so does what a link
+// at such a name leads to.
+TEST_F(BatchFile, TheSweepTakesALeftFolderAndNothingElse)
+{
+    const std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
+    const std::string left = LeftBatchFolder();
+    const std::string other = LeftBatchFolder();
+    const std::string pending = LeftBatchFolder();
+    ASSERT_FALSE(left.empty() || other.empty() || pending.empty());
+    ASSERT_TRUE(WriteTestFile(other + "\\kept.txt", "kept"));
+    ASSERT_TRUE(SysUtil_RegWriteString(HKEY_LOCAL_MACHINE, kRunOnceKey, "RIMO",
+                    ("\"" + pending + "\\RIMO Delete Files.bat\"").c_str())
+        == 0);
+    const std::vector<std::string> alike = { common + "\\RIMO-Uninstall-0123456789ABCDEF",
+        common + "\\RIMO-Uninstall-0123", common + "\\RIMO-Uninstall" };
+    for (const std::string& folder : alike) {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+        ASSERT_TRUE(WriteTestFile(folder + "\\RIMO Delete Files.bat", "alike")) << folder;
+    }
+    ASSERT_TRUE(CreateDirectoryA(Outside.c_str(), nullptr));
+    ASSERT_TRUE(WriteTestFile(Outside + "\\RIMO Delete Files.bat", "outside"));
+    const std::string link = common + "\\RIMO-Uninstall-00000000000000aa";
+    const bool linked = MakeHostLink(Outside, link);
+
+    BatchFolder_SweepLeftovers();
+    EXPECT_FALSE(IsFolder(left)) << "the folder an ended uninstall left";
+    EXPECT_TRUE(FileExists(pending + "\\RIMO Delete Files.bat")) << "the batch waiting for the restart";
+    EXPECT_EQ(FileBytes(other + "\\kept.txt"), "kept") << "a folder that holds more than its batch";
+    for (const std::string& folder : alike)
+        EXPECT_EQ(FileBytes(folder + "\\RIMO Delete Files.bat"), "alike") << folder;
+    EXPECT_EQ(FileBytes(Outside + "\\RIMO Delete Files.bat"), "outside") << "through a link";
+    if (linked)
+        RemoveHostLink(link);
+    for (const std::string& folder : alike)
+        RemoveTestTree(folder);
+}
+
+// A batch that runs (here waiting in its "/Close" copy for the uninstaller's
+// window) keeps its folder through a sweep and does all its work.
+TEST_F(BatchFile, TheSweepLeavesARunningBatchAlone)
+{
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    LeaveTheUninstallerAlone(product);
+    ChildProcess open("RimoAppWindowStandin.exe", "/refuse /title \"RIMO Uninstall\"");
+    HWND window = WaitForAppWindow("RIMO Uninstall");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(
+        SetupRebootAction_RunBatchNow(std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())),
+        0u);
+    const std::string batch = BatchPath();
+    ASSERT_FALSE(batch.empty());
+    // The batch's cmd has the file open once it waits in its first line, whose copy then runs.
+    ASSERT_TRUE(WaitForImage(product.Uninstaller)) << "the batch's \"/Close\" copy";
+    BatchFolder_SweepLeftovers();
+    EXPECT_TRUE(FileExists(batch)) << "the running batch";
+    PostMessageW(window, WM_APP, 0, 0);
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller)) << "the batch did its work";
+    EXPECT_FALSE(IsFolder(product.Dir));
 }
 
 // A command run as Windows runs a run-once value, in a job of its own that
@@ -427,9 +517,7 @@ TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    for (const std::string* file : { &product.ProgramFile, &product.BridgeFile, &product.Guide })
-        DeleteFileA(file->c_str());
-    RemoveKeyTree(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY);
+    LeaveTheUninstallerAlone(product);
     ASSERT_EQ(SetupRebootAction_RunBatchAfterReboot(
                   std::wstring(product.Uninstaller.begin(), product.Uninstaller.end())),
         0u);
@@ -447,7 +535,7 @@ TEST_F(BatchFile, HeldForGoodItsHelperEndsWithinItsBoundAfterAFewProcesses)
     EXPECT_GT(accounting.TotalProcesses, 3u) << "the job saw the batch's programs";
     EXPECT_LE(accounting.TotalProcesses, 30u);
     EXPECT_FALSE(FileExists(product.Uninstaller)) << "the batch did its work";
-    EXPECT_FALSE(BatchFolders().empty()) << "the held batch's folder went";
+    EXPECT_FALSE(BatchFolders().empty()) << "the held batch's folder stays";
 }
 
 } // namespace

@@ -118,7 +118,8 @@ std::vector<std::string> MovedProgramDataPlaces()
 {
     const std::string drive = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA).substr(0, 3);
     std::vector<std::string> places;
-    for (const char* name : { "RimoMovedProgramData", "Rimo Program Data", "RimoPD(x)", "Rimo R&D 100%" })
+    for (const char* name :
+        { "RimoMovedProgramData", "Rimo Program Data", "RimoPD(x)", "Rimo R&D 100%", "RimoPD^1!" })
         places.push_back(drive + name);
     if (GetACP() == 1252 && GetOEMCP() == 437)
         places.push_back(drive + "Rimo \x80");

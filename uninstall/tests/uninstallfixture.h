@@ -55,7 +55,8 @@ std::string BatchPath();
 bool WaitForBatchGone();
 
 // Places an administrator may move ProgramData to, on the drive it is on:
-// a plain name, names with blanks and with what cmd acts on, and, where the
+// a plain name, names with blanks and with what cmd acts on (also what it
+// acts on with delayed expansion switched on), and, where the
 // ANSI code page has it and the OEM one does not, a euro sign.
 std::vector<std::string> MovedProgramDataPlaces();
 

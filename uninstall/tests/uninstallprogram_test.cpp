@@ -6,6 +6,7 @@
 #include "setuprebootactionutil.h"
 #include "setupswitchutil.h"
 #include "setuptestkit.h"
+#include "sysfolderutil.h"
 #include "syslibutil.h"
 #include "testfolder.h"
 #include "testlink.h"
@@ -15,6 +16,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -54,6 +56,20 @@ bool RunOnceValueExists()
     return ValueExists(HKEY_LOCAL_MACHINE, kRunOnceKey, "RIMO", KEY_WOW64_32KEY)
         || ValueExists(HKEY_LOCAL_MACHINE, kRunOnceKey, "RIMO", KEY_WOW64_64KEY);
 }
+
+// The product among the driver's users, written before its service starts.
+struct DriverUse {
+    DriverUse()
+    {
+        WriteDwordValue(
+            HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
+    }
+};
+
+// A driver service that cannot be removed now: the removal needs a restart.
+struct PendingDriver : DriverUse {
+    StandinService Service { "pending", "VUVERIZO" };
+};
 
 TEST(CommandTail, KeepsEverythingAfterTheProgramAndOneSeparator)
 {
@@ -157,10 +173,8 @@ TEST_F(UninstallProgram, ASilentRunThatNeedsARestartRegistersTheBatchAndSaysSo)
 {
     InstalledProduct product;
     ASSERT_TRUE(product.Made);
-    WriteDwordValue(
-        HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
-    StandinService driver("pending", "VUVERIZO");
-    ASSERT_SERVICE_RUNS(driver);
+    PendingDriver driver;
+    ASSERT_SERVICE_RUNS(driver.Service);
     ChildProcess program(product.Uninstaller, "/silent");
     EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED);
     EXPECT_FALSE(
@@ -261,10 +275,8 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
     for (Reinstall reinstall : { kHere, kElsewhere, kNone }) {
         InstalledProduct product;
         ASSERT_TRUE(product.Made);
-        WriteDwordValue(
-            HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used", KEY_WOW64_32KEY, "RIMO", 1);
-        StandinService driver("pending", "VUVERIZO");
-        ASSERT_SERVICE_RUNS(driver);
+        PendingDriver driver;
+        ASSERT_SERVICE_RUNS(driver.Service);
         ChildProcess program(product.Uninstaller, "/silent");
         ASSERT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED) << reinstall;
         std::string command = RunOnceValueData();
@@ -291,18 +303,33 @@ TEST_F(UninstallProgram, APendingBatchLeavesTheUninstallerOfAReinstallAlone)
     }
 }
 
+std::string SystemTempFolder()
+{
+    char windows[MAX_PATH] = {};
+    UINT size = GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    return size && size < MAX_PATH ? std::string(windows, size) + "\\Temp" : std::string();
+}
+
+// The run-once command names a batch in a folder of its own right below
+// parent (as its final path spells it: letter case aside).
+void ExpectBatchBelow(const std::string& command, const std::string& parent, const std::string& what)
+{
+    const std::string start = "\"" + parent + "\\RIMO-Uninstall-";
+    EXPECT_TRUE(command.size() > start.size() && _strnicmp(command.c_str(), start.c_str(), start.size()) == 0)
+        << what << ": " << command << " is not below " << parent;
+}
+
 // An administrator moved ProgramData elsewhere, to a name that may hold
 // blanks and what cmd acts on, and left a link at its old path: a silent run
 // removes the uninstaller and its folder, at once or, with a restart
-// pending, when the run-once batch runs (tried where the batch's path, which
-// the run-once value names, holds a blank).
+// pending, when the run-once batch runs. The batch goes below the moved
+// folder itself wherever the batch and the run-once value can name it.
 TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverything)
 {
     const std::string common = SysUtil_GetFolderPath(CSIDL_COMMON_APPDATA);
     for (const std::string& place : MovedProgramDataPlaces()) {
+        const bool ascii = std::all_of(place.begin(), place.end(), [](char c) { return c > 0 && c < 127; });
         for (bool restart : { false, true }) {
-            if (restart && place.find(' ') == std::string::npos)
-                continue;
             const std::string what = place + (restart ? ", restart" : "");
             RelocatedFolder moved(common, place);
             if (!moved.Made())
@@ -310,18 +337,18 @@ TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverythi
                              << moved.Error << ")";
             InstalledProduct product;
             ASSERT_TRUE(product.Made) << what;
-            std::unique_ptr<StandinService> driver;
+            std::unique_ptr<PendingDriver> driver;
             if (restart) {
-                WriteDwordValue(HKEY_LOCAL_MACHINE, std::string(kMakerKey) + "\\VUVERIZO\\Used",
-                    KEY_WOW64_32KEY, "RIMO", 1);
-                driver = std::make_unique<StandinService>("pending", "VUVERIZO");
-                ASSERT_SERVICE_RUNS(*driver);
+                driver = std::make_unique<PendingDriver>();
+                ASSERT_SERVICE_RUNS(driver->Service);
             }
             ChildProcess program(product.Uninstaller, "/silent");
             EXPECT_EQ(program.WaitExit(kRunWaitMs), restart ? ERROR_SUCCESS_REBOOT_REQUIRED : 0) << what;
             if (restart) {
                 const std::string command = RunOnceValueData();
                 ASSERT_FALSE(command.empty()) << what;
+                // The euro sign has no OEM byte: the batch could not name its own folder.
+                ExpectBatchBelow(command, ascii ? place : SystemTempFolder(), what);
                 ChildProcess batch(
                     SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
                 EXPECT_GE(batch.WaitExit(kRunWaitMs), 0) << what;
@@ -332,6 +359,36 @@ TEST_F(UninstallProgram, WithProgramDataMovedThroughALinkEveryRunRemovesEverythi
             EXPECT_FALSE(IsFolder(product.SettingsFolder)) << what;
         }
     }
+}
+
+// ProgramData moved to a name the OEM code page has and the ANSI one lacks,
+// with a restart pending: the run-once value is ANSI, so the batch goes
+// below the system's temporary folder, and at the restart it removes all.
+TEST_F(UninstallProgram, WithProgramDataMovedToANameTheAnsiCodePageLacksTheRestartBatchRuns)
+{
+    if (GetACP() != 1252 || GetOEMCP() != 437)
+        GTEST_SKIP() << "omega is in OEM code page 437 and not in ANSI 1252; here " << GetOEMCP() << ", "
+                     << GetACP();
+    const std::wstring common = SysUtil_GetFolderPathW(CSIDL_COMMON_APPDATA);
+    RelocatedFolder moved(common, common.substr(0, 3) + L"RimoPD\u03a9");
+    if (!moved.Made())
+        GTEST_SKIP() << "ProgramData could not be moved and linked (" << moved.Error << ")";
+    InstalledProduct product;
+    ASSERT_TRUE(product.Made);
+    PendingDriver driver;
+    ASSERT_SERVICE_RUNS(driver.Service);
+    ChildProcess program(product.Uninstaller, "/silent");
+    EXPECT_EQ(program.WaitExit(kRunWaitMs), ERROR_SUCCESS_REBOOT_REQUIRED);
+    const std::string command = RunOnceValueData();
+    ASSERT_FALSE(command.empty() || command == "\"\"") << "a pending removal that names no batch";
+    ExpectBatchBelow(command, SystemTempFolder(), "omega");
+    EXPECT_TRUE(FileExists(command.substr(1, command.size() - 2))) << command;
+    ChildProcess batch(SysUtil_GetFolderPath(CSIDL_SYSTEM) + "\\cmd.exe", "/d /c \"" + command + "\"");
+    EXPECT_GE(batch.WaitExit(kRunWaitMs), 0);
+    EXPECT_TRUE(WaitForBatchGone());
+    EXPECT_FALSE(FileExists(product.Uninstaller));
+    EXPECT_FALSE(IsFolder(product.Dir));
+    EXPECT_FALSE(IsFolder(product.SettingsFolder));
 }
 
 // An administrator's own programs may set SystemRoot, PATH and ComSpec (an

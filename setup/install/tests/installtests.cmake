@@ -8,6 +8,7 @@ rimo_add_test(install_tests SCREEN SETTINGS
     ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
     tests/appinstall_test.cpp
     tests/installprocess_test.cpp
+    tests/installentrykeep_test.cpp
     tests/installsettingsrace_test.cpp
     tests/installsettings_test.cpp
     tests/installfulldisk_test.cpp
