@@ -266,6 +266,9 @@ TEST_F(EditPattern, WhatTheTerminalLostIsSentAgainByTheLedThread)
 {
     const EventLog whole
         = { "A send 0 @0 x90 dark", "A send 1 @0 x90 lit", "A send 2 @0 x90 dark", "A send 3 @0 x90 dark" };
+    std::vector<LedColor> white(90, 0);
+    for (int led = 0; led < 10; ++led)
+        white[led] = led == 3 ? 0 : 0xFFFFFF;
     const struct {
         const char* what;
         bool failWhileShown;
@@ -291,8 +294,7 @@ TEST_F(EditPattern, WhatTheTerminalLostIsSentAgainByTheLedThread)
             EXPECT_EQ(Pass(), whole) << "the terminal working again gets all of it";
         }
         EXPECT_EQ(Pass(), EventLog {}) << "what a pass sent is shown";
-        for (int led = 0; led < 90; ++led)
-            EXPECT_EQ(t->Shown[1][led], led < 10 && led != 3 ? 0xFFFFFFu : 0u) << "LED " << led;
+        EXPECT_EQ(t->Shown[1], white) << "header 1 shows its white pattern";
     }
 }
 
