@@ -691,20 +691,22 @@ TEST_F(FrameRoadFailingWrites, ATestPatternSentWhileWritesFailShowsOnceTheyWorkA
     clLedStripController* t = StartShowingPictureA();
     ASSERT_NE(t, nullptr) << Shown().Describe();
     const std::string name = t->Name;
-    SetHeaderLeds(t->Settings.Headers[1], 15, { 3 });
+    // Header 3 is the last a pass sends: once it shows, the pass is over, and
+    // the next round's failure cuts no run short.
+    SetHeaderLeds(t->Settings.Headers[3], 15, { 3 });
     LedStrip_Editing = true;
     LedStripKernel_DropAllStrips();
     const std::vector<LedColor> dark = Repeat({ { 15, 0 } });
     const struct {
         const char* what;
         void (*show)(const clLedStripController*);
-        std::vector<LedColor> header1;
+        std::vector<LedColor> header3;
     } patterns[] = {
-        { "the LED-map editor's header 1 without LED 3",
-            [](const clLedStripController* t) { IrelTerminal_ShowHeaderWhiteAll(t, 1); },
+        { "the LED-map editor's header 3 without LED 3",
+            [](const clLedStripController* t) { IrelTerminal_ShowHeaderWhiteAll(t, 3); },
             Repeat({ { 3, 0xFFFFFF }, { 1, 0 }, { 11, 0xFFFFFF } }) },
-        { "the direction check's half red of header 1",
-            [](const clLedStripController* t) { IrelTerminal_ShowHeaderHalfRedAll(t, 1); },
+        { "the direction check's half red of header 3",
+            [](const clLedStripController* t) { IrelTerminal_ShowHeaderHalfRedAll(t, 3); },
             Repeat({ { 7, 0xFF0000 }, { 8, 0 } }) },
     };
     for (const auto& p : patterns) {
@@ -717,8 +719,8 @@ TEST_F(FrameRoadFailingWrites, ATestPatternSentWhileWritesFailShowsOnceTheyWorkA
         ASSERT_TRUE(Sim.SetFailWrites(Device, false));
         EXPECT_TRUE(WaitUntil([&] {
             const TerminalProtocolState s = Shown();
-            return s.Leds(1, 15) == p.header1 && s.Leds(0, 15) == dark && s.Leds(2, 15) == dark
-                && s.Leds(3, 15) == dark;
+            return s.Leds(3, 15) == p.header3 && s.Leds(0, 15) == dark && s.Leds(1, 15) == dark
+                && s.Leds(2, 15) == dark;
         })) << Shown().Describe();
         EXPECT_EQ(Shown().Broken, 0) << "every run arrived whole";
     }
