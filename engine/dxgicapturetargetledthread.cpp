@@ -137,8 +137,12 @@ void clDxgiCaptureTargetLedThread::OnThreadUpdate()
 {
     FrameThisUpdate = false;
     clDxgiCaptureTargetBufferThread::OnThreadUpdate();
-    if (Error == 0 && !MessageHandled)
+    if (Error == 0 && !MessageHandled) {
         DxgiCaptureTargetLedThread_Refill(this);
+        // No frame sends a test pattern again, so a moving picture must not
+        // hold back what the terminal lost of it.
+        LedMonitor_ResendPattern(Monitor);
+    }
 }
 
 void clDxgiCaptureTargetLedThread::OnThreadStop()

@@ -89,7 +89,9 @@ void IrelTerminal_ApplyLinked()
 {
     for (clLedStripController* t = IrelTerminal_First(); t; t = IrelTerminal_Next(t)) {
         if (IrelCom_Linked) {
-            // Strips dark and dropped before the handle goes.
+            // Strips dark and dropped before the handle goes; a held test
+            // pattern sent again would open it.
+            t->DropPattern();
             LedStripKernel_ReattachTerminal(t);
             t->Close();
         } else {

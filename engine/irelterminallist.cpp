@@ -40,17 +40,13 @@ void ShowPattern(clLedStripController* terminal, int chosen, Pattern pattern)
     std::unique_ptr<clLedStrip> strips[IrelTerminal_HeaderCount];
     for (int header = 0; header < IrelTerminal_HeaderCount; ++header) {
         strips[header].reset(LedStrip_NewTestStrip(terminal, header));
-        if (!strips[header])
-            continue;
-        if (header == chosen)
+        if (strips[header] && header == chosen)
             pattern(strips[header].get(), terminal->Settings.Headers[header]);
-        strips[header]->Send();
     }
-    // A header whose write failed, or that the reopen after a failed write
-    // reset, gets its part once more; nothing sends the pattern again later.
-    for (std::unique_ptr<clLedStrip>& strip : strips)
-        if (strip && strip->NeedsResend())
-            strip->Send();
+    // In edit mode nothing else lights the terminal: the pattern is held, so
+    // that it shows again once the terminal's writes work again. Outside it
+    // the picture's strips take the terminal back.
+    terminal->ShowPattern(strips, LedStrip_Editing);
 }
 
 constexpr int NoHeader = -1;
@@ -162,7 +158,9 @@ DWORD IrelTerminal_Stop(clLedStripController* terminal)
         return ERROR_INVALID_PARAMETER;
     if (DWORD error = StoreIsStart(terminal, false))
         return error;
-    // Dark before the close: a send on a closed handle would open it again.
+    // Dark before the close: a send on a closed handle would open it again,
+    // and so would a held test pattern sent again.
+    terminal->DropPattern();
     LedStripKernel_ReattachTerminal(terminal);
     terminal->Close();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "ledcolorutil.h"
 #include "ledmonitorutil.h"
+#include "ledstripcontroller.h"
 #include "ledstriputil.h"
 
 namespace {
@@ -88,6 +89,16 @@ void LedMonitor_RefillEdgesToResend(clLedMonitor* monitor, const LedBoxSampler& 
         if (!FillStrip(monitor, strip, edge, sampler))
             return;
     }
+}
+
+void LedMonitor_ResendPattern(clLedMonitor* monitor)
+{
+    if (!monitor)
+        return;
+    // Held, the lock keeps the terminal from being detached and deleted meanwhile.
+    LedMonitorLock lock(*monitor);
+    if (monitor->Terminal)
+        monitor->Terminal->ResendPattern();
 }
 
 void LedMonitor_ClearStrips(clLedMonitor* monitor)

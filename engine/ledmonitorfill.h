@@ -14,6 +14,8 @@ bool LedMonitor_HasStripToResend(clLedMonitor* monitor);
 // Each such edge filled and sent again, top, bottom, left, right, each under
 // the monitor's lock; the pass ends at the first send that fails again.
 void LedMonitor_RefillEdgesToResend(clLedMonitor* monitor, const LedBoxSampler& sampler);
+// What the monitor's terminal lost of the test pattern it holds, sent again.
+void LedMonitor_ResendPattern(clLedMonitor* monitor);
 
 // Every strip of the monitor set to 0 and sent, top, bottom, left, right,
 // each under the monitor's lock.

@@ -34,8 +34,12 @@ void LedMonitor_AttachTerminal(clLedMonitor* monitor, clLedStripController* term
     const int32_t role = MonitorArrangement_RoleFor(terminal->Settings.Monitor, monitor->Number);
     if (role == MonitorRole_None)
         return;
-    monitor->Terminal = terminal;
-    monitor->Role = role;
+    {
+        // The LED thread reads the terminal under the lock (its test pattern).
+        LedMonitorLock lock(*monitor);
+        monitor->Terminal = terminal;
+        monitor->Role = role;
+    }
     LedStrip_BuildForRole(monitor);
 }
 
@@ -44,6 +48,8 @@ void LedMonitor_DetachTerminal(clLedMonitor* monitor, clLedStripController* term
     if (!monitor || !terminal || monitor->Terminal != terminal)
         return;
     LedStrip_DropAll(monitor);
+    // Once the lock is let go, the LED thread no longer reaches the terminal.
+    LedMonitorLock lock(*monitor);
     monitor->Terminal = nullptr;
     monitor->Role = MonitorRole_None;
 }

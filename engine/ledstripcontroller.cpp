@@ -1,6 +1,9 @@
 #include "ledstripcontroller.h"
 
+#include "ledstriputil.h"
+
 #include <cstring>
+#include <utility>
 
 clLedStripController::clLedStripController()
 {
@@ -66,4 +69,39 @@ void clLedStripController::CountHeaderReset(int header)
 {
     if (header >= 0 && header < IrelTerminal_HeaderCount)
         ++Resets[header];
+}
+
+void clLedStripController::ShowPattern(
+    std::unique_ptr<clLedStrip> (&strips)[IrelTerminal_HeaderCount], bool hold)
+{
+    LedStripControllerLock lock(*this);
+    for (int header = 0; header < IrelTerminal_HeaderCount; ++header) {
+        Pattern[header] = std::move(strips[header]);
+        if (Pattern[header])
+            Pattern[header]->Send();
+    }
+    PatternHeld = true;
+    ResendPattern();
+    if (!hold)
+        DropPattern();
+}
+
+bool clLedStripController::ResendPattern()
+{
+    // The LED threads ask on every update: most often nothing is held.
+    if (!PatternHeld)
+        return true;
+    LedStripControllerLock lock(*this);
+    for (std::unique_ptr<clLedStrip>& strip : Pattern)
+        if (strip && strip->NeedsResend() && !strip->Send())
+            return false;
+    return true;
+}
+
+void clLedStripController::DropPattern()
+{
+    LedStripControllerLock lock(*this);
+    PatternHeld = false;
+    for (std::unique_ptr<clLedStrip>& strip : Pattern)
+        strip.reset();
 }

@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 class clDevice;
+class clLedStrip;
 
 // Base of the terminal controllers: the terminal's name (its device path and
 // settings section), its settings record and the lock that keeps the report
@@ -43,6 +45,17 @@ public:
     // a send, any time without it.
     uint32_t HeaderResets(int header) const;
 
+    // A test pattern, one strip per header (null where none was made): each
+    // sent, and those the terminal lost on the way once more. When held, the
+    // LED threads send again what the terminal loses of it later (edit mode,
+    // where no frame lights the terminal); a pattern held before goes.
+    void ShowPattern(std::unique_ptr<clLedStrip> (&strips)[IrelTerminal_HeaderCount], bool hold);
+    // The held strips the terminal no longer shows (a failed write, a header
+    // reset since) sent again, until one fails: a terminal that still fails
+    // gets one try per pass. False when a send failed.
+    bool ResendPattern();
+    void DropPattern();
+
     int32_t HeaderCount = 0;
     std::string Name;
     TerminalSettings Settings;
@@ -54,6 +67,8 @@ protected:
 private:
     CRITICAL_SECTION LockSection;
     std::atomic<uint32_t> Resets[IrelTerminal_HeaderCount] = {};
+    std::unique_ptr<clLedStrip> Pattern[IrelTerminal_HeaderCount]; // under the lock
+    std::atomic<bool> PatternHeld { false }; // read without the lock
     std::atomic<bool> LeaveRequested { false };
 };
 

@@ -433,6 +433,9 @@ void LedStrip_BuildForRole(clLedMonitor* m)
     };
     if (!m)
         return;
+    // Out of edit mode the picture lights the terminal, not a test pattern.
+    if (!LedStrip_Editing && m->Terminal)
+        m->Terminal->DropPattern();
     const bool hasRole = m->Role >= MonitorRole_Single && m->Role <= MonitorRole_RightOfThree;
     const bool driven = m->Terminal && m->Terminal->Settings.IsStart && !m->Terminal->Leaving();
     if (LedStrip_Editing || !driven || !hasRole) {

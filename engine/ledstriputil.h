@@ -26,7 +26,8 @@ public:
     bool Send();
     // Sent once, and the terminal no longer shows what went last: that send
     // failed, or the header has been reset since (a reopen after a failed
-    // write). Read under the lock of the monitor that owns the strip.
+    // write). Read under the lock of the monitor that owns the strip, or of
+    // the terminal that holds it as its test pattern.
     bool NeedsResend() const;
 
     clLedStripController* Controller = nullptr; // not owned

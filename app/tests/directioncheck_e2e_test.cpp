@@ -7,11 +7,6 @@
 
 namespace {
 
-// The header editor's Reverse button, and the check's OK in the frame centred
-// on the 920 x 743 client area (the frame at 281, 245).
-constexpr POINT kReverse = { 773 + 10, 495 + 10 };
-constexpr POINT kCheckOk = { 281 + 203 + 65, 245 + 201 + 15 };
-
 // The top edge feeds header index 1 with 15 LEDs: 7 of them red under the check.
 const std::string kAllLit(15, '#');
 const std::string kHalfRed = std::string(7, '#') + std::string(8, '.');

@@ -14,6 +14,10 @@
 constexpr int kFormCentreX = 21 + 868 / 2;
 constexpr POINT kTopStripCaption = { kFormCentreX - 20, 185 };
 constexpr POINT kSave = { 749 + 70, 678 + 16 };
+// The header editor's Reverse button, and the direction check's OK in the
+// frame centred on the 920 x 743 client area (the frame at 281, 245).
+constexpr POINT kReverse = { 773 + 10, 495 + 10 };
+constexpr POINT kCheckOk = { 281 + 203 + 65, 245 + 201 + 15 };
 
 // The centre of an LED's check in the header editor: rows of 30, groups of 5.
 inline POINT LedCheckCentre(int led)

@@ -423,11 +423,11 @@ protected:
         }
     }
     // Plugged in before the start and offered by the device poll.
-    clLedStripController* StartWithTerminal()
+    clLedStripController* StartWithTerminal(const char* layout = "a")
     {
         if (!Sim.Plug(Device))
             return nullptr;
-        StartEngine("a");
+        StartEngine(layout);
         WaitUntil([&] {
             Poll(1);
             return IrelTerminal_First() != nullptr;
@@ -680,6 +680,91 @@ TEST_F(FrameRoadFailingWrites, ATestPatternShowsWholeAfterAWriteCutOff)
                 && s.Leds(2, 15) == Repeat({ { 15, 0 } }) && s.Leds(3, 15) == Repeat({ { 15, 0 } });
         })) << Shown().Describe();
     }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
+// In edit mode no frame lights the terminal: a test pattern whose writes all
+// failed, the reopens after them cut off too, shows once the terminal's
+// writes work again, on a still desktop and with no other click.
+TEST_F(FrameRoadFailingWrites, ATestPatternSentWhileWritesFailShowsOnceTheyWorkAgain)
+{
+    clLedStripController* t = StartShowingPictureA();
+    ASSERT_NE(t, nullptr) << Shown().Describe();
+    const std::string name = t->Name;
+    // Header 3 is the last a pass sends: once it shows, the pass is over, and
+    // the next round's failure cuts no run short.
+    SetHeaderLeds(t->Settings.Headers[3], 15, { 3 });
+    LedStrip_Editing = true;
+    LedStripKernel_DropAllStrips();
+    const std::vector<LedColor> dark = Repeat({ { 15, 0 } });
+    const struct {
+        const char* what;
+        void (*show)(const clLedStripController*);
+        std::vector<LedColor> header3;
+    } patterns[] = {
+        { "the LED-map editor's header 3 without LED 3",
+            [](const clLedStripController* t) { IrelTerminal_ShowHeaderWhiteAll(t, 3); },
+            Repeat({ { 3, 0xFFFFFF }, { 1, 0 }, { 11, 0xFFFFFF } }) },
+        { "the direction check's half red of header 3",
+            [](const clLedStripController* t) { IrelTerminal_ShowHeaderHalfRedAll(t, 3); },
+            Repeat({ { 7, 0xFF0000 }, { 8, 0 } }) },
+    };
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.what);
+        const uint32_t cutOff = Sim.OpensCutOff(Device);
+        ASSERT_TRUE(Sim.SetFailWrites(Device, true));
+        p.show(t);
+        ASSERT_TRUE(WaitUntil([&] { return Sim.OpensCutOff(Device) > cutOff; }))
+            << "the pattern's writes failed and the reopen after them was cut off";
+        ASSERT_TRUE(Sim.SetFailWrites(Device, false));
+        EXPECT_TRUE(WaitUntil([&] {
+            const TerminalProtocolState s = Shown();
+            return s.Leds(3, 15) == p.header3 && s.Leds(0, 15) == dark && s.Leds(1, 15) == dark
+                && s.Leds(2, 15) == dark;
+        })) << Shown().Describe();
+        EXPECT_EQ(Shown().Broken, 0) << "every run arrived whole";
+    }
+    WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
+}
+
+// Two monitors share the terminal's headers in halves. The right one's
+// picture changes while the writes fail; the reopen after them resets every
+// header, also the parts the left monitor lit before, and the left monitor's
+// picture stays still: no frame and no failed write of its own sends it again.
+TEST_F(FrameRoadFailingWrites, AStillMonitorLightsAgainWhereAnotherMonitorsReopenResetItsHeaders)
+{
+    clLedStripController* t = StartWithTerminal("aa");
+    ASSERT_NE(t, nullptr) << "the terminal was offered and kept";
+    ASSERT_NE(LedStripKernel_FindMonitor(2), nullptr);
+    const std::string name = t->Name;
+    t->Settings.Monitor = 4;
+    ASSERT_EQ(IrelTerminal_Start(t), 0u);
+    const int half = ScreenW / 2;
+    const auto paint = [&](COLORREF right) {
+        FrameRoad::Paint(
+            { { { 0, 0, half, ScreenH }, RGB(255, 0, 0) }, { { half, 0, ScreenW, ScreenH }, right } });
+    };
+    // Left monitor: header 0 and the first 7 LEDs of headers 1 and 3; right
+    // monitor: header 2 and the last 8 of headers 1 and 3.
+    const auto shows = [&](LedColor right) {
+        return WaitUntil([&] {
+            const TerminalProtocolState s = Shown();
+            const std::vector<LedColor> halves = Repeat({ { 7, 0xFF0000 }, { 8, right } });
+            return s.Leds(0, 15) == Repeat({ { 15, 0xFF0000 } }) && s.Leds(1, 15) == halves
+                && s.Leds(2, 15) == Repeat({ { 15, right } }) && s.Leds(3, 15) == halves;
+        });
+    };
+    paint(RGB(0, 0, 255));
+    ASSERT_TRUE(shows(0x000059)) << Shown().Describe();
+
+    const uint32_t cutOff = Sim.OpensCutOff(Device);
+    ASSERT_TRUE(Sim.SetFailWrites(Device, true));
+    paint(RGB(0, 255, 0));
+    ASSERT_TRUE(WaitUntil([&] { return Sim.OpensCutOff(Device) > cutOff; }))
+        << "the right monitor's writes failed and the reopen after them was cut off";
+    ASSERT_TRUE(Sim.SetFailWrites(Device, false));
+    EXPECT_TRUE(shows(0x00B200)) << Shown().Describe();
+    EXPECT_EQ(Shown().Broken, 0) << "every run arrived whole";
     WritePrivateProfileStringA(name.c_str(), nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 

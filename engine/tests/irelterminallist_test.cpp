@@ -7,6 +7,7 @@
 #include "irelcomclient.h"
 #include "irelcontrolfun.h"
 #include "irelterminalini.h"
+#include "ledmonitorfill.h"
 #include "sysfileutil.h"
 #include "terminalreportutil.h"
 #include "testfolder.h"
@@ -218,6 +219,115 @@ TEST_F(TerminalList, PatternsForEveryTerminalLightOnlyTheChosenTerminalsHeader)
     for (int h = 0; h < 4; ++h)
         EXPECT_EQ(a->Shown[h], std::vector<LedColor>(90, 0)) << "A's header " << h << " went dark";
     EXPECT_EQ(off->Sends, 0);
+}
+
+// In edit mode a test pattern is all a terminal shows: what the terminal
+// loses of it is sent again by the LED thread of a monitor the terminal
+// lights, until the edit ends, the terminal goes off or the service takes it.
+class EditPattern : public TerminalList {
+protected:
+    void SetUp() override
+    {
+        TerminalList::SetUp();
+        AddMonitor(0);
+        LedStripKernel_NumberMonitors();
+        LedStrip_Editing = true;
+    }
+    void TearDown() override
+    {
+        LedStrip_Editing = false;
+        IrelCom_Linked = false;
+        TerminalList::TearDown();
+    }
+    // Terminal "A" on the monitor, alone, header 1 with 10 LEDs and LED 3
+    // off; the white pattern of header 1 shown, its sends failing when asked.
+    RecordingTerminal* ShowWhite(bool failing)
+    {
+        if (clLedStripController* old = IrelTerminal_First())
+            IrelTerminal_Remove(old);
+        RecordingTerminal* t = AddTerminal("A", 1);
+        LedStripKernel_AttachTerminal(t);
+        SetHeaderLeds(t->Settings.Headers[1], 10, { 3 });
+        t->FailSends = failing;
+        IrelTerminal_ShowHeaderWhite(t, 1);
+        t->FailSends = false;
+        return t;
+    }
+    // What the monitor's LED thread sends in one pass.
+    EventLog Pass()
+    {
+        Log.clear();
+        LedMonitor_ResendPattern(LedStripKernel_FirstMonitor());
+        return Log;
+    }
+};
+
+TEST_F(EditPattern, WhatTheTerminalLostIsSentAgainByTheLedThread)
+{
+    const EventLog whole
+        = { "A send 0 @0 x90 dark", "A send 1 @0 x90 lit", "A send 2 @0 x90 dark", "A send 3 @0 x90 dark" };
+    std::vector<LedColor> white(90, 0);
+    for (int led = 0; led < 10; ++led)
+        white[led] = led == 3 ? 0 : 0xFFFFFF;
+    const struct {
+        const char* what;
+        bool failWhileShown;
+        void (*befall)(RecordingTerminal&);
+        bool failInThePass;
+        EventLog pass;
+    } cases[] = {
+        { "nothing", false, [](RecordingTerminal&) {}, false, {} },
+        { "every send failed", true, [](RecordingTerminal&) {}, false, whole },
+        { "header 2 reset since, as a reopen does", false, [](RecordingTerminal& t) { t.ResetHeader(2); },
+            false, { "A send 2 @0 x90 dark" } },
+        // One try per pass while it fails, not one per header.
+        { "still failing", true, [](RecordingTerminal&) {}, true, { "A send 0 @0 x90 dark failed" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingTerminal* t = ShowWhite(c.failWhileShown);
+        c.befall(*t);
+        t->FailSends = c.failInThePass;
+        EXPECT_EQ(Pass(), c.pass);
+        t->FailSends = false;
+        if (c.failInThePass) {
+            EXPECT_EQ(Pass(), whole) << "the terminal working again gets all of it";
+        }
+        EXPECT_EQ(Pass(), EventLog {}) << "what a pass sent is shown";
+        EXPECT_EQ(t->Shown[1], white) << "header 1 shows its white pattern";
+    }
+}
+
+TEST_F(EditPattern, NothingIsSentAgainOutsideTheEditOrToATerminalOffOrTaken)
+{
+    AppSetupIni_CreateFolders();
+    const struct {
+        const char* what;
+        bool editing; // while the pattern is shown
+        void (*after)();
+    } cases[] = {
+        { "shown outside edit mode", false, [] {} },
+        { "the edit ended and the strips were built", true,
+            [] {
+                LedStrip_Editing = false;
+                LedStrip_BuildForRole(LedStripKernel_FirstMonitor());
+            } },
+        { "switched off in edit mode", true, [] { IrelTerminal_Stop(IrelTerminal_First()); } },
+        { "taken by the service in edit mode", true,
+            [] {
+                IrelCom_Linked = true;
+                IrelTerminal_ApplyLinked();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LedStrip_Editing = c.editing;
+        ShowWhite(true);
+        c.after();
+        EXPECT_EQ(Pass(), EventLog {}) << "a pattern lost on the way is not sent again";
+        IrelCom_Linked = false;
+    }
+    WritePrivateProfileStringA("A", nullptr, nullptr, AppSetupIni_GetMainIniPath().c_str());
 }
 
 TEST_F(TerminalList, SaveTellsWhyTheSettingsWereNotStored)
