@@ -114,8 +114,9 @@ DWORD PinnedFolder_DeleteName(const PinnedFolderChain& chain, const std::string&
 // the system offers, below the place the folder's handle showed.
 DWORD PinnedFolder_DeleteAtRestart(const PinnedFolderChain& chain, const std::string& name);
 // Names of the scratch files PinnedFolder_WriteAll makes beside the file it
-// replaces: this prefix, 32 lower-case hex digits from the system's random
-// generator, ".tmp". One that stays was left by a crash.
+// replaces (and PinnedFolder_NewScratchName gives): this prefix, 32
+// lower-case hex digits from the system's random generator, ".tmp". One
+// that stays was left by a crash, or is mapped by a program.
 constexpr wchar_t kPinnedFolderScratchPrefix[] = L"~setup-";
 bool PinnedFolder_IsScratchName(const std::wstring& name);
 
