@@ -111,9 +111,14 @@ DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
     return 0;
 }
 
+// Whether a file with other names (hard links) may be opened: only to move
+// or delete one of its names, which changes neither its content nor its access.
+enum class OtherNames { Refused, Allowed };
+
 // A file of its own name. A link is the link itself where the platform
 // opens it so (*isLink); its target is never looked at.
-DWORD CheckFile(HANDLE handle, const std::wstring& expected, bool* isLink)
+DWORD CheckFile(
+    HANDLE handle, const std::wstring& expected, bool* isLink, OtherNames others = OtherNames::Refused)
 {
     if (DWORD error = CheckNames(handle, expected))
         return error;
@@ -125,7 +130,7 @@ DWORD CheckFile(HANDLE handle, const std::wstring& expected, bool* isLink)
         *isLink = link;
     if (!link && (facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;
-    if (!link && facts.Links > 1)
+    if (!link && facts.Links > 1 && others == OtherNames::Refused)
         return ERROR_TOO_MANY_LINKS;
     return 0;
 }
@@ -144,6 +149,15 @@ bool IsPlainName(const std::wstring& name)
             return false;
     }
     return true;
+}
+
+// The name as a plain name below the chain's deepest folder.
+DWORD ChildName(const PinnedFolderChain& chain, const std::string& name, std::wstring* wide)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    *wide = StrUtil_AnsiToWide(name);
+    return IsPlainName(*wide) ? 0 : static_cast<DWORD>(ERROR_INVALID_NAME);
 }
 
 // 0, or the Win32 code of a failed NT status.
@@ -224,11 +238,13 @@ DWORD ClearReadOnly(HANDLE file, DWORD attributes)
 }
 
 // Renames the open file to name in the folder, replacing what stands there,
-// through the handles alone: NtSetInformationFile with the folder as the
-// root directory (SetFileInformationByHandle would make the name absolute
-// against the current folder first). A link at the name is replaced as the
-// link, never followed.
-DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name)
+// or (FileLinkInformation) gives it name as another name where nothing
+// stands, through the handles alone: NtSetInformationFile with the folder as
+// the root directory (SetFileInformationByHandle would make the name
+// absolute against the current folder first). A link at the name is
+// replaced as the link, never followed.
+DWORD NameRelative(
+    HANDLE file, HANDLE folder, const std::wstring& name, FILE_INFORMATION_CLASS kind = FileRenameInformation)
 {
     const size_t bytes = name.size() * sizeof(wchar_t);
     std::vector<LONGLONG> buffer(
@@ -236,13 +252,14 @@ DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name)
             + sizeof(LONGLONG) - 1)
         / sizeof(LONGLONG));
     auto* info = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
-    info->ReplaceIfExists = TRUE;
+    // The link structure is the rename structure.
+    info->ReplaceIfExists = kind == FileRenameInformation;
     info->RootDirectory = folder;
     info->FileNameLength = static_cast<ULONG>(bytes);
     memcpy(info->FileName, name.data(), bytes);
     IO_STATUS_BLOCK io {};
-    return ErrorOf(NtSetInformationFile(
-        file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)), FileRenameInformation));
+    return ErrorOf(
+        NtSetInformationFile(file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)), kind));
 }
 
 } // namespace
@@ -378,8 +395,10 @@ bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& ex
         == CSTR_EQUAL;
 }
 
-DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith)
+namespace {
+
+DWORD OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind, DWORD access,
+    bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith, OtherNames others)
 {
     if (isLink)
         *isLink = false;
@@ -400,11 +419,42 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
     if (kind == PinnedChildKind::Folder)
         error = CheckFolder(opened.Get(), path);
     else
-        error = CheckFile(opened.Get(), path, isLink);
+        error = CheckFile(opened.Get(), path, isLink, others);
     if (error)
         return error;
     std::swap(*child->Receive(), *opened.Receive());
     return 0;
+}
+
+// Deletes one name of a file of the deepest folder through its handle. A
+// read-only file is made writable first, where that changes no other name.
+DWORD DeleteName(const PinnedFolderChain& chain, const std::string& name, OtherNames others)
+{
+    ScopedHandle file;
+    bool isLink = false;
+    DWORD error = OpenChild(chain, name, PinnedChildKind::File, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+        false, &file, &isLink, nullptr, others);
+    if (SysUtil_IsMissing(error))
+        return 0;
+    if (error)
+        return error;
+    HandleFacts facts;
+    if (DWORD factsError = ReadFacts(file.Get(), &facts))
+        return factsError;
+    // A link is deleted as the link: its handle is the link, never the target.
+    if (!isLink && facts.Links <= 1 && (facts.Attributes & FILE_ATTRIBUTE_READONLY)) {
+        if (DWORD clearError = ClearReadOnly(file.Get(), facts.Attributes))
+            return clearError;
+    }
+    return MarkDeleted(file.Get());
+}
+
+} // namespace
+
+DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
+    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith)
+{
+    return OpenChild(chain, name, kind, access, create, child, isLink, madeWith, OtherNames::Refused);
 }
 
 DWORD PinnedFolder_OpenChildForSecurity(
@@ -451,25 +501,40 @@ DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::stri
     return 0;
 }
 
+DWORD PinnedFolder_OpenFileToMove(
+    const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* file)
+{
+    bool isLink = false;
+    ScopedHandle opened;
+    if (DWORD error = OpenChild(chain, name, PinnedChildKind::File, access, false, &opened, &isLink, nullptr,
+            OtherNames::Allowed))
+        return error;
+    if (isLink)
+        return kPinnedFolderLinkRefused;
+    std::swap(*file->Receive(), *opened.Receive());
+    return 0;
+}
+
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name)
 {
-    ScopedHandle file;
-    bool isLink = false;
-    DWORD error = PinnedFolder_OpenFile(
-        chain, name, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, false, &file, &isLink);
-    if (SysUtil_IsMissing(error))
-        return 0;
-    if (error)
+    return DeleteName(chain, name, OtherNames::Refused);
+}
+
+DWORD PinnedFolder_DeleteName(const PinnedFolderChain& chain, const std::string& name)
+{
+    return DeleteName(chain, name, OtherNames::Allowed);
+}
+
+DWORD PinnedFolder_DeleteAtRestart(const PinnedFolderChain& chain, const std::string& name)
+{
+    std::wstring wide;
+    if (DWORD error = ChildName(chain, name, &wide))
         return error;
-    HandleFacts facts;
-    if (DWORD factsError = ReadFacts(file.Get(), &facts))
-        return factsError;
-    // A link is deleted as the link: its handle is the link, never the target.
-    if (!isLink && (facts.Attributes & FILE_ATTRIBUTE_READONLY)) {
-        if (DWORD clearError = ClearReadOnly(file.Get(), facts.Attributes))
-            return clearError;
-    }
-    return MarkDeleted(file.Get());
+    // The system keeps a path (\??\C:\..., measured under Wine 8): the
+    // one the held folder showed, below which only scratch names of 128
+    // random bits are ever marked.
+    std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? 0 : GetLastError();
 }
 
 bool PinnedFolder_IsScratchName(const std::wstring& name)
@@ -526,7 +591,7 @@ DWORD PinnedFolder_PutInPlace(
     if (!IsPlainName(wide))
         return ERROR_INVALID_NAME;
     HANDLE folder = chain.Folder(chain.Depth() - 1);
-    if (DWORD error = RenameRelative(scratch->Get(), folder, wide))
+    if (DWORD error = NameRelative(scratch->Get(), folder, wide))
         return error;
     // From here the handle is the file at the name: nothing to delete any more.
     std::swap(*placed->Receive(), *scratch->File.Receive());
@@ -534,14 +599,20 @@ DWORD PinnedFolder_PutInPlace(
     return CheckNames(placed->Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide);
 }
 
+DWORD PinnedFolder_LinkTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name)
+{
+    std::wstring wide;
+    if (DWORD error = ChildName(chain, name, &wide))
+        return error;
+    return NameRelative(file, chain.Folder(chain.Depth() - 1), wide, FileLinkInformation);
+}
+
 DWORD PinnedFolder_RenameTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name)
 {
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    std::wstring wide = StrUtil_AnsiToWide(name);
-    if (!IsPlainName(wide))
-        return ERROR_INVALID_NAME;
-    if (DWORD error = RenameRelative(file, chain.Folder(chain.Depth() - 1), wide))
+    std::wstring wide;
+    if (DWORD error = ChildName(chain, name, &wide))
+        return error;
+    if (DWORD error = NameRelative(file, chain.Folder(chain.Depth() - 1), wide))
         return error;
     return CheckNames(file, chain.Path(chain.Depth() - 1) + L"\\" + wide);
 }
@@ -595,8 +666,11 @@ DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::ws
     }
 }
 
-DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name))
+DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name),
+    PinnedLeftover leftover, bool* waits)
 {
+    if (waits)
+        *waits = false;
     std::vector<std::wstring> names;
     if (DWORD error = PinnedFolder_ListNames(chain, &names))
         return error;
@@ -605,7 +679,11 @@ DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches
         // Every pattern is of plain ASCII, the same in any code page.
         if (!matches(name) || std::any_of(name.begin(), name.end(), [](wchar_t c) { return c > 127; }))
             continue;
-        DWORD error = PinnedFolder_DeleteFile(chain, std::string(name.begin(), name.end()));
+        const std::string ansi(name.begin(), name.end());
+        DWORD error = PinnedFolder_DeleteName(chain, ansi);
+        if (error && leftover == PinnedLeftover::GoesAtRestart && !PinnedFolder_DeleteAtRestart(chain, ansi)
+            && waits)
+            *waits = true;
         if (!first)
             first = error;
     }

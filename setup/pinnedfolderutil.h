@@ -93,6 +93,11 @@ DWORD PinnedFolder_OpenChildForSecurity(
 // the target and the open is refused).
 DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
     bool create, ScopedHandle* file, bool* isLink);
+// PinnedFolder_OpenFile for a file that is only renamed, linked or deleted,
+// never written or secured: other names of it (hard links) are no refusal.
+// A link at the name is refused.
+DWORD PinnedFolder_OpenFileToMove(
+    const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* file);
 // Makes a new file in the deepest folder, relative to its handle, with
 // madeWith as its descriptor from the start; ERROR_ALREADY_EXISTS when the
 // name is taken.
@@ -101,9 +106,17 @@ DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::stri
 // Deletes a file (or a link, as a link) of the deepest folder through its
 // handle; 0 when nothing is there. A read-only file is made writable first.
 DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
+// PinnedFolder_DeleteFile for one name of a file that may have others: that
+// name alone goes, and the file's attributes stay as they are.
+DWORD PinnedFolder_DeleteName(const PinnedFolderChain& chain, const std::string& name);
+// Marks a file of the deepest folder to be deleted at the next restart
+// (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT): by its path, the only way
+// the system offers, below the place the folder's handle showed.
+DWORD PinnedFolder_DeleteAtRestart(const PinnedFolderChain& chain, const std::string& name);
 // Names of the scratch files PinnedFolder_WriteAll makes beside the file it
-// replaces: this prefix, 32 lower-case hex digits from the system's random
-// generator, ".tmp". One that stays was left by a crash.
+// replaces (and PinnedFolder_NewScratchName gives): this prefix, 32
+// lower-case hex digits from the system's random generator, ".tmp". One
+// that stays was left by a crash, or is mapped by a program.
 constexpr wchar_t kPinnedFolderScratchPrefix[] = L"~setup-";
 bool PinnedFolder_IsScratchName(const std::wstring& name);
 
@@ -150,6 +163,10 @@ DWORD PinnedFolder_PutInPlace(
 DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name,
     const std::string& content, DWORD attributes, ScopedHandle* written);
 
+// Gives the open file name as a second name (a hard link) in the deepest
+// folder through the handles alone; ERROR_ALREADY_EXISTS when the name is
+// taken, the volume's refusal where it makes no links.
+DWORD PinnedFolder_LinkTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name);
 // Renames the open file (opened with DELETE) to name in the deepest folder
 // through the handles alone, replacing what stands there, as PutInPlace
 // does; the handle is then checked to name the place.
@@ -161,9 +178,14 @@ std::string PinnedFolder_NewScratchName();
 // The names in the deepest folder, read through its handle ("." and ".."
 // left out).
 DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names);
+// What becomes of a file the sweep cannot delete now (another program maps it).
+enum class PinnedLeftover { Stays, GoesAtRestart };
 // Deletes every file of the deepest folder whose name matches, each through
-// its own handle (PinnedFolder_DeleteFile). Every one is tried; the first error.
-DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name));
+// its own handle, one name of a file with others too (PinnedFolder_DeleteName).
+// Every one is tried; the first error. With GoesAtRestart one that stays is
+// marked (PinnedFolder_DeleteAtRestart), and *waits (when given) says so.
+DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name),
+    PinnedLeftover leftover = PinnedLeftover::Stays, bool* waits = nullptr);
 // Adds one full-access entry for the local Users group to the DACL of what
 // the handle (opened with READ_CONTROL | WRITE_DAC) names.
 DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object);

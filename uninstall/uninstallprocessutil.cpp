@@ -4,6 +4,7 @@
 #include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "msgobject.h"
+#include "pinnedfolderutil.h"
 #include "settingsfolderutil.h"
 #include "setupprocessutil.h"
 #include "sysfileutil.h"
@@ -28,6 +29,26 @@ constexpr int kCloseAppProgressCount = 5;
 std::string Joined(const std::string& folder, const char* name)
 {
     return folder + "\\" + name;
+}
+
+// The scratch files an ended install left beside the programs, and old
+// programs another program still mapped when the install replaced them,
+// through the folder held below its parent (never a link at its name). One
+// that cannot go now goes at the next restart, and the folder after it.
+void SweepInstallFolder(const std::string& folder)
+{
+    size_t cut = folder.rfind('\\');
+    if (cut == std::string::npos || cut + 1 >= folder.size())
+        return;
+    // "C:" alone is the drive's current folder.
+    std::string parent = folder.substr(0, cut == 2 && folder[1] == ':' ? cut + 1 : cut);
+    PinnedFolderChain chain;
+    if (chain.Open(parent, { folder.substr(cut + 1) }, false))
+        return;
+    bool waits = false;
+    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName, PinnedLeftover::GoesAtRestart, &waits);
+    if (waits)
+        MoveFileExW(chain.Path(chain.Depth() - 1).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 } // namespace
@@ -66,7 +87,11 @@ SetupStepResult UninstallProcess_DeleteProgramFiles()
         return 0;
     if (SetupStepResult result = SetupProcess_DeleteFile(folder.c_str(), kProgramFile))
         return result;
-    return SetupProcess_DeleteFile(folder.c_str(), kBridgeFile);
+    if (SetupStepResult result = SetupProcess_DeleteFile(folder.c_str(), kBridgeFile))
+        return result;
+    // Policy: a scratch file that stays keeps the folder until the restart, nothing more.
+    SweepInstallFolder(folder);
+    return 0;
 }
 
 SetupStepResult UninstallProcess_DeleteGuide(const char* language)

@@ -15,6 +15,9 @@ SetupStepResult UninstallProcess_Run(uint8_t* restart, SetupStepResult* refused 
 void UninstallProcess_Cancel();
 
 SetupStepResult UninstallProcess_DeleteShortcuts(int a);
+// RIMO.exe and the bridge, then the scratch files an ended install left in
+// the installation folder (through the held folder; one another program
+// maps goes at the next restart, and the folder after it).
 SetupStepResult UninstallProcess_DeleteProgramFiles();
 SetupStepResult UninstallProcess_DeleteGuides(int a, int count);
 // A language's guide (none in this product) or, for null, the one in the installation folder.

@@ -64,7 +64,11 @@ struct InstallFileSet::File {
     // The new file is at its name. Its handle is not kept: a program that
     // reads the file once it stands there (without delete sharing) may.
     bool Placed = false;
-    // The old file, held from its move aside until it is deleted or put back.
+    // A second name of the old file, made before the new one replaces it at
+    // Name; no handle is kept, as the system replaces no file that is open.
+    std::string Link;
+    // The old file moved off its name, held from its move aside until it is
+    // deleted or put back.
     ScopedHandle Old;
     std::string Aside;
 };
@@ -103,6 +107,9 @@ SetupStepResult InstallFileSet::Open(const std::string& folder)
         if (!making)
             Found = Chain.Depth();
     }
+    // Policy: what an ended run left goes before this run writes; one that stays harms nothing.
+    if (Found == Chain.Depth())
+        PinnedFolder_DeleteMatching(Chain, PinnedFolder_IsScratchName, PinnedLeftover::GoesAtRestart);
     return 0;
 }
 
@@ -126,51 +133,93 @@ SetupStepResult InstallFileSet::Write(const char* name, WORD id)
     return 0;
 }
 
-SetupStepResult InstallFileSet::MoveAside(File& file)
+SetupStepResult InstallFileSet::MoveAside(File& file, ScopedHandle& old)
 {
-    // DELETE without delete sharing: a program that holds the old file is met here, before anything moved.
-    DWORD error = PinnedFolder_OpenFile(Chain, file.Name, DELETE, false, &file.Old, nullptr);
-    if (SysUtil_IsMissing(error))
-        return 0;
-    if (error)
-        return error;
     std::string aside = PinnedFolder_NewScratchName();
     if (aside.empty())
         return ERROR_INTERNAL_ERROR;
     // Named before the rename: a check that fails after it still leaves the file there.
     file.Aside = aside;
+    std::swap(*file.Old.Receive(), *old.Receive());
     return PinnedFolder_RenameTo(Chain, file.Old.Get(), aside);
+}
+
+SetupStepResult InstallFileSet::SetAside(size_t index)
+{
+    File& file = *Files[index];
+    ScopedHandle old;
+    // DELETE without delete sharing: a program that holds the old file is met here, before any name changed.
+    DWORD error = PinnedFolder_OpenFileToMove(Chain, file.Name, DELETE | FILE_WRITE_ATTRIBUTES, &old);
+    if (SysUtil_IsMissing(error))
+        return 0;
+    if (error)
+        return error;
+    std::string link = PinnedFolder_NewScratchName();
+    if (link.empty())
+        return ERROR_INTERNAL_ERROR;
+    if (!PinnedFolder_LinkTo(Chain, old.Get(), link)) {
+        file.Link = link;
+        return 0;
+    }
+    // Policy: a volume without links (FAT) has the name missing from this
+    // rename until the new file takes it.
+    return MoveAside(file, old);
+}
+
+SetupStepResult InstallFileSet::PlaceNew(File& file)
+{
+    ScopedHandle placed;
+    DWORD error = PinnedFolder_PutInPlace(Chain, &file.New, file.Name, &placed);
+    // From the rename on the file stands at its name, whatever the check after it gave.
+    file.Placed = file.Placed || placed.IsValid();
+    return error;
+}
+
+SetupStepResult InstallFileSet::Place(size_t index)
+{
+    File& file = *Files[index];
+    DWORD error = PlaceNew(file);
+    if (file.Placed || file.Link.empty() || !file.Aside.empty()
+        || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+        return error;
+    // Another program has the old file open or mapped (a mapped image can be
+    // renamed, not replaced): the name is missing from this move until the
+    // new file takes it.
+    ScopedHandle old;
+    if ((error = PinnedFolder_OpenFileToMove(Chain, file.Name, DELETE, &old)))
+        return error;
+    if ((error = MoveAside(file, old)))
+        return error;
+    return PlaceNew(file);
 }
 
 SetupStepResult InstallFileSet::PutInPlace()
 {
-    for (const std::unique_ptr<File>& file : Files) {
-        if (DWORD error = MoveAside(*file)) {
-            PutBack();
-            return error;
-        }
-    }
-    for (const std::unique_ptr<File>& file : Files) {
-        ScopedHandle placed;
-        DWORD error = PinnedFolder_PutInPlace(Chain, &file->New, file->Name, &placed);
-        // From the rename on the file stands at its name, whatever the check after it gave.
-        file->Placed = placed.IsValid();
-        if (error) {
-            PutBack();
-            return error;
-        }
-    }
-    return 0;
+    // Every old file gets its second name before any is replaced: a held one is met before anything changed.
+    DWORD error = 0;
+    for (size_t index = 0; !error && index < Files.size(); ++index)
+        error = SetAside(index);
+    for (size_t index = 0; !error && index < Files.size(); ++index)
+        error = Place(index);
+    if (error)
+        PutBack();
+    return error;
+}
+
+// A scratch name this run gave an old file; one that cannot go now (a
+// program maps it) goes at the next restart, or with the next run's sweep.
+void InstallFileSet::DeleteScratch(const std::string& name)
+{
+    if (!name.empty() && PinnedFolder_DeleteName(Chain, name))
+        PinnedFolder_DeleteAtRestart(Chain, name);
 }
 
 void InstallFileSet::Keep()
 {
     for (const std::unique_ptr<File>& file : Files) {
         Close(file->Old);
-        // Policy: an old file that cannot be deleted (still mapped by a
-        // program) stays under its scratch name; the installation is whole.
-        if (!file->Aside.empty())
-            PinnedFolder_DeleteFile(Chain, file->Aside);
+        DeleteScratch(file->Link);
+        DeleteScratch(file->Aside);
     }
     Files.clear();
     Chain.Release();
@@ -183,13 +232,29 @@ void InstallFileSet::PutBack()
 {
     for (auto at = Files.rbegin(); at != Files.rend(); ++at) {
         File& file = **at;
-        if (file.Placed && file.Aside.empty())
+        // The old file, where there is one, stands at its name.
+        bool restored = true;
+        if (!file.Aside.empty()) {
+            // The old file takes its name again, over the new one.
+            restored = !PinnedFolder_RenameTo(Chain, file.Old.Get(), file.Name);
+        } else if (file.Placed && !file.Link.empty()) {
+            ScopedHandle old;
+            restored = !PinnedFolder_OpenFileToMove(Chain, file.Link, DELETE, &old)
+                && !PinnedFolder_RenameTo(Chain, old.Get(), file.Name);
+            if (restored)
+                file.Link.clear();
+        } else if (file.Placed) {
+            // Nothing stood at the name before.
             PinnedFolder_DeleteFile(Chain, file.Name);
+        }
         file.Placed = false;
-        // The old file takes its name again, over the new one.
-        if (!file.Aside.empty() && !PinnedFolder_RenameTo(Chain, file.Old.Get(), file.Name))
-            file.Aside.clear();
         Close(file.Old);
+        // Its other names go once it stands at its own; else they keep it.
+        if (restored) {
+            DeleteScratch(file.Link);
+            file.Aside.clear();
+        }
+        file.Link.clear();
     }
 }
 

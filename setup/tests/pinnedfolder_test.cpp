@@ -264,6 +264,30 @@ TEST_F(PinnedFolder, AHardLinkedFileIsRefused)
     EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
 }
 
+// A scratch name that is another name of a file elsewhere (a hard link a
+// user left) goes as that name alone: the file keeps its content, and a
+// read-only one keeps its attribute and with it the name.
+TEST_F(PinnedFolder, TheSweepTakesAHardLinkedScratchNameAloneAndLeavesItsFileAsItWas)
+{
+    ASSERT_TRUE(WriteTestFile(Outside.Path("shared.ini"), "[General]\r\nLang=FRA\r\n"));
+    const std::string scratch = Folder.Path("a\\~setup-0123456789abcdef0123456789abcdef.tmp");
+    const std::string locked = Folder.Path("a\\~setup-fedcba9876543210fedcba9876543210.tmp");
+    if (!CreateHardLinkA(scratch.c_str(), Outside.Path("shared.ini").c_str(), nullptr)
+        || !CreateHardLinkA(locked.c_str(), Outside.Path("secret.ini").c_str(), nullptr))
+        GTEST_SKIP() << "no hard link can be made here (" << GetLastError() << ")";
+    PinnedFolderChain chain;
+    ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
+    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName);
+    chain.Release();
+    EXPECT_FALSE(FileExists(scratch));
+    EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
+    EXPECT_TRUE(GetFileAttributesA(Outside.Path("secret.ini").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ReadTestFile(Outside.Path("secret.ini")), "[General]\r\nLang=SECRET\r\n");
+    EXPECT_TRUE(FileExists(locked)) << "a read-only file is made writable only where it has no other name";
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(locked.c_str());
+}
+
 // A reader that holds the file mapped (a viewer, an indexer) and shares no
 // deleting refuses its replacement: the value is reported as not stored and
 // the file keeps its old content, never new bytes before old ones.

@@ -1,26 +1,30 @@
 # In-process tests of the sequence and the command line, in the build tree's
 # prefix. SCREEN: they write the product's folders and registry entries and
 # open windows titled like the tray application, as the setup kit's tests do.
+# The test kit of the in-process programs, with the payload and the setup texts.
+set(install_test_kit
+  ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
+  ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
+  ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
+  ${RIMO_INSTALL_PAYLOAD_RC}
+  ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc)
+set(install_test_includes ${CMAKE_SOURCE_DIR}/setup/tests ${CMAKE_SOURCE_DIR}/foundation/tests
+  ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
 rimo_add_test(install_tests SCREEN SETTINGS
   SOURCES
-    ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
-    ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
-    ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
+    ${install_test_kit}
     tests/appinstall_test.cpp
     tests/installprocess_test.cpp
     tests/installentrykeep_test.cpp
     tests/installsettingsrace_test.cpp
     tests/installsettings_test.cpp
     tests/installfulldisk_test.cpp
-    ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
-    ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
     tests/installresources_test.cpp
-    ${RIMO_INSTALL_PAYLOAD_RC}
-    ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc
   LIBS installapp)
 if(TARGET install_tests)
-  target_include_directories(install_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
-    ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
+  target_include_directories(install_tests PRIVATE ${install_test_includes})
   add_dependencies(install_tests Install ${RIMO_INSTALL_PAYLOAD_TARGETS} RimoAppWindowStandin RimoFolderSwapper)
   # Small filesystems that run full, mounted around the tests (as root; the
   # cleanup runs whatever the tests gave). The test finds them beside bin/.
@@ -32,6 +36,17 @@ if(TARGET install_tests)
   set_tests_properties(install_smalldisks.mount PROPERTIES FIXTURES_SETUP install_smalldisks)
   set_tests_properties(install_smalldisks.unmount PROPERTIES FIXTURES_CLEANUP install_smalldisks)
   set_property(TEST install_tests APPEND PROPERTY FIXTURES_REQUIRED install_smalldisks)
+endif()
+
+# Install runs ended at each of their file steps (the steps run in this
+# program started again), the next install and the real uninstaller after
+# them; apart from the tests above, as a round takes seconds.
+rimo_add_test(install_ended_tests SCREEN SETTINGS TIMEOUT 900
+  SOURCES ${install_test_kit} tests/installended_test.cpp
+  LIBS installapp)
+if(TARGET install_ended_tests)
+  target_include_directories(install_ended_tests PRIVATE ${install_test_includes})
+  add_dependencies(install_ended_tests Install Uninstall ${RIMO_INSTALL_PAYLOAD_TARGETS})
 endif()
 
 # The installer and the uninstaller as programs, in a prefix of their own that
