@@ -30,6 +30,7 @@
 #include "irelterminallist.h"
 #include "ledstriputil.h"
 #include "listbox.h"
+#include "servicestandinend.h"
 #include "shapecontrol.h"
 #include "strutil.h"
 #include "terminalprotocolsim.h"
@@ -170,7 +171,7 @@ protected:
     {
         HRESULT hr = CoCreateInstance(
             CLSID_IrelServiceStandin, nullptr, CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&Service));
-        EXPECT_EQ(hr, S_OK) << "the service stand-in is not registered in the prefix";
+        EXPECT_EQ(hr, S_OK) << ServiceStandin_ActivationFailure(hr);
         return SUCCEEDED(hr);
     }
     // The answer to the bridge's first query.

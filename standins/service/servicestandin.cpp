@@ -2,6 +2,7 @@
 //   IrelServiceStandin.exe /RegServer     register the class and the type library
 //   IrelServiceStandin.exe /UnregServer   remove the class (the interfaces stay)
 //   IrelServiceStandin.exe -Embedding     serve (COM starts it so)
+#include "servicestandinend.h"
 #include "standinmediator.h"
 
 #include <oleauto.h>
@@ -104,20 +105,39 @@ bool Idle()
     return !StandinMediator::Instance().InUse() && Factory.locks <= 0;
 }
 
-// Ends the server once it has been idle for a while. The class object goes
-// first; an activation that slipped in before that keeps the server up until
-// its object is released again.
+// The class object goes first, so that no activation is handed this server
+// once it ends.
+void RevokeClassObject()
+{
+    if (!Registration)
+        return;
+    CoRevokeClassObject(Registration);
+    Registration = 0;
+}
+
+// Ends the server once it has been idle for a while. An activation that
+// slipped in before the revocation keeps the server up until its object is
+// released again.
 void EndIfIdle(HWND window)
 {
     KillTimer(window, IdleTimer);
     if (!Idle())
         return;
-    if (Registration) {
-        CoRevokeClassObject(Registration);
-        Registration = 0;
-    }
+    RevokeClassObject();
     if (Idle())
         PostQuitMessage(0);
+}
+
+// Asked to end (WM_CLOSE to the event window), as when a client that held the
+// mediator died without releasing it: Wine never runs such references down.
+// The clients left are cut off, and the server ends revoked, as a killed one
+// would not: Wine's class table keeps a killed server's entry and hands it to
+// every later activation, which then fails with RPC_S_SERVER_UNAVAILABLE.
+void EndOnRequest()
+{
+    RevokeClassObject();
+    CoDisconnectObject(static_cast<IServiceMediator*>(&StandinMediator::Instance()), 0);
+    PostQuitMessage(0);
 }
 
 LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -133,6 +153,9 @@ LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         if (wparam == IdleTimer)
             EndIfIdle(window);
         return 0;
+    case WM_CLOSE:
+        EndOnRequest();
+        return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);
     }
@@ -143,7 +166,7 @@ HWND CreateEventWindow()
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = EventWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"IrelServiceStandinEvents";
+    windowClass.lpszClassName = ServiceStandin_WindowClass;
     if (!RegisterClassW(&windowClass))
         return nullptr;
     return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
@@ -165,8 +188,7 @@ int Serve()
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0)
             DispatchMessageW(&message);
-        if (Registration)
-            CoRevokeClassObject(Registration);
+        RevokeClassObject();
     }
     if (window)
         DestroyWindow(window);
