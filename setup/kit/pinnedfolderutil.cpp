@@ -1,19 +1,13 @@
 #include "pinnedfolderutil.h"
 
-#include "filecontentutil.h"
 #include "strutil.h"
-#include "sysaccessutil.h"
 #include "sysfileutil.h"
-#include "sysrandomutil.h"
 
-#include <aclapi.h>
 #include <winternl.h>
 
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
+#include <cwchar>
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -36,13 +30,6 @@ constexpr DWORD kSqos = SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 constexpr size_t kMaxName = 255;
 // An option bit of our own (no NT create option uses it) for OpenRelative.
 constexpr ULONG kSecurityOnly = 0x80000000;
-// Random bytes in a scratch file's name.
-constexpr ULONG kScratchRandomBytes = 16;
-// Attributes a rewritten file keeps from the one it replaces.
-constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-    | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
-// Access of a file the setup programs write and then open to the Users group.
-constexpr DWORD kWrittenAccess = GENERIC_READ | GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
 
 std::wstring WithoutPrefix(const std::wstring& path)
 {
@@ -62,12 +49,31 @@ std::wstring WithoutTrailingSlash(std::wstring path)
     return path;
 }
 
-struct HandleFacts {
-    DWORD Attributes = 0;
-    DWORD Links = 0;
-};
+// One plain name: no separator, stream (':'), wildcard or control
+// character, no "." or "..", and no trailing dot or space, which the NT call
+// keeps but every path-based call drops (Wine 8 makes "x." under NT, measured).
+bool IsPlainName(const std::wstring& name)
+{
+    if (name.empty() || name.size() > kMaxName || name == L"." || name == L"..")
+        return false;
+    if (name.back() == L'.' || name.back() == L' ')
+        return false;
+    for (wchar_t c : name) {
+        if (c < 32 || wcschr(L"\\/:*?\"<>|", c))
+            return false;
+    }
+    return true;
+}
 
-DWORD ReadFacts(HANDLE handle, HandleFacts* facts)
+// 0, or the Win32 code of a failed NT status.
+DWORD ErrorOf(NTSTATUS status)
+{
+    return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
+} // namespace
+
+DWORD PinnedFolder_ReadFacts(HANDLE handle, PinnedHandleFacts* facts)
 {
     FILE_ATTRIBUTE_TAG_INFO tag {};
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
@@ -89,20 +95,49 @@ DWORD ReadFacts(HANDLE handle, HandleFacts* facts)
 // over since its open has no final path under Wine 8 (measured: the call
 // fails with ERROR_INVALID_HANDLE); a place that cannot be confirmed is
 // refused like a link.
-DWORD CheckNames(HANDLE handle, const std::wstring& expected)
+DWORD PinnedFolder_CheckNames(HANDLE handle, const std::wstring& expected)
 {
     std::wstring final = PinnedFolder_FinalPath(handle);
     return !final.empty() && PinnedFolder_SamePath(final, expected) ? 0 : kPinnedFolderLinkRefused;
 }
 
+// The name as a plain name below the chain's deepest folder.
+DWORD PinnedFolder_ChildName(const PinnedFolderChain& chain, const std::string& name, std::wstring* wide)
+{
+    if (chain.Depth() == 0)
+        return ERROR_INVALID_HANDLE;
+    *wide = StrUtil_AnsiToWide(name);
+    return IsPlainName(*wide) ? 0 : static_cast<DWORD>(ERROR_INVALID_NAME);
+}
+
+DWORD PinnedFolder_MarkDeleted(HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
+        ? 0
+        : GetLastError();
+}
+
+DWORD PinnedFolder_ClearReadOnly(HANDLE file, DWORD attributes)
+{
+    FILE_BASIC_INFO basic {};
+    if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)))
+        return GetLastError();
+    basic.FileAttributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_ARCHIVE;
+    basic.FileAttributes &= ~FILE_ATTRIBUTE_DIRECTORY;
+    return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
+}
+
+namespace {
+
 // The name first: under Wine 8 a handle of a place that cannot be confirmed
 // fails GetFileInformationByHandle too (measured).
 DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
 {
-    if (DWORD error = CheckNames(handle, expected))
+    if (DWORD error = PinnedFolder_CheckNames(handle, expected))
         return error;
-    HandleFacts facts;
-    if (DWORD error = ReadFacts(handle, &facts))
+    PinnedHandleFacts facts;
+    if (DWORD error = PinnedFolder_ReadFacts(handle, &facts))
         return error;
     if (facts.Attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return kPinnedFolderLinkRefused;
@@ -111,59 +146,24 @@ DWORD CheckFolder(HANDLE handle, const std::wstring& expected)
     return 0;
 }
 
-// Whether a file with other names (hard links) may be opened: only to move
-// or delete one of its names, which changes neither its content nor its access.
-enum class OtherNames { Refused, Allowed };
-
 // A file of its own name. A link is the link itself where the platform
 // opens it so (*isLink); its target is never looked at.
-DWORD CheckFile(
-    HANDLE handle, const std::wstring& expected, bool* isLink, OtherNames others = OtherNames::Refused)
+DWORD CheckFile(HANDLE handle, const std::wstring& expected, bool* isLink,
+    PinnedOtherNames others = PinnedOtherNames::Refused)
 {
-    if (DWORD error = CheckNames(handle, expected))
+    if (DWORD error = PinnedFolder_CheckNames(handle, expected))
         return error;
-    HandleFacts facts;
-    if (DWORD error = ReadFacts(handle, &facts))
+    PinnedHandleFacts facts;
+    if (DWORD error = PinnedFolder_ReadFacts(handle, &facts))
         return error;
     bool link = (facts.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (isLink)
         *isLink = link;
     if (!link && (facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;
-    if (!link && facts.Links > 1 && others == OtherNames::Refused)
+    if (!link && facts.Links > 1 && others == PinnedOtherNames::Refused)
         return ERROR_TOO_MANY_LINKS;
     return 0;
-}
-
-// One plain name: no separator, stream (':'), wildcard or control
-// character, no "." or "..", and no trailing dot or space, which the NT call
-// keeps but every path-based call drops (Wine 8 makes "x." under NT, measured).
-bool IsPlainName(const std::wstring& name)
-{
-    if (name.empty() || name.size() > kMaxName || name == L"." || name == L"..")
-        return false;
-    if (name.back() == L'.' || name.back() == L' ')
-        return false;
-    for (wchar_t c : name) {
-        if (c < 32 || wcschr(L"\\/:*?\"<>|", c))
-            return false;
-    }
-    return true;
-}
-
-// The name as a plain name below the chain's deepest folder.
-DWORD ChildName(const PinnedFolderChain& chain, const std::string& name, std::wstring* wide)
-{
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    *wide = StrUtil_AnsiToWide(name);
-    return IsPlainName(*wide) ? 0 : static_cast<DWORD>(ERROR_INVALID_NAME);
-}
-
-// 0, or the Win32 code of a failed NT status.
-DWORD ErrorOf(NTSTATUS status)
-{
-    return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
 }
 
 // NtCreateFile relative to the parent's handle: the parent is the folder the
@@ -219,49 +219,6 @@ DWORD OpenFileChild(HANDLE parent, const std::wstring& name, DWORD access, bool 
     return error;
 }
 
-DWORD MarkDeleted(HANDLE handle)
-{
-    FILE_DISPOSITION_INFO disposition { TRUE };
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition))
-        ? 0
-        : GetLastError();
-}
-
-DWORD ClearReadOnly(HANDLE file, DWORD attributes)
-{
-    FILE_BASIC_INFO basic {};
-    if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)))
-        return GetLastError();
-    basic.FileAttributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_ARCHIVE;
-    basic.FileAttributes &= ~FILE_ATTRIBUTE_DIRECTORY;
-    return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic)) ? 0 : GetLastError();
-}
-
-// Renames the open file to name in the folder, replacing what stands there,
-// or (FileLinkInformation) gives it name as another name where nothing
-// stands, through the handles alone: NtSetInformationFile with the folder as
-// the root directory (SetFileInformationByHandle would make the name
-// absolute against the current folder first). A link at the name is
-// replaced as the link, never followed.
-DWORD NameRelative(
-    HANDLE file, HANDLE folder, const std::wstring& name, FILE_INFORMATION_CLASS kind = FileRenameInformation)
-{
-    const size_t bytes = name.size() * sizeof(wchar_t);
-    std::vector<LONGLONG> buffer(
-        (std::max(sizeof(FILE_RENAME_INFORMATION), offsetof(FILE_RENAME_INFORMATION, FileName) + bytes)
-            + sizeof(LONGLONG) - 1)
-        / sizeof(LONGLONG));
-    auto* info = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
-    // The link structure is the rename structure.
-    info->ReplaceIfExists = kind == FileRenameInformation;
-    info->RootDirectory = folder;
-    info->FileNameLength = static_cast<ULONG>(bytes);
-    memcpy(info->FileName, name.data(), bytes);
-    IO_STATUS_BLOCK io {};
-    return ErrorOf(
-        NtSetInformationFile(file, &io, info, static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)), kind));
-}
-
 } // namespace
 
 // Users cannot change the root, and an administrator may have moved it
@@ -273,8 +230,8 @@ DWORD PinnedFolderChain::PinRoot(const std::wstring& path)
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kSqos, nullptr));
     if (!handle->IsValid())
         return GetLastError();
-    HandleFacts facts;
-    if (DWORD error = ReadFacts(handle->Get(), &facts))
+    PinnedHandleFacts facts;
+    if (DWORD error = PinnedFolder_ReadFacts(handle->Get(), &facts))
         return error;
     if (!(facts.Attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;
@@ -325,7 +282,7 @@ DWORD PinnedFolderChain::DescendNew(const std::string& name, PSECURITY_DESCRIPTO
     std::wstring path = Levels.back().Path + L"\\" + wide;
     if (DWORD error = CheckFolder(handle->Get(), path)) {
         // Made by this call and still empty: it goes when the handle closes.
-        MarkDeleted(handle->Get());
+        PinnedFolder_MarkDeleted(handle->Get());
         return error;
     }
     Levels.push_back({ std::move(handle), path });
@@ -347,14 +304,14 @@ DWORD PinnedFolderChain::DeleteDeepest()
     if (Levels.empty())
         return ERROR_INVALID_HANDLE;
     HANDLE folder = Levels.back().Handle->Get();
-    HandleFacts facts;
-    if (DWORD error = ReadFacts(folder, &facts))
+    PinnedHandleFacts facts;
+    if (DWORD error = PinnedFolder_ReadFacts(folder, &facts))
         return error;
     if (facts.Attributes & FILE_ATTRIBUTE_READONLY) {
-        if (DWORD error = ClearReadOnly(folder, facts.Attributes))
+        if (DWORD error = PinnedFolder_ClearReadOnly(folder, facts.Attributes))
             return error;
     }
-    if (DWORD error = MarkDeleted(folder))
+    if (DWORD error = PinnedFolder_MarkDeleted(folder))
         return error;
     // The folder goes when its handle closes.
     Levels.pop_back();
@@ -395,10 +352,9 @@ bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& ex
         == CSTR_EQUAL;
 }
 
-namespace {
-
-DWORD OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind, DWORD access,
-    bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith, OtherNames others)
+DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
+    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith,
+    PinnedOtherNames others)
 {
     if (isLink)
         *isLink = false;
@@ -426,37 +382,6 @@ DWORD OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedC
     return 0;
 }
 
-// Deletes one name of a file of the deepest folder through its handle. A
-// read-only file is made writable first, where that changes no other name.
-DWORD DeleteName(const PinnedFolderChain& chain, const std::string& name, OtherNames others)
-{
-    ScopedHandle file;
-    bool isLink = false;
-    DWORD error = OpenChild(chain, name, PinnedChildKind::File, DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-        false, &file, &isLink, nullptr, others);
-    if (SysUtil_IsMissing(error))
-        return 0;
-    if (error)
-        return error;
-    HandleFacts facts;
-    if (DWORD factsError = ReadFacts(file.Get(), &facts))
-        return factsError;
-    // A link is deleted as the link: its handle is the link, never the target.
-    if (!isLink && facts.Links <= 1 && (facts.Attributes & FILE_ATTRIBUTE_READONLY)) {
-        if (DWORD clearError = ClearReadOnly(file.Get(), facts.Attributes))
-            return clearError;
-    }
-    return MarkDeleted(file.Get());
-}
-
-} // namespace
-
-DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith)
-{
-    return OpenChild(chain, name, kind, access, create, child, isLink, madeWith, OtherNames::Refused);
-}
-
 DWORD PinnedFolder_OpenChildForSecurity(
     const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* child)
 {
@@ -482,7 +407,7 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
 }
 
 DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file)
+    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file, DWORD attributesMade)
 {
     if (chain.Depth() == 0)
         return ERROR_INVALID_HANDLE;
@@ -491,10 +416,10 @@ DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::stri
         return ERROR_INVALID_NAME;
     ScopedHandle made;
     if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_CREATE,
-            FILE_NON_DIRECTORY_FILE, &made, madeWith))
+            FILE_NON_DIRECTORY_FILE, &made, madeWith, attributesMade))
         return error;
     if (DWORD error = CheckFile(made.Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide, nullptr)) {
-        MarkDeleted(made.Get());
+        PinnedFolder_MarkDeleted(made.Get());
         return error;
     }
     std::swap(*file->Receive(), *made.Receive());
@@ -506,212 +431,11 @@ DWORD PinnedFolder_OpenFileToMove(
 {
     bool isLink = false;
     ScopedHandle opened;
-    if (DWORD error = OpenChild(chain, name, PinnedChildKind::File, access, false, &opened, &isLink, nullptr,
-            OtherNames::Allowed))
+    if (DWORD error = PinnedFolder_OpenChild(chain, name, PinnedChildKind::File, access, false, &opened,
+            &isLink, nullptr, PinnedOtherNames::Allowed))
         return error;
     if (isLink)
         return kPinnedFolderLinkRefused;
     std::swap(*file->Receive(), *opened.Receive());
     return 0;
-}
-
-DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name)
-{
-    return DeleteName(chain, name, OtherNames::Refused);
-}
-
-DWORD PinnedFolder_DeleteName(const PinnedFolderChain& chain, const std::string& name)
-{
-    return DeleteName(chain, name, OtherNames::Allowed);
-}
-
-DWORD PinnedFolder_DeleteAtRestart(const PinnedFolderChain& chain, const std::string& name)
-{
-    std::wstring wide;
-    if (DWORD error = ChildName(chain, name, &wide))
-        return error;
-    // The system keeps a path (\??\C:\..., measured under Wine 8): the
-    // one the held folder showed, below which only scratch names of 128
-    // random bits are ever marked.
-    std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
-    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? 0 : GetLastError();
-}
-
-bool PinnedFolder_IsScratchName(const std::wstring& name)
-{
-    const std::wstring prefix = kPinnedFolderScratchPrefix;
-    const std::wstring suffix = L".tmp";
-    const size_t digits = 2 * kScratchRandomBytes;
-    if (name.size() != prefix.size() + digits + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
-        || name.compare(prefix.size() + digits, suffix.size(), suffix) != 0)
-        return false;
-    return std::all_of(name.begin() + prefix.size(), name.begin() + prefix.size() + digits,
-        [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
-}
-
-PinnedScratch::~PinnedScratch()
-{
-    // Policy: a scratch file that cannot be deleted stays for the next run's sweep.
-    if (File.IsValid())
-        MarkDeleted(File.Get());
-}
-
-DWORD PinnedFolder_WriteScratch(
-    const PinnedFolderChain& chain, const std::string& content, DWORD attributes, PinnedScratch* scratch)
-{
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    std::wstring random = SysUtil_RandomHex(kScratchRandomBytes);
-    if (random.empty())
-        return ERROR_INTERNAL_ERROR;
-    std::wstring name = kPinnedFolderScratchPrefix + random + L".tmp";
-    ULONG made = attributes & kKeptAttributes;
-    ScopedHandle file;
-    // FILE_CREATE: a name someone took first, a link that leads nowhere included, is never opened.
-    if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), name, kWrittenAccess | DELETE,
-            FILE_CREATE, FILE_NON_DIRECTORY_FILE, &file, nullptr, made ? made : FILE_ATTRIBUTE_NORMAL))
-        return error;
-    std::swap(*scratch->File.Receive(), *file.Receive());
-    scratch->FileName = name;
-    if (DWORD error = CheckFile(scratch->Get(), chain.Path(chain.Depth() - 1) + L"\\" + name, nullptr))
-        return error;
-    if (DWORD error = FileContent_WriteFromStart(scratch->Get(), content))
-        return error;
-    return FlushFileBuffers(scratch->Get()) ? 0 : GetLastError();
-}
-
-DWORD PinnedFolder_PutInPlace(
-    const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name, ScopedHandle* placed)
-{
-    if (chain.Depth() == 0 || !scratch->File.IsValid())
-        return ERROR_INVALID_HANDLE;
-    if (placed->IsValid())
-        return ERROR_INVALID_PARAMETER;
-    std::wstring wide = StrUtil_AnsiToWide(name);
-    if (!IsPlainName(wide))
-        return ERROR_INVALID_NAME;
-    HANDLE folder = chain.Folder(chain.Depth() - 1);
-    if (DWORD error = NameRelative(scratch->Get(), folder, wide))
-        return error;
-    // From here the handle is the file at the name: nothing to delete any more.
-    std::swap(*placed->Receive(), *scratch->File.Receive());
-    scratch->FileName.clear();
-    return CheckNames(placed->Get(), chain.Path(chain.Depth() - 1) + L"\\" + wide);
-}
-
-DWORD PinnedFolder_LinkTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name)
-{
-    std::wstring wide;
-    if (DWORD error = ChildName(chain, name, &wide))
-        return error;
-    return NameRelative(file, chain.Folder(chain.Depth() - 1), wide, FileLinkInformation);
-}
-
-DWORD PinnedFolder_RenameTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name)
-{
-    std::wstring wide;
-    if (DWORD error = ChildName(chain, name, &wide))
-        return error;
-    if (DWORD error = NameRelative(file, chain.Folder(chain.Depth() - 1), wide))
-        return error;
-    return CheckNames(file, chain.Path(chain.Depth() - 1) + L"\\" + wide);
-}
-
-std::string PinnedFolder_NewScratchName()
-{
-    std::wstring random = SysUtil_RandomHex(kScratchRandomBytes);
-    if (random.empty())
-        return {};
-    std::wstring name = kPinnedFolderScratchPrefix + random + L".tmp";
-    return std::string(name.begin(), name.end());
-}
-
-DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name,
-    const std::string& content, DWORD attributes, ScopedHandle* written)
-{
-    PinnedScratch scratch;
-    if (DWORD error = PinnedFolder_WriteScratch(chain, content, attributes, &scratch))
-        return error;
-    // Policy: a file another program holds open without delete sharing (a
-    // viewer, a backup or indexing program) refuses the rename and is not
-    // written in place: a process ended during that write leaves new bytes
-    // before old ones, which no reader can tell from a whole file. It keeps
-    // its old content, the refusal is the result and the scratch file goes.
-    return PinnedFolder_PutInPlace(chain, &scratch, name, written);
-}
-
-DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names)
-{
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    HANDLE folder = chain.Folder(chain.Depth() - 1);
-    std::vector<LONGLONG> buffer(8192 / sizeof(LONGLONG));
-    const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(LONGLONG));
-    FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
-    for (;;) {
-        if (!GetFileInformationByHandleEx(folder, kind, buffer.data(), size)) {
-            DWORD error = GetLastError();
-            return error == ERROR_NO_MORE_FILES ? 0 : error;
-        }
-        kind = FileIdBothDirectoryInfo;
-        for (auto* at = reinterpret_cast<BYTE*>(buffer.data());;) {
-            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-            std::wstring found(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (found != L"." && found != L"..")
-                names->push_back(found);
-            if (!entry->NextEntryOffset)
-                break;
-            at += entry->NextEntryOffset;
-        }
-    }
-}
-
-DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name),
-    PinnedLeftover leftover, bool* waits)
-{
-    if (waits)
-        *waits = false;
-    std::vector<std::wstring> names;
-    if (DWORD error = PinnedFolder_ListNames(chain, &names))
-        return error;
-    DWORD first = 0;
-    for (const std::wstring& name : names) {
-        // Every pattern is of plain ASCII, the same in any code page.
-        if (!matches(name) || std::any_of(name.begin(), name.end(), [](wchar_t c) { return c > 127; }))
-            continue;
-        const std::string ansi(name.begin(), name.end());
-        DWORD error = PinnedFolder_DeleteName(chain, ansi);
-        if (error && leftover == PinnedLeftover::GoesAtRestart && !PinnedFolder_DeleteAtRestart(chain, ansi)
-            && waits)
-            *waits = true;
-        if (!first)
-            first = error;
-    }
-    return first;
-}
-
-DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object)
-{
-    PACL oldDacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    DWORD error = GetSecurityInfo(
-        object, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &oldDacl, nullptr, &descriptor);
-    if (error)
-        return error;
-    std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    // The well-known SID: the group's name differs between system languages.
-    SysUtilBuffer sid(SECURITY_MAX_SID_SIZE);
-    DWORD sidSize = static_cast<DWORD>(sid.size());
-    if (!CreateWellKnownSid(WinBuiltinUsersSid, nullptr, sid.data(), &sidSize))
-        return GetLastError();
-    SysUtilBuffer newDacl;
-    if ((error = SysUtil_BuildDacl(oldDacl, sid.data(), GENERIC_ALL, newDacl)))
-        return error;
-    SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
-        | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : 0);
-    return SetSecurityInfo(
-        object, SE_FILE_OBJECT, what, nullptr, nullptr, reinterpret_cast<PACL>(newDacl.data()), nullptr);
 }
