@@ -4,6 +4,7 @@
 #include "batchfolderutil.h"
 #include "bcsetupregutil.h"
 #include "msgobject.h"
+#include "pinnedfileutil.h"
 #include "pinnedfolderutil.h"
 #include "settingsfolderutil.h"
 #include "setupprocessutil.h"
@@ -46,7 +47,7 @@ void SweepInstallFolder(const std::string& folder)
     if (chain.Open(parent, { folder.substr(cut + 1) }, false))
         return;
     bool waits = false;
-    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName, PinnedLeftover::GoesAtRestart, &waits);
+    PinnedFile_DeleteMatching(chain, PinnedFile_IsScratchName, PinnedLeftover::GoesAtRestart, &waits);
     if (waits)
         MoveFileExW(chain.Path(chain.Depth() - 1).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }

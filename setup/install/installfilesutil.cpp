@@ -1,5 +1,6 @@
 #include "installfilesutil.h"
 
+#include "pinnedfileutil.h"
 #include "sysfileutil.h"
 #include "sysresutil.h"
 
@@ -109,7 +110,7 @@ SetupStepResult InstallFileSet::Open(const std::string& folder)
     }
     // Policy: what an ended run left goes before this run writes; one that stays harms nothing.
     if (Found == Chain.Depth())
-        PinnedFolder_DeleteMatching(Chain, PinnedFolder_IsScratchName, PinnedLeftover::GoesAtRestart);
+        PinnedFile_DeleteMatching(Chain, PinnedFile_IsScratchName, PinnedLeftover::GoesAtRestart);
     return 0;
 }
 
@@ -126,7 +127,7 @@ SetupStepResult InstallFileSet::Write(const char* name, WORD id)
     auto file = std::make_unique<File>();
     file->Name = name;
     // Dropped on failure, the scratch file goes with it.
-    if ((error = PinnedFolder_WriteScratch(
+    if ((error = PinnedFile_WriteScratch(
              Chain, std::string(static_cast<const char*>(data), size), FILE_ATTRIBUTE_ARCHIVE, &file->New)))
         return error;
     Files.push_back(std::move(file));
@@ -135,13 +136,13 @@ SetupStepResult InstallFileSet::Write(const char* name, WORD id)
 
 SetupStepResult InstallFileSet::MoveAside(File& file, ScopedHandle& old)
 {
-    std::string aside = PinnedFolder_NewScratchName();
+    std::string aside = PinnedFile_NewScratchName();
     if (aside.empty())
         return ERROR_INTERNAL_ERROR;
     // Named before the rename: a check that fails after it still leaves the file there.
     file.Aside = aside;
     std::swap(*file.Old.Receive(), *old.Receive());
-    return PinnedFolder_RenameTo(Chain, file.Old.Get(), aside);
+    return PinnedFile_RenameTo(Chain, file.Old.Get(), aside);
 }
 
 SetupStepResult InstallFileSet::SetAside(size_t index)
@@ -154,10 +155,10 @@ SetupStepResult InstallFileSet::SetAside(size_t index)
         return 0;
     if (error)
         return error;
-    std::string link = PinnedFolder_NewScratchName();
+    std::string link = PinnedFile_NewScratchName();
     if (link.empty())
         return ERROR_INTERNAL_ERROR;
-    if (!PinnedFolder_LinkTo(Chain, old.Get(), link)) {
+    if (!PinnedFile_LinkTo(Chain, old.Get(), link)) {
         file.Link = link;
         return 0;
     }
@@ -169,7 +170,7 @@ SetupStepResult InstallFileSet::SetAside(size_t index)
 SetupStepResult InstallFileSet::PlaceNew(File& file)
 {
     ScopedHandle placed;
-    DWORD error = PinnedFolder_PutInPlace(Chain, &file.New, file.Name, &placed);
+    DWORD error = PinnedFile_PutInPlace(Chain, &file.New, file.Name, &placed);
     // From the rename on the file stands at its name, whatever the check after it gave.
     file.Placed = file.Placed || placed.IsValid();
     return error;
@@ -210,8 +211,8 @@ SetupStepResult InstallFileSet::PutInPlace()
 // program maps it) goes at the next restart, or with the next run's sweep.
 void InstallFileSet::DeleteScratch(const std::string& name)
 {
-    if (!name.empty() && PinnedFolder_DeleteName(Chain, name))
-        PinnedFolder_DeleteAtRestart(Chain, name);
+    if (!name.empty() && PinnedFile_DeleteName(Chain, name))
+        PinnedFile_DeleteAtRestart(Chain, name);
 }
 
 void InstallFileSet::Keep()
@@ -236,16 +237,16 @@ void InstallFileSet::PutBack()
         bool restored = true;
         if (!file.Aside.empty()) {
             // The old file takes its name again, over the new one.
-            restored = !PinnedFolder_RenameTo(Chain, file.Old.Get(), file.Name);
+            restored = !PinnedFile_RenameTo(Chain, file.Old.Get(), file.Name);
         } else if (file.Placed && !file.Link.empty()) {
             ScopedHandle old;
             restored = !PinnedFolder_OpenFileToMove(Chain, file.Link, DELETE, &old)
-                && !PinnedFolder_RenameTo(Chain, old.Get(), file.Name);
+                && !PinnedFile_RenameTo(Chain, old.Get(), file.Name);
             if (restored)
                 file.Link.clear();
         } else if (file.Placed) {
             // Nothing stood at the name before.
-            PinnedFolder_DeleteFile(Chain, file.Name);
+            PinnedFile_Delete(Chain, file.Name);
         }
         file.Placed = false;
         Close(file.Old);

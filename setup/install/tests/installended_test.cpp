@@ -6,6 +6,7 @@
 #include "folderswaprace.h"
 #include "installfilesutil.h"
 #include "installprocessutil.h"
+#include "pinnedfileutil.h"
 #include "pinnedfolderutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
@@ -105,7 +106,7 @@ std::vector<std::string> ScratchNames(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const std::string& name : Names(folder)) {
-        if (PinnedFolder_IsScratchName(std::wstring(name.begin(), name.end())))
+        if (PinnedFile_IsScratchName(std::wstring(name.begin(), name.end())))
             names.push_back(name);
     }
     return names;

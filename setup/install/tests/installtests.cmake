@@ -3,14 +3,14 @@
 # open windows titled like the tray application, as the setup kit's tests do.
 # The test kit of the in-process programs, with the payload and the setup texts.
 set(install_test_kit
-  ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
+  ${CMAKE_SOURCE_DIR}/setup/kit/tests/setuptestkit.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
-  ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
+  ${CMAKE_SOURCE_DIR}/setup/kit/tests/folderswaprace.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
   ${RIMO_INSTALL_PAYLOAD_RC}
   ${CMAKE_SOURCE_DIR}/setup/lang/setup_lang.rc)
-set(install_test_includes ${CMAKE_SOURCE_DIR}/setup/tests ${CMAKE_SOURCE_DIR}/foundation/tests
+set(install_test_includes ${CMAKE_SOURCE_DIR}/setup/kit/tests ${CMAKE_SOURCE_DIR}/foundation/tests
   ${CMAKE_SOURCE_DIR}/uninstall/tests ${CMAKE_SOURCE_DIR}/setup/lang)
 rimo_add_test(install_tests SCREEN SETTINGS
   SOURCES
@@ -56,12 +56,12 @@ set(install_root ${CMAKE_BINARY_DIR}/wine-install)
 file(WRITE ${install_root}/flavour.env
   "RIMO_FLAVOUR=${RIMO_FLAVOUR}\nRIMO_PROBE=${CMAKE_BINARY_DIR}/bin/rimo_wineprobe.exe\n")
 add_executable(install_roundtrip_tests
-  ${CMAKE_SOURCE_DIR}/setup/tests/setuptestkit.cpp
+  ${CMAKE_SOURCE_DIR}/setup/kit/tests/setuptestkit.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
   ${CMAKE_SOURCE_DIR}/foundation/tests/testlink.cpp
-  ${CMAKE_SOURCE_DIR}/setup/tests/folderswaprace.cpp
+  ${CMAKE_SOURCE_DIR}/setup/kit/tests/folderswaprace.cpp
   tests/installroundtrip_test.cpp)
-target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/tests
+target_include_directories(install_roundtrip_tests PRIVATE ${CMAKE_SOURCE_DIR}/setup/kit/tests
   ${CMAKE_SOURCE_DIR}/foundation/tests)
 target_link_libraries(install_roundtrip_tests PRIVATE setupkit ole32 uuid shell32 GTest::gtest_main)
 set_target_properties(install_roundtrip_tests PROPERTIES WIN32_EXECUTABLE OFF)

@@ -1,5 +1,6 @@
 #include "filecontentutil.h"
 #include "folderswaprace.h"
+#include "pinnedfileutil.h"
 #include "pinnedfolderutil.h"
 #include "settingsfolderaclutil.h"
 #include "settingsfolderutil.h"
@@ -234,7 +235,7 @@ TEST_F(PinnedFolder, AFileLinkIsNeitherReadWrittenNorDeletedThroughItsTarget)
     // Windows opens the link itself; Wine 8 follows it, and the handle then names the target.
     EXPECT_TRUE(error == kLinkRefused || (error == 0 && isLink)) << error;
     EXPECT_EQ(SettingsFolder_WriteIniString(chain, "RIMO.ini", "General", "Lang", "ENG"), kLinkRefused);
-    error = PinnedFolder_DeleteFile(chain, "RIMO.ini");
+    error = PinnedFile_Delete(chain, "RIMO.ini");
     EXPECT_TRUE(error == kLinkRefused || error == 0) << error;
     EXPECT_EQ(ReadTestFile(Outside.Path("secret.ini")), "[General]\r\nLang=SECRET\r\n");
     EXPECT_TRUE(GetFileAttributesA(Outside.Path("secret.ini").c_str()) & FILE_ATTRIBUTE_READONLY);
@@ -277,7 +278,7 @@ TEST_F(PinnedFolder, TheSweepTakesAHardLinkedScratchNameAloneAndLeavesItsFileAsI
         GTEST_SKIP() << "no hard link can be made here (" << GetLastError() << ")";
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a" }, false), 0u);
-    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName);
+    PinnedFile_DeleteMatching(chain, PinnedFile_IsScratchName);
     chain.Release();
     EXPECT_FALSE(FileExists(scratch));
     EXPECT_EQ(ReadTestFile(Outside.Path("shared.ini")), "[General]\r\nLang=FRA\r\n");
@@ -325,7 +326,7 @@ TEST_F(PinnedFolder, FilesAreDeletedThroughTheirHandles)
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(Folder.Path(), { "a", "b" }, false), 0u);
     for (const char* name : { "plain.ini", "locked.ini", "missing.ini" })
-        EXPECT_EQ(PinnedFolder_DeleteFile(chain, name), 0u) << name;
+        EXPECT_EQ(PinnedFile_Delete(chain, name), 0u) << name;
     chain.Release();
     EXPECT_FALSE(FileExists(Folder.Path("a\\b\\plain.ini")));
     EXPECT_FALSE(FileExists(Folder.Path("a\\b\\locked.ini")));

@@ -66,6 +66,9 @@ private:
 };
 
 enum class PinnedChildKind { Folder, File };
+// Whether a file with other names (hard links) may be opened: only to move
+// or delete one of its names, which changes neither its content nor its access.
+enum class PinnedOtherNames { Refused, Allowed };
 
 // Opens one child of the chain's deepest folder relative to that folder's
 // handle (NtCreateFile with it as the root directory), by one plain name,
@@ -79,9 +82,11 @@ enum class PinnedChildKind { Folder, File };
 // when the other kind stands there; kPinnedFolderLinkRefused for a link,
 // except a file link that the platform opens as itself (*isLink, which may
 // be null, is then set); ERROR_TOO_MANY_LINKS for a file with other names
-// (hard links), whose shared content and access would change with it.
+// (hard links), whose shared content and access would change with it,
+// unless others allows them.
 DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& name, PinnedChildKind kind,
-    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith = nullptr);
+    DWORD access, bool create, ScopedHandle* child, bool* isLink, PSECURITY_DESCRIPTOR madeWith = nullptr,
+    PinnedOtherNames others = PinnedOtherNames::Refused);
 // Opens a folder child of the chain's deepest folder as PinnedFolder_OpenChild
 // does, for its descriptor alone: access is READ_CONTROL, WRITE_DAC or
 // WRITE_OWNER, without SYNCHRONIZE, which a DACL that grants the caller
@@ -99,98 +104,32 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
 DWORD PinnedFolder_OpenFileToMove(
     const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* file);
 // Makes a new file in the deepest folder, relative to its handle, with
-// madeWith as its descriptor from the start; ERROR_ALREADY_EXISTS when the
-// name is taken.
+// madeWith as its descriptor and attributesMade from the start;
+// ERROR_ALREADY_EXISTS when the name is taken. A file made whose check is
+// refused is deleted again.
 DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
-    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file);
-// Deletes a file (or a link, as a link) of the deepest folder through its
-// handle; 0 when nothing is there. A read-only file is made writable first.
-DWORD PinnedFolder_DeleteFile(const PinnedFolderChain& chain, const std::string& name);
-// PinnedFolder_DeleteFile for one name of a file that may have others: that
-// name alone goes, and the file's attributes stay as they are.
-DWORD PinnedFolder_DeleteName(const PinnedFolderChain& chain, const std::string& name);
-// Marks a file of the deepest folder to be deleted at the next restart
-// (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT): by its path, the only way
-// the system offers, below the place the folder's handle showed.
-DWORD PinnedFolder_DeleteAtRestart(const PinnedFolderChain& chain, const std::string& name);
-// Names of the scratch files PinnedFolder_WriteAll makes beside the file it
-// replaces (and PinnedFolder_NewScratchName gives): this prefix, 32
-// lower-case hex digits from the system's random generator, ".tmp". One
-// that stays was left by a crash, or is mapped by a program.
-constexpr wchar_t kPinnedFolderScratchPrefix[] = L"~setup-";
-bool PinnedFolder_IsScratchName(const std::wstring& name);
+    PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file, DWORD attributesMade = FILE_ATTRIBUTE_NORMAL);
 
-// A scratch file of the chain's deepest folder holding the new content. It
-// is deleted through its handle when dropped before it was put in place.
-class PinnedScratch {
-public:
-    PinnedScratch() = default;
-    ~PinnedScratch();
-    PinnedScratch(const PinnedScratch&) = delete;
-    PinnedScratch& operator=(const PinnedScratch&) = delete;
-
-    HANDLE Get() const { return File.Get(); }
-    const std::wstring& Name() const { return FileName; }
-
-private:
-    friend DWORD PinnedFolder_WriteScratch(
-        const PinnedFolderChain&, const std::string&, DWORD, PinnedScratch*);
-    friend DWORD PinnedFolder_PutInPlace(
-        const PinnedFolderChain&, PinnedScratch*, const std::string&, ScopedHandle*);
-    ScopedHandle File;
-    std::wstring FileName;
-};
-
-// The two steps of PinnedFolder_WriteAll. WriteScratch makes a new file of
-// an unpredictable name relative to the held folder (create-new, no link
-// followed), with the attributes given (hidden, system, not indexed and
-// archive are kept), writes the content and flushes it to the disk.
-// PutInPlace renames it over name through its handle, relative to the held
-// folder, replacing what is there, and hands the handle (write, READ_CONTROL,
-// WRITE_DAC) to *placed; the handle is checked to name the place.
-DWORD PinnedFolder_WriteScratch(
-    const PinnedFolderChain& chain, const std::string& content, DWORD attributes, PinnedScratch* scratch);
-DWORD PinnedFolder_PutInPlace(
-    const PinnedFolderChain& chain, PinnedScratch* scratch, const std::string& name, ScopedHandle* placed);
-// Replaces the file name of the deepest folder (made when missing) with
-// content so that a crash or a power cut at any point leaves the old file or
-// the new one, whole: the new text goes to a scratch file that then takes
-// the name. A file that another program holds open without delete sharing
-// cannot be replaced so: it keeps its old content, the result is the
-// refusal (ERROR_SHARING_VIOLATION or ERROR_ACCESS_DENIED) and no scratch
-// file stays. On success *written holds the file's handle (write,
-// READ_CONTROL, WRITE_DAC). The new file gets the folder's inheritable entries.
-DWORD PinnedFolder_WriteAll(const PinnedFolderChain& chain, const std::string& name,
-    const std::string& content, DWORD attributes, ScopedHandle* written);
-
-// Gives the open file name as a second name (a hard link) in the deepest
-// folder through the handles alone; ERROR_ALREADY_EXISTS when the name is
-// taken, the volume's refusal where it makes no links.
-DWORD PinnedFolder_LinkTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name);
-// Renames the open file (opened with DELETE) to name in the deepest folder
-// through the handles alone, replacing what stands there, as PutInPlace
-// does; the handle is then checked to name the place.
-DWORD PinnedFolder_RenameTo(const PinnedFolderChain& chain, HANDLE file, const std::string& name);
-// A new name of the kind PinnedFolder_WriteScratch gives its files; empty
-// when the system's random generator fails.
-std::string PinnedFolder_NewScratchName();
-
-// The names in the deepest folder, read through its handle ("." and ".."
-// left out).
-DWORD PinnedFolder_ListNames(const PinnedFolderChain& chain, std::vector<std::wstring>* names);
-// What becomes of a file the sweep cannot delete now (another program maps it).
-enum class PinnedLeftover { Stays, GoesAtRestart };
-// Deletes every file of the deepest folder whose name matches, each through
-// its own handle, one name of a file with others too (PinnedFolder_DeleteName).
-// Every one is tried; the first error. With GoesAtRestart one that stays is
-// marked (PinnedFolder_DeleteAtRestart), and *waits (when given) says so.
-DWORD PinnedFolder_DeleteMatching(const PinnedFolderChain& chain, bool (*matches)(const std::wstring& name),
-    PinnedLeftover leftover = PinnedLeftover::Stays, bool* waits = nullptr);
-// Adds one full-access entry for the local Users group to the DACL of what
-// the handle (opened with READ_CONTROL | WRITE_DAC) names.
-DWORD PinnedFolder_GrantUsersFullAccess(HANDLE object);
 // True when the two paths name the same place: a final path of a handle
 // ("\\?\C:\..." or "\\?\UNC\...") against a plain one, without regard to case.
 bool PinnedFolder_SamePath(const std::wstring& finalPath, const std::wstring& expected);
 // The handle's final path; empty when it cannot be read.
 std::wstring PinnedFolder_FinalPath(HANDLE handle);
+
+// What the steps on a held folder's children build on.
+struct PinnedHandleFacts {
+    DWORD Attributes = 0; // with FILE_ATTRIBUTE_REPARSE_POINT for a link
+    DWORD Links = 0;
+};
+DWORD PinnedFolder_ReadFacts(HANDLE handle, PinnedHandleFacts* facts);
+// 0 when the handle names the place expected, kPinnedFolderLinkRefused
+// when it names another (a link followed) or cannot be confirmed.
+DWORD PinnedFolder_CheckNames(HANDLE handle, const std::wstring& expected);
+// The name as one plain name below the chain's deepest folder, as
+// PinnedFolder_OpenChild takes it.
+DWORD PinnedFolder_ChildName(const PinnedFolderChain& chain, const std::string& name, std::wstring* wide);
+// Marks what the handle (opened with DELETE) holds for deletion when it closes.
+DWORD PinnedFolder_MarkDeleted(HANDLE handle);
+// Clears FILE_ATTRIBUTE_READONLY of what the handle holds (opened with
+// FILE_WRITE_ATTRIBUTES), given its attributes.
+DWORD PinnedFolder_ClearReadOnly(HANDLE handle, DWORD attributes);

@@ -1,6 +1,7 @@
 #include "batchfolderutil.h"
 
 #include "bcsetupregutil.h"
+#include "pinnedfileutil.h"
 #include "pinnedfolderutil.h"
 #include "sysfolderutil.h"
 
@@ -28,7 +29,7 @@ void SweepFolder(const std::wstring& parent, const std::string& name)
     PinnedFolderChain chain;
     if (chain.Open(parent) || chain.Descend(name, false))
         return;
-    if (PinnedFolder_DeleteFile(chain, kBatchFileName))
+    if (PinnedFile_Delete(chain, kBatchFileName))
         return;
     // Policy: a folder that holds anything else stays; it is not wholly ours.
     chain.DeleteDeepest();
@@ -38,7 +39,7 @@ void SweepBelow(const std::wstring& parent, const std::string& pending)
 {
     PinnedFolderChain chain;
     std::vector<std::wstring> names;
-    if (parent.empty() || chain.Open(parent) || PinnedFolder_ListNames(chain, &names))
+    if (parent.empty() || chain.Open(parent) || PinnedFile_ListNames(chain, &names))
         return;
     for (const std::wstring& name : names) {
         if (!BatchFolder_IsName(name))

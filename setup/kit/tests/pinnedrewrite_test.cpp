@@ -1,4 +1,5 @@
 #include "folderswaprace.h"
+#include "pinnedfileutil.h"
 #include "pinnedfolderutil.h"
 #include "setuptestkit.h"
 #include "testfolder.h"
@@ -40,7 +41,7 @@ std::vector<std::string> ScratchFiles(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : SnapshotTree(folder)) {
-        if (PinnedFolder_IsScratchName(std::wstring(entry.first.begin(), entry.first.end())))
+        if (PinnedFile_IsScratchName(std::wstring(entry.first.begin(), entry.first.end())))
             names.push_back(entry.first);
     }
     return names;
@@ -166,7 +167,7 @@ TEST(PinnedRewriteChild, DISABLED_RewritesUntilStopped)
     stepstop::stopAt = std::atoi(step);
     ScopedHandle written;
     stepstop::counting = true;
-    PinnedFolder_WriteAll(chain, "RIMO.ini", kNew, 0, &written);
+    PinnedFile_WriteAll(chain, "RIMO.ini", kNew, 0, &written);
     stepstop::counting = false;
 }
 
@@ -179,7 +180,7 @@ protected:
         if (DWORD error = chain.Open(Folder.Path(), {}, false))
             return error;
         ScopedHandle written;
-        return PinnedFolder_WriteAll(chain, "RIMO.ini", content, attributes, &written);
+        return PinnedFile_WriteAll(chain, "RIMO.ini", content, attributes, &written);
     }
 
     TestFolder Folder;
@@ -287,7 +288,7 @@ TEST_F(PinnedRewrite, AProcessEndedDuringTheRewriteNeverLeavesTheFileTorn)
             holder.reset();
             PinnedFolderChain chain;
             ASSERT_EQ(chain.Open(Folder.Path(), {}, false), 0u);
-            EXPECT_EQ(PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName), 0u);
+            EXPECT_EQ(PinnedFile_DeleteMatching(chain, PinnedFile_IsScratchName), 0u);
             chain.Release();
             EXPECT_EQ(ScratchFiles(Folder.Path()), std::vector<std::string>());
             ASSERT_TRUE(WriteTestFile(Folder.Path("RIMO.ini"), kOld)) << GetLastError();
@@ -320,7 +321,7 @@ TEST(PinnedRewriteNames, OnlyTheScratchPatternIsAScratchName)
         { L"", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PinnedFolder_IsScratchName(c.name), c.scratch) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(PinnedFile_IsScratchName(c.name), c.scratch) << std::string(c.name.begin(), c.name.end());
 }
 
 TEST(PinnedRewriteNames, TheFolderIsListedThroughItsHandle)
@@ -331,7 +332,7 @@ TEST(PinnedRewriteNames, TheFolderIsListedThroughItsHandle)
     PinnedFolderChain chain;
     ASSERT_EQ(chain.Open(folder.Path(), {}, false), 0u);
     std::vector<std::wstring> names;
-    ASSERT_EQ(PinnedFolder_ListNames(chain, &names), 0u);
+    ASSERT_EQ(PinnedFile_ListNames(chain, &names), 0u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring> { L"RIMO.ini", L"sub" }));
 }

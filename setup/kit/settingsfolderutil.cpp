@@ -2,6 +2,7 @@
 
 #include "filecontentutil.h"
 #include "inibytes.h"
+#include "pinnedfileutil.h"
 #include "settingsfolderaclutil.h"
 #include "sysfileutil.h"
 #include "syslibutil.h"
@@ -133,7 +134,7 @@ bool IsHexDigit(wchar_t c)
 
 bool IsAnyScratchName(const std::wstring& name)
 {
-    return PinnedFolder_IsScratchName(name) || SettingsFolder_IsAppScratchName(name);
+    return PinnedFile_IsScratchName(name) || SettingsFolder_IsAppScratchName(name);
 }
 
 } // namespace
@@ -155,7 +156,7 @@ DWORD SettingsFolder_Prepare(PinnedFolderChain& chain)
     if (DWORD error = SettingsFolderAcl_Secure(chain.Folder(2), SettingsFolderLevel::Product))
         return error;
     // Policy: a scratch file an earlier run left after a crash goes now; one that stays harms no value.
-    PinnedFolder_DeleteMatching(chain, PinnedFolder_IsScratchName);
+    PinnedFile_DeleteMatching(chain, PinnedFile_IsScratchName);
     return 0;
 }
 
@@ -178,10 +179,10 @@ DWORD SettingsFolder_WriteIniString(const PinnedFolderChain& chain, const std::s
     if (!changed)
         return 0;
     ScopedHandle written;
-    if (DWORD error = PinnedFolder_WriteAll(chain, file, edited, attributes, &written))
+    if (DWORD error = PinnedFile_WriteAll(chain, file, edited, attributes, &written))
         return error;
     // Policy: the tray application must stay able to write; a failed grant is ignored, as for its own writes.
-    PinnedFolder_GrantUsersFullAccess(written.Get());
+    PinnedFile_GrantUsersFullAccess(written.Get());
     return 0;
 }
 
@@ -221,11 +222,11 @@ DWORD SettingsFolder_DeleteFiles(const std::vector<std::string>& names)
         return error;
     DWORD first = 0;
     for (const std::string& name : names) {
-        DWORD result = PinnedFolder_DeleteFile(chain, name);
+        DWORD result = PinnedFile_Delete(chain, name);
         if (!first)
             first = result;
     }
-    DWORD scratch = PinnedFolder_DeleteMatching(chain, IsAnyScratchName);
+    DWORD scratch = PinnedFile_DeleteMatching(chain, IsAnyScratchName);
     return first ? first : scratch;
 }
 

@@ -24,20 +24,20 @@ set_source_files_properties(${wizard_rc} PROPERTIES OBJECT_DEPENDS "${wizard_out
 # 271 s beside eight builds), hence the longer time-out.
 rimo_add_test(installwizard_tests SCREEN SETTINGS TIMEOUT 900
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/setuptestkit.cpp
+    ${CMAKE_SOURCE_DIR}/setup/kit/tests/setuptestkit.cpp
     ${CMAKE_SOURCE_DIR}/foundation/tests/testfolder.cpp
     ${CMAKE_SOURCE_DIR}/uninstall/tests/uninstallfixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizardtestkit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizardrules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installwizard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installprogram_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setupui_tests.rc
+    ${CMAKE_SOURCE_DIR}/setup/ui/tests/setupui_tests.rc
     ${wizard_rc}
   LIBS installwizard uitestsupport)
 if(TARGET installwizard_tests)
   rimo_use_art(installwizard_tests Install)
   target_include_directories(installwizard_tests PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests
+    ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/setup/kit/tests ${CMAKE_SOURCE_DIR}/foundation/tests ${CMAKE_SOURCE_DIR}/uninstall/tests
     ${CMAKE_SOURCE_DIR}/setup/lang)
   add_dependencies(installwizard_tests Install Uninstall RimoAppWindowStandin RimoFileHolder)
 endif()

@@ -32,14 +32,14 @@ DWORD SettingsFolder_Pin(PinnedFolderChain& chain, bool create);
 // folder owned by someone else goes to the administrators, also one that
 // gives them no access at all (its ownership is taken back first). A folder
 // already so is not written. Scratch files an earlier run's crash left
-// (PinnedFolder_IsScratchName) are deleted.
+// (PinnedFile_IsScratchName) are deleted.
 DWORD SettingsFolder_Prepare(PinnedFolderChain& chain);
 
 // Writes one value into an ini file of the pinned folder, and opens the file
 // to the Users group; an unchanged value leaves the file untouched. The text
 // is edited in memory in the file's own encoding, as the tray application
 // edits it (IniBytes_SetValues), and the file replaced whole through the held
-// folder (PinnedFolder_WriteAll), never through a file elsewhere; a file that
+// folder (PinnedFile_WriteAll), never through a file elsewhere; a file that
 // cannot be replaced whole keeps its old content and the error says so. A
 // link at the name is refused before anything is read; ERROR_FILE_TOO_LARGE
 // for a file far above any settings file.
