@@ -5,6 +5,7 @@
 
 #include "appinstanceutil.h"
 #include "appmainutil.h"
+#include "servicestandinend.h"
 
 #include <gtest/gtest.h>
 
@@ -127,12 +128,9 @@ void EndServiceStartedBy(DWORD process)
         if (entry.th32ParentProcessID != process
             || lstrcmpiW(entry.szExeFile, L"IrelServiceStandin.exe") != 0)
             continue;
-        HANDLE service = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
-        if (!service)
-            continue;
-        TerminateProcess(service, 1);
-        WaitForSingleObject(service, 5000);
-        CloseHandle(service);
+        // Asked, not killed: a killed local server stays registered with
+        // Wine's rpcss, and every later activation in the prefix meets it gone.
+        ServiceStandin_End(entry.th32ProcessID);
     }
     CloseHandle(snapshot);
 }
