@@ -12,6 +12,7 @@
 #include <dbt.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,23 @@ protected:
         return app.empty() ? nullptr : app.front();
     }
 
+    // The handles that sent the headers mode commands or colours, from report
+    // index from on; the logo packet goes over a handle of its own each time.
+    static std::vector<uint32_t> HeaderDrivers(const TerminalReports& reports, size_t from)
+    {
+        std::vector<uint32_t> connections;
+        for (size_t i = from; i < reports.size(); ++i) {
+            const std::vector<uint8_t>& b = reports[i].Bytes;
+            const bool drives = b.size() > 4
+                && (b[1] == TerminalCmd_SetMode || b[1] == TerminalCmd_DirectColors)
+                && (b[2] & ~TerminalDirect_LastFlag) < TerminalProtocolState::HeaderCount;
+            const uint32_t connection = reports[i].Connection;
+            if (drives && std::find(connections.begin(), connections.end(), connection) == connections.end())
+                connections.push_back(connection);
+        }
+        return connections;
+    }
+
     void ExpectOneCopy(const StartPair& pair)
     {
         const size_t reportsBefore = Sim.ReportsOf(Device).size();
@@ -275,7 +293,15 @@ protected:
         EXPECT_EQ(ApplicationWindows().size(), 1u) << "one application window \"RIMO \"";
         EXPECT_TRUE(WaitFor([&] { return DirectResets(reportsBefore) >= 4; }))
             << "the running copy drives the terminal";
-        EXPECT_EQ(DirectResets(reportsBefore), 4) << "the terminal was opened by one copy alone";
+        // The copy that ended has written all it wrote. The one that runs may
+        // reset its headers again (the lighting service's release, three
+        // seconds after its start, does), but over its own handle: a handle of
+        // the other copy would be a second connection.
+        EXPECT_TRUE(Sim.Flush()) << "the reports written so far recorded";
+        EXPECT_EQ(HeaderDrivers(Sim.ReportsOf(Device), reportsBefore).size(), 1u)
+            << "the terminal was driven by one copy alone, over one handle; copy " << ended
+            << " ended; reports since the pair's start:"
+            << TerminalStream_Describe(Sim.ReportsOf(Device), reportsBefore);
 
         EXPECT_TRUE(CloseAllAsSetupDoes()) << "the setup programs' close leaves no copy running";
         for (RimoProcess& copy : copies)

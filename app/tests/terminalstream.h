@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using TerminalReports = std::vector<TerminalSimulator::Report>;
@@ -82,4 +83,58 @@ inline TerminalSent TerminalStream_SentSince(
         for (int h = 0; h < headers; ++h)
             sent.Runs[h] = state.HeaderAt(h).Runs - runsBefore[h];
     return sent;
+}
+
+// The reports from index from on, for a failure message: a line for each run
+// of reports of one connection, its header mode commands named, its colour
+// reports counted, and the direct-mode commands per header after them.
+inline std::string TerminalStream_Describe(const TerminalReports& reports, size_t from, size_t maxLines = 40)
+{
+    constexpr int headers = TerminalProtocolState::HeaderCount;
+    std::string text;
+    size_t lines = 0;
+    int colours = 0;
+    auto endColours = [&] {
+        if (colours)
+            text += " colours x" + std::to_string(colours);
+        colours = 0;
+    };
+    for (size_t i = from; i < reports.size(); ++i) {
+        const TerminalSimulator::Report& r = reports[i];
+        const std::vector<uint8_t>& b = r.Bytes;
+        if (i == from || r.Connection != reports[i - 1].Connection) {
+            endColours();
+            if (++lines > maxLines) {
+                text += "\n  ...";
+                break;
+            }
+            text += "\n  #" + std::to_string(i) + " connection " + std::to_string(r.Connection) + " at "
+                + std::to_string(int(r.TimeMs)) + " ms:";
+        }
+        if (b.size() > 4 && b[1] == TerminalCmd_DirectColors) {
+            ++colours;
+            continue;
+        }
+        endColours();
+        if (b.size() > 4 && b[1] == TerminalCmd_SetMode) {
+            const bool isDirect = b[4] == TerminalMode_Direct;
+            text += " h" + std::to_string(b[2])
+                + (isDirect                        ? " direct"
+                        : b[4] == TerminalMode_Off ? " off"
+                                                   : " mode " + std::to_string(b[4]));
+        } else {
+            text += " command " + std::to_string(b.size() > 1 ? b[1] : 0);
+        }
+    }
+    endColours();
+    int direct[headers] = {};
+    for (size_t i = from; i < reports.size(); ++i) {
+        const std::vector<uint8_t>& b = reports[i].Bytes;
+        if (b.size() > 4 && b[1] == TerminalCmd_SetMode && b[2] < headers && b[4] == TerminalMode_Direct)
+            ++direct[b[2]];
+    }
+    text += "\n  direct per header:";
+    for (int h = 0; h < headers; ++h)
+        text += " h" + std::to_string(h) + " " + std::to_string(direct[h]);
+    return text;
 }
