@@ -358,11 +358,9 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
 {
     if (isLink)
         *isLink = false;
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    std::wstring wide = StrUtil_AnsiToWide(name);
-    if (!IsPlainName(wide))
-        return ERROR_INVALID_NAME;
+    std::wstring wide;
+    if (DWORD error = PinnedFolder_ChildName(chain, name, &wide))
+        return error;
     HANDLE parent = chain.Folder(chain.Depth() - 1);
     // The name goes below the place the parent's handle showed, not below the given text.
     std::wstring path = chain.Path(chain.Depth() - 1) + L"\\" + wide;
@@ -385,11 +383,9 @@ DWORD PinnedFolder_OpenChild(const PinnedFolderChain& chain, const std::string& 
 DWORD PinnedFolder_OpenChildForSecurity(
     const PinnedFolderChain& chain, const std::string& name, DWORD access, ScopedHandle* child)
 {
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    std::wstring wide = StrUtil_AnsiToWide(name);
-    if (!IsPlainName(wide))
-        return ERROR_INVALID_NAME;
+    std::wstring wide;
+    if (DWORD error = PinnedFolder_ChildName(chain, name, &wide))
+        return error;
     ScopedHandle opened;
     if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_OPEN,
             FILE_DIRECTORY_FILE | kSecurityOnly, &opened))
@@ -409,11 +405,9 @@ DWORD PinnedFolder_OpenFile(const PinnedFolderChain& chain, const std::string& n
 DWORD PinnedFolder_CreateNewFile(const PinnedFolderChain& chain, const std::string& name, DWORD access,
     PSECURITY_DESCRIPTOR madeWith, ScopedHandle* file, DWORD attributesMade)
 {
-    if (chain.Depth() == 0)
-        return ERROR_INVALID_HANDLE;
-    std::wstring wide = StrUtil_AnsiToWide(name);
-    if (!IsPlainName(wide))
-        return ERROR_INVALID_NAME;
+    std::wstring wide;
+    if (DWORD error = PinnedFolder_ChildName(chain, name, &wide))
+        return error;
     ScopedHandle made;
     if (DWORD error = OpenRelative(chain.Folder(chain.Depth() - 1), wide, access, FILE_CREATE,
             FILE_NON_DIRECTORY_FILE, &made, madeWith, attributesMade))
