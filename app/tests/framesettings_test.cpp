@@ -314,6 +314,8 @@ TEST_F(SettingsFrame, ManualCopiesTheGuideIntoTheSettingsFolder)
     ClickFrame(28 + 65, 92 + 15);
     EXPECT_NE(GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "MANUAL reached the guide";
     EXPECT_TRUE(FrameSettings_IsOpen());
+    // The prefix's settings folder is shared with later test programs.
+    DeleteFileA(copy.c_str());
 }
 
 // The window's language change reaches an open direction check as well.

@@ -393,6 +393,14 @@ TEST(SettingsFolderScratch, TheUninstallStepRemovesTheScratchFilesACrashLeft)
     const std::string settings = AppSetupIni_GetProductFolder("RIMO");
     FolderRemovedUnlessFound removed(AppSetupIni_GetQuonFolder());
     ASSERT_EQ(SysUtil_EnsureDirectory(settings.c_str()), 0u);
+    // What an earlier program of the prefix left there (the guide's copy,
+    // say) is no scratch file either and stays.
+    std::vector<std::string> kept = { "ini1.tmp\\", "ini12345.tmp", "keep.ini", "notes.tmp" };
+    for (const std::string& name : Names(settings))
+        if (!SettingsFolder_IsAppScratchName(std::wstring(name.begin(), name.end())) && name != "RIMO.ini"
+            && name != "Terminal.ini" && std::find(kept.begin(), kept.end(), name) == kept.end())
+            kept.push_back(name);
+    std::sort(kept.begin(), kept.end());
     TestFolder outside;
     ASSERT_TRUE(WriteTestFile(outside.Path("theirs.tmp"), "theirs"));
     char made[MAX_PATH] = {};
@@ -409,7 +417,6 @@ TEST(SettingsFolderScratch, TheUninstallStepRemovesTheScratchFilesACrashLeft)
     std::vector<std::string> left = Names(settings);
     // A link is deleted as the link where the platform opens it so; Wine follows it, and it is refused.
     left.erase(std::remove(left.begin(), left.end(), "ini2.tmp"), left.end());
-    std::vector<std::string> kept = { "ini1.tmp\\", "ini12345.tmp", "keep.ini", "notes.tmp" };
     EXPECT_EQ(left, kept) << "only the scratch pattern goes";
     EXPECT_EQ(ReadTestFile(outside.Path("theirs.tmp")), "theirs") << "a link's target stays";
     RemoveTestTree(settings);
