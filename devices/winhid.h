@@ -27,6 +27,7 @@ public:
     bool Open();
     void Close();
     // The report lengths, from a temporary handle; Handle is not touched.
+    // A failed open leaves its error as the last error.
     bool ReadCaps();
     bool AllocReportBuffers();
     // A zero-filled buffer of OutputReportLength bytes the caller frees with SysUtil_FreeMem.

@@ -20,14 +20,21 @@ void SendLogo(clLedStripController* terminal)
 
 } // namespace
 
-clLedStripController* IrelTerminal_AddDevice(clDevice* device)
+clLedStripController* IrelTerminal_AddDevice(clDevice* device, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     if (!IrelTerminal_Listed() || !device || device->Kind != DeviceKindHid
         || IrelTerminal_FindByDevice(device))
         return nullptr;
     clWinHid* hid = static_cast<clWinHid*>(device);
-    if (!hid->ReadCaps())
+    if (!hid->ReadCaps()) {
+        // A device that refuses us (a keyboard or mouse the system holds)
+        // was read well enough: it is no terminal, and stays handled.
+        if (unreadable)
+            *unreadable = GetLastError() != ERROR_ACCESS_DENIED;
         return nullptr;
+    }
     clIrelLedStripController* terminal = IrelLedStripController_New(hid);
     if (!terminal)
         return nullptr;
@@ -42,13 +49,15 @@ clLedStripController* IrelTerminal_AddDevice(clDevice* device)
     return terminal;
 }
 
-void LedStripKernel_DeviceArrived(clDevice* device)
+bool LedStripKernel_DeviceArrived(clDevice* device)
 {
-    clLedStripController* terminal = IrelTerminal_AddDevice(device);
+    bool unreadable = false;
+    clLedStripController* terminal = IrelTerminal_AddDevice(device, &unreadable);
     if (!terminal)
-        return;
+        return !unreadable;
     LedStripKernel_AttachTerminal(terminal);
     MainUi_OnTerminalArrived(terminal);
+    return true;
 }
 
 void LedStripKernel_DeviceRemoved(clDevice* device)

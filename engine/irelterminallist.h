@@ -21,8 +21,11 @@ bool IrelTerminal_Insert(clLedStripController* terminal);
 
 // The device manager's offer of a HID device: a new terminal when the device
 // is one and no terminal drives it yet, its settings read, opened when it is
-// on and the service does not have it, its logo sent in any case.
-clLedStripController* IrelTerminal_AddDevice(clDevice* device);
+// on and the service does not have it, its logo sent in any case. Unreadable
+// (optional) tells a null that came from capabilities that could not be read:
+// a device gone unnoticed or not ready yet, worth offering again; one that
+// refused access is not.
+clLedStripController* IrelTerminal_AddDevice(clDevice* device, bool* unreadable = nullptr);
 
 // SAVE: every terminal's settings written, then every terminal's logo sent
 // (also after a failed write); 0, or the system error of the first value that

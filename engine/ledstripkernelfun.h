@@ -43,8 +43,10 @@ void LedStripKernel_NumberMonitors();
 
 class clDevice;
 // From the device manager's poll: a terminal plugged in is added, attached to
-// its monitors and shown; one unplugged is removed.
-void LedStripKernel_DeviceArrived(clDevice* device);
+// its monitors and shown; one unplugged is removed. An arrival is false when
+// the device could not be read (gone, or not ready), so that it may be offered
+// again.
+bool LedStripKernel_DeviceArrived(clDevice* device);
 void LedStripKernel_DeviceRemoved(clDevice* device);
 
 void LedStripKernel_AttachTerminal(clLedStripController* terminal);

@@ -37,7 +37,14 @@ void FunctionDevices_OnQueueItem(clDevice* device)
         return;
     switch (device->State) {
     case DeviceStateArrived:
-        FunctionDevices_OnArrived(device);
+        // Unreadable now (gone with its removal notice lost, or not ready):
+        // it leaves the list, so that the next rescan, which any plug-in
+        // brings, lists it anew and offers it again. Left Handled, it would
+        // be skipped as listed and never offered again.
+        if (!FunctionDevices_OnArrived(device)) {
+            DeviceManager_DeleteDevice(device);
+            break;
+        }
         device->State = DeviceStateHandled;
         break;
     case DeviceStateChanged:
@@ -52,10 +59,9 @@ void FunctionDevices_OnQueueItem(clDevice* device)
     }
 }
 
-void FunctionDevices_OnArrived(clDevice* device)
+bool FunctionDevices_OnArrived(clDevice* device)
 {
-    if (device->Kind == DeviceKindHid)
-        LedStripKernel_DeviceArrived(device);
+    return device->Kind != DeviceKindHid || LedStripKernel_DeviceArrived(device);
 }
 
 void FunctionDevices_OnRemoved(clDevice* device)

@@ -12,5 +12,6 @@ void FunctionDevices_Stop();
 void FunctionDevices_HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 void FunctionDevices_ProcessQueue();
 void FunctionDevices_OnQueueItem(clDevice* device);
-void FunctionDevices_OnArrived(clDevice* device);
+// False when the device could not be read: it is to be listed and offered anew.
+bool FunctionDevices_OnArrived(clDevice* device);
 void FunctionDevices_OnRemoved(clDevice* device);

@@ -31,6 +31,9 @@ struct StartRound {
     const wchar_t* Arguments;
     Moment Unplug;
     Moment Plug;
+    // The system sends its notices with a time-out: none of the unplug's and
+    // only the device-tree change of the plug-in reach a busy program.
+    bool NoticesLost = false;
 };
 
 const char* Name(Moment moment)
@@ -52,7 +55,8 @@ std::string Describe(const StartRound& round)
     std::string text = round.Arguments[0] ? "\"/boot\", " : "plain, ";
     if (round.Unplug != Moment::None)
         text += std::string("unplugged ") + Name(round.Unplug) + ", ";
-    return text + "plugged in " + Name(round.Plug);
+    text += std::string("plugged in ") + Name(round.Plug);
+    return round.NoticesLost ? text + ", the device notices lost" : text;
 }
 
 class DeviceDuringStart : public RimoProcessTest {
@@ -67,6 +71,8 @@ protected:
     void TearDown() override
     {
         Sim.ReleaseEnumerations();
+        Sim.SetBroadcast(true);
+        Sim.SetInterfaceBroadcast(true);
         RimoProcessTest::TearDown();
     }
     // A still desktop with a band along the top: the top strip's 15 LEDs show it.
@@ -131,13 +137,17 @@ protected:
         ASSERT_TRUE(Rimo.Start(RimoBinDir, round.Arguments));
         if (round.Unplug != Moment::None) {
             ASSERT_NO_FATAL_FAILURE(ReachMoment(round.Unplug));
+            Sim.SetBroadcast(!round.NoticesLost);
             ASSERT_TRUE(Sim.Unplug(Device));
+            Sim.SetBroadcast(true);
             if (round.Plug != round.Unplug)
                 Sim.ReleaseEnumerations();
         }
         ASSERT_NO_FATAL_FAILURE(ReachMoment(round.Plug));
         const size_t from = ReportCount(Device);
+        Sim.SetInterfaceBroadcast(!round.NoticesLost);
         ASSERT_TRUE(PlugAgain(Device));
+        Sim.SetInterfaceBroadcast(true);
         Sim.ReleaseEnumerations();
         const ULONGLONG plugged = GetTickCount64();
         EXPECT_TRUE(WaitFor([&] { return TopStripLit(); }, 20000))
@@ -172,13 +182,16 @@ TEST_F(DeviceDuringStart, ATerminalPluggedInAtAnyMomentOfTheStartIsLit)
     }
 }
 
-// Listed at the start, gone inside it and back inside it or after it.
+// Listed at the start, gone inside it and back inside it or after it; gone
+// unnoticed, the start offers it while it cannot be read, and the plug-in
+// that follows lights it all the same.
 TEST_F(DeviceDuringStart, ATerminalUnpluggedAndPluggedAgainDuringTheStartIsLit)
 {
     const StartRound rounds[] = {
         { L"", Moment::AsListed, Moment::AsListed },
         { L"", Moment::AsListed, Moment::Started },
         { L"/boot", Moment::AsListed, Moment::Started },
+        { L"", Moment::AsListed, Moment::Started, true },
     };
     for (const StartRound& round : rounds) {
         Run(round);

@@ -8,12 +8,15 @@
 #include "irelcontrolfun.h"
 #include "irelterminalini.h"
 #include "ledmonitorfill.h"
+#include "strutil.h"
 #include "sysfileutil.h"
 #include "terminalreportutil.h"
 #include "testfolder.h"
 #include "winhid.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <windows.h>
 
@@ -86,6 +89,49 @@ TEST_F(TerminalList, AnEditEndedByTheRemovalLightsNothingOnTheLeavingTerminal)
     EXPECT_EQ(Log.back(), "A deleted");
     for (clLedMonitor* m = LedStripKernel_FirstMonitor(); m; m = LedStripKernel_NextMonitor(m))
         EXPECT_EQ(m->Terminal, nullptr) << "no monitor keeps the deleted terminal";
+}
+
+// A device path as the device list owns it.
+char* Copy(const char* path)
+{
+    char* copy = static_cast<char*>(SysUtil_AllocZeroed(std::strlen(path) + 1));
+    if (copy)
+        std::memcpy(copy, path, std::strlen(path) + 1);
+    return copy;
+}
+
+// Only a device whose capabilities cannot be read is worth offering again.
+TEST_F(TerminalList, AnOfferTellsAnUnreadableDeviceFromOneThatIsNoTerminal)
+{
+    clWinHid gone;
+    gone.Kind = DeviceKindHid;
+    clWinHid pathless;
+    pathless.Kind = DeviceKindHid;
+    clDevice disk;
+    disk.Kind = DeviceKindDisk;
+    gone.SetPath(Copy("HID#GONE#1"));
+    // Opened as the terminal is, a folder refuses access as a keyboard the
+    // system holds does (a read-only file would not: Wine run as root opens it).
+    TestFolder folder;
+    clWinHid refusing;
+    refusing.Kind = DeviceKindHid;
+    refusing.SetPath(Copy(folder.Path().c_str()));
+    const struct {
+        const char* What;
+        clDevice* Device;
+        bool Unreadable;
+    } cases[] = {
+        { "a HID device that is gone", &gone, true },
+        { "a HID device without a path", &pathless, true },
+        { "a device of another kind", &disk, false },
+        { "a HID device that refuses access", &refusing, false },
+    };
+    for (const auto& c : cases) {
+        bool unreadable = !c.Unreadable;
+        EXPECT_EQ(IrelTerminal_AddDevice(c.Device, &unreadable), nullptr) << c.What;
+        EXPECT_EQ(unreadable, c.Unreadable) << c.What;
+    }
+    EXPECT_EQ(IrelTerminal_First(), nullptr);
 }
 
 TEST_F(TerminalList, FoundByItsDevice)
