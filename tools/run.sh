@@ -40,6 +40,33 @@ pids=()
 
 running() { [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null; }
 
+# detached [--in FILE] PROGRAM ARGS...: starts it in a session of its own, its
+# pid in $!. A Ctrl+C that comes between the child's fork and its setsid ends
+# it there, half started (measured: 27 of 100 such children under load), so
+# it is forked with SIGINT ignored, which it keeps until it has its session.
+detached() {
+  local in=/dev/null
+  [[ "$1" == --in ]] && { in=$2; shift 2; }
+  trap '' INT
+  setsid "$@" <"$in" &
+  trap on_int INT
+}
+
+# A child started a moment ago may not have its session yet: its group is
+# ended once it has one (within a bound), the child alone where it never does.
+end_group() {
+  local pid=$1 stat fields
+  [[ -n "$pid" ]] || return 0
+  for _ in $(seq 100); do
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || break
+    read -ra fields <<<"${stat##*) }"
+    # State, parent, group, session.
+    [[ "${fields[0]}" == Z || "${fields[3]}" == "$pid" ]] && break
+    sleep 0.05
+  done
+  kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null
+}
+
 close_rimo() {
   # As the installer closes it: WM_CLOSE to its application window (the
   # painter's stop asks it, and ends the painter). RIMO makes that window in
@@ -62,7 +89,7 @@ stop_run() {
   echo quit >&3 2>/dev/null
   exec 3>&-
   sleep 0.5
-  for pid in "${pids[@]}" $rimo_pid; do kill -- -"$pid" 2>/dev/null; done
+  for pid in "${pids[@]}" $rimo_pid; do end_group "$pid"; done
 }
 
 stop() {
@@ -75,7 +102,7 @@ stop() {
   if running "$prepare_pid"; then
     # Its Wine programs run in sessions of their own: the harness's stop below
     # has the wineserver end them before the servers are ended.
-    kill -- -"$prepare_pid" 2>/dev/null
+    end_group "$prepare_pid"
     wait "$prepare_pid" 2>/dev/null
   fi
   # The harness's start records its servers only as it ends: it is let finish.
@@ -85,7 +112,12 @@ stop() {
   rm -f "$fifo"
   if [[ -n "$started" ]]; then echo "run: stopped; the last pictures stay in $out"; else echo "run: stopped"; fi
 }
-trap 'echo; stop; exit 130' INT
+on_int() {
+  echo
+  stop
+  exit 130
+}
+trap on_int INT
 trap 'stop; exit 143' TERM
 trap 'stop; exit 129' HUP
 trap 'echo "run: the terminal simulator ended (see $out/termsim.log)" >&2; stop; exit 1' PIPE
@@ -96,7 +128,7 @@ bash tools/setup.sh
 # build: it is made while the build runs. A prefix of its own, so that the
 # demo's settings never meet the tests'.
 mkdir -p "$root"
-setsid tools/wine-harness prepare "$root" >"$root/prepare.log" 2>&1 &
+detached tools/wine-harness prepare "$root" >"$root/prepare.log" 2>&1
 prepare_pid=$!
 
 # Through the compiler cache as tools/test.sh builds, so that either reuses what
@@ -122,9 +154,9 @@ cp -r "$top/build/x64/wine/overrides" "$top/build/x64/wine/setup.d" "$top/build/
 wait "$prepare_pid" || { cat "$root/prepare.log" >&2; echo "run: the demo's Wine prefix was not made" >&2; exit 1; }
 prepare_pid=""
 if [[ -n "${DISPLAY:-}" ]]; then
-  RIMO_HARNESS_DISPLAY="$DISPLAY" setsid tools/wine-harness start "$root" >/dev/null &
+  RIMO_HARNESS_DISPLAY="$DISPLAY" detached tools/wine-harness start "$root" >/dev/null
 else
-  setsid tools/wine-harness start "$root" >/dev/null &
+  detached tools/wine-harness start "$root" >/dev/null
 fi
 start_pid=$!
 wait "$start_pid"
@@ -135,7 +167,7 @@ eval "$(tools/wine-harness env "$root")"
 started=1
 rm -f "$fifo"
 mkfifo "$fifo"
-setsid "$WINE64" "$bin/termsim.exe" --terminals 1 <"$fifo" >"$out/termsim.log" 2>&1 &
+detached --in "$fifo" "$WINE64" "$bin/termsim.exe" --terminals 1 >"$out/termsim.log" 2>&1
 pids+=($!)
 exec 3>"$fifo"
 # The terminal's settings name is its interface path without "\\?\", upper case.
@@ -154,11 +186,11 @@ printf '[%s]\r\nIsStart=TRUE\r\n' "$section" >"$settings/RIMO.ini"
 printf '[%s]\r\nMonitor=1\r\n' "$section" >"$settings/Terminal.ini"
 
 winout="Z:${out//\//\\}"
-setsid "$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1 &
+detached "$WINE64" "$bin/rimodemo.exe" paint >>"$log" 2>&1
 pids+=($!)
 sleep 1
 rimo_starting=1
-setsid "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1 &
+detached "$WINE64" "$bin/RIMO.exe" >>"$log" 2>&1
 rimo_pid=$!
 
 echo "run: RIMO runs on display $DISPLAY; pictures every second in $out (pair.png: screen.png above leds.png)"
