@@ -279,7 +279,7 @@ protected:
         SetEnvironmentVariableA(kReachedVariable, EventName("Reached").c_str());
         ChildProcess child(
             ThisProgram(), "--gtest_filter=InstallStepsChild.* --gtest_also_run_disabled_tests");
-        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.Started()) << "step " << step << ": error " << child.StartError();
         HANDLE waits[] = { reached.Get(), child.Handle() };
         ASSERT_EQ(WaitForMultipleObjects(2, waits, FALSE, kWaitMs), WAIT_OBJECT_0) << "the step was reached";
         ASSERT_TRUE(TerminateProcess(child.Handle(), 99)) << GetLastError();

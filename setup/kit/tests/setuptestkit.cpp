@@ -137,8 +137,10 @@ ChildProcess::ChildProcess(const std::string& file, const std::string& arguments
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info {};
     if (!CreateProcessA(
-            file.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+            file.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        Error = GetLastError();
         return;
+    }
     CloseHandle(info.hThread);
     Process = info.hProcess;
 }

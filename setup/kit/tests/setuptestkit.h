@@ -66,6 +66,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return Process != nullptr; }
+    // CreateProcess's error where it did not start.
+    DWORD StartError() const { return Error; }
     HANDLE Handle() const { return Process; }
     // The exit code once it ended within the wait, else -1.
     int WaitExit(DWORD ms);
@@ -73,6 +75,7 @@ public:
 
 private:
     HANDLE Process = nullptr;
+    DWORD Error = 0;
 };
 
 // A stand-in that holds the file open without sharing, as a running program
